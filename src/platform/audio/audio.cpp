@@ -1,0 +1,117 @@
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/core/assets.h"
+
+namespace zw {
+
+static const Registration<AudioSource> regAudioSource{"AudioSource"};
+
+AudioClipRef loadAudioClip(const std::string& name) {
+    static std::map<std::string, AudioClipRef> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    AudioClipRef result;
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::string full = assetPath(name + ext);
+        std::error_code ec;
+        if (!full.empty() && std::filesystem::is_regular_file(full, ec)) {
+            result = std::make_shared<AudioClip>(AudioClip{name, full});
+            break;
+        }
+    }
+    cache[name] = result;
+    return result;
+}
+
+bool FieldTraits<AudioClipRef>::read(const Json& v, AudioClipRef& out, LoadContext& ctx) {
+    if (v.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!v.is_string()) {
+        ctx.error("expected a sound name, got " + jsonTypeName(v));
+        return false;
+    }
+    out = loadAudioClip(v.get<std::string>());
+    if (!out) {
+        ctx.error("missing sound '" + v.get<std::string>() + "'");
+        return false;
+    }
+    return true;
+}
+
+int NullAudioOutput::play(const AudioClip& clip, float volume, float pitch, bool loop) {
+    played.push_back({clip.name, volume, pitch, loop});
+    int v = next_++;
+    if (loop) looping_.push_back(v);
+    return v;
+}
+void NullAudioOutput::stop(int voice) { std::erase(looping_, voice); }
+bool NullAudioOutput::isPlaying(int voice) const {
+    return std::find(looping_.begin(), looping_.end(), voice) != looping_.end();
+}
+
+namespace {
+std::unique_ptr<AudioOutput>& output() {
+    static std::unique_ptr<AudioOutput> o = std::make_unique<NullAudioOutput>();
+    return o;
+}
+}  // namespace
+
+AudioOutput& audioOutput() { return *output(); }
+void setAudioOutput(std::unique_ptr<AudioOutput> out) {
+    output() = out ? std::move(out) : std::make_unique<NullAudioOutput>();
+}
+NullAudioOutput* recordingAudio() { return dynamic_cast<NullAudioOutput*>(output().get()); }
+
+void AudioSource::describe(TypeBuilder<AudioSource>& b) {
+    b.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .op("Play", &AudioSource::Play)
+        .op("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Update() {
+    // Volume and pitch changes reach the sound that plays.
+    if (voice_ && (sentVolume_ != effectiveVolume() || sentPitch_ != pitch)) {
+        sentVolume_ = effectiveVolume();
+        sentPitch_ = pitch;
+        audioOutput().setParams(voice_, sentVolume_, sentPitch_);
+    }
+}
+
+void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::Play() {
+    Stop();
+    if (!clip) return;
+    sentVolume_ = effectiveVolume();
+    sentPitch_ = pitch;
+    voice_ = audioOutput().play(*clip, sentVolume_, sentPitch_, loop);
+}
+
+void AudioSource::Stop() {
+    if (voice_) audioOutput().stop(voice_);
+    voice_ = 0;
+}
+
+void AudioSource::PlayOneShot(AudioClipRef c, float volumeScale) {
+    if (!c) return;
+    audioOutput().play(*c, effectiveVolume() * volumeScale, pitch, false);
+}
+
+bool AudioSource::isPlaying() const { return voice_ && audioOutput().isPlaying(voice_); }
+
+}  // namespace zw

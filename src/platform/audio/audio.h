@@ -1,0 +1,90 @@
+#pragma once
+// Audio clips and sources. A source plays its clip from the start (looping if asked) and plays
+// other clips once over what is playing; volume and pitch apply to everything it plays.
+// The sound itself comes from the current AudioOutput: a real device in the window backend, a
+// recording null output by default (tests read what was played).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace zw {
+
+struct AudioClip {
+    std::string name;  // as referred to, e.g. "sounds/correct"
+    std::string file;  // full file path (.wav or .ogg)
+};
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+// assets/NAME.wav or assets/NAME.ogg; null when neither exists. Cached.
+AudioClipRef loadAudioClip(const std::string& name);
+
+template <>
+struct FieldTraits<AudioClipRef> {
+    static bool read(const Json& v, AudioClipRef& out, LoadContext& ctx);
+    static Json write(const AudioClipRef& c) { return c ? Json(c->name) : Json(nullptr); }
+    static void copy(AudioClipRef& d, const AudioClipRef& s, const CopyMap&) { d = s; }
+};
+
+// Where sound goes. Voices are numbered by the output; 0 means none.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual int play(const AudioClip& clip, float volume, float pitch, bool loop) = 0;
+    virtual void stop(int voice) = 0;
+    virtual void setParams(int voice, float volume, float pitch) = 0;
+    virtual bool isPlaying(int voice) const = 0;
+};
+
+// Records every play; nothing is heard. The default output.
+class NullAudioOutput : public AudioOutput {
+public:
+    struct Played {
+        std::string clip;
+        float volume, pitch;
+        bool loop;
+    };
+    std::vector<Played> played;
+    int play(const AudioClip& clip, float volume, float pitch, bool loop) override;
+    void stop(int voice) override;
+    void setParams(int, float, float) override {}
+    bool isPlaying(int voice) const override;
+
+private:
+    int next_ = 1;
+    std::vector<int> looping_;
+};
+
+AudioOutput& audioOutput();
+// Replaces the output (the window backend installs the real device). Null restores the recorder.
+void setAudioOutput(std::unique_ptr<AudioOutput> out);
+// The recording output when it is the current one, else null.
+NullAudioOutput* recordingAudio();
+
+class AudioSource : public Component {
+public:
+    AudioClipRef clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool mute = false;
+    static void describe(TypeBuilder<AudioSource>& b);
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Play();
+    void Stop();
+    void PlayOneShot(AudioClipRef c, float volumeScale = 1);
+    bool isPlaying() const;
+
+private:
+    int voice_ = 0;
+    float sentVolume_ = -1, sentPitch_ = -1;
+    float effectiveVolume() const { return mute ? 0.0f : volume; }
+};
+
+}  // namespace zw

@@ -1,0 +1,16 @@
+#pragma once
+// Number conversions shared by everything that shows or rounds numbers.
+#include <string>
+
+namespace zw {
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+int roundToInt(float value);
+// Nearest integer, halves to even, as a float.
+float roundHalfEven(float value);
+// General decimal form with at most 7 significant digits, no point for whole values (1900, 12.5).
+std::string formatFloat(float value);
+// Plain decimal integer text.
+std::string formatInt(long long value);
+
+}  // namespace zw

@@ -1,0 +1,180 @@
+#pragma once
+// Scene objects: a tree of named objects, each with a placement, an optional UI rectangle and
+// components. Objects are owned by the engine (roots) or by their parent (children).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace zw {
+
+class Component;
+class Engine;
+struct TypeInfo;
+
+// UI rectangle: anchors and pivot as fractions of the parent's rectangle, anchored position of the
+// pivot relative to the anchors' reference point, and size delta (size beyond the anchors' span).
+struct RectData {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+};
+
+// An axis-aligned rectangle in some space, y up.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + w, y + h}; }
+    Vec2 center() const { return {x + w / 2, y + h / 2}; }
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+class GameObject {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    // --- shown / hidden ---
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    // --- hierarchy ---
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return childView_; }
+    int childCount() const { return int(children_.size()); }
+    GameObject* child(int i) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling() { setSiblingIndex(1 << 30); }
+    // Moves this object under newParent (nullptr: to the scene's top level). With keepWorld the
+    // world position, rotation and scale stay as they were.
+    void setParent(GameObject* newParent, bool keepWorld = true);
+    bool isChildOf(const GameObject* ancestor) const;
+    // Child path from the scene's top level ("Canvas/Panel/Text").
+    std::string path() const;
+
+    // Lookup below this object by name or path ("TimerIcon/Bar"); also finds hidden children.
+    GameObject* find(std::string_view path) const;
+
+    // --- placement (2D with a z value; rotation is about z, in degrees) ---
+    Vec3 localPosition() const;
+    void setLocalPosition(Vec3 p);
+    Vec3 localScale() const { return scale_; }
+    void setLocalScale(Vec3 s) { scale_ = s; }
+    float localRotation() const { return rotation_; }
+    void setLocalRotation(float degrees) { rotation_ = degrees; }
+    Vec3 position() const;  // world
+    void setPosition(Vec3 world);
+    float rotation() const;  // world
+    void setRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+    // Maps a point from this object's local space to world space and back.
+    Vec2 localToWorld(Vec2 p) const;
+    Vec2 worldToLocal(Vec2 p) const;
+    // Turns this object about a world point by degrees (placement and rotation).
+    void rotateAround(Vec2 worldPoint, float degrees);
+
+    // --- UI rectangle ---
+    bool hasRect() const { return hasRect_; }
+    void setHasRect(bool on) { hasRect_ = on; }
+    RectData& rectData() { return rect_; }
+    const RectData& rectData() const { return rect_; }
+    Vec2 anchoredPosition() const { return rect_.anchoredPosition; }
+    void setAnchoredPosition(Vec2 p) { rect_.anchoredPosition = p; }
+    Vec2 sizeDelta() const { return rect_.sizeDelta; }
+    void setSizeDelta(Vec2 s) { rect_.sizeDelta = s; }
+    Vec2 offsetMin() const;
+    Vec2 offsetMax() const;
+    void setOffsetMin(Vec2 v);
+    void setOffsetMax(Vec2 v);
+    // The rectangle in this object's own local space (pivot at the origin).
+    Rect localRect() const;
+    // The rectangle's size after anchors (what a renderer draws before scaling).
+    Vec2 rectSize() const;
+    // The rectangle's bounds in world space (axis-aligned, rotation ignored for the box).
+    Rect worldRect() const;
+
+    // --- components ---
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* addComponent(const TypeInfo& type);
+    template <class T> T* addComponent();
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeHidden = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeHidden = false) const;
+    Component* getComponent(const TypeInfo& type) const;
+
+    // --- life ---
+    bool destroyed() const { return destroyed_; }
+    bool keepOnLoad() const { return keepOnLoad_; }
+    Engine* engine() const { return engine_; }
+
+private:
+    friend class Engine;
+    friend class SceneLoader;
+    Vec2 parentRectSizeFor() const;
+    Rect parentLocalRect() const;
+    void rebuildChildView();
+    void propagateActive(bool wasActive);
+    void collectSubtree(std::vector<GameObject*>& out);
+
+    Engine* engine_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<GameObject*> childView_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool keepOnLoad_ = false;
+    bool hasRect_ = false;
+    RectData rect_;
+    Vec3 position_{};  // local position for objects without a rectangle; z for those with one
+    Vec3 scale_{1, 1, 1};
+    float rotation_ = 0;
+};
+
+}  // namespace zw
+
+#include "platform/core/component.h"
+
+namespace zw {
+
+template <class T> T* GameObject::addComponent() { return static_cast<T*>(addComponent(typeOf<T>())); }
+
+template <class T> T* GameObject::getComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T> T* GameObject::getComponentInChildren(bool includeHidden) const {
+    if (!includeHidden && !activeInHierarchy()) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto* ch : childView_)
+        if (auto* t = ch->getComponentInChildren<T>(includeHidden)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeHidden) const {
+    std::vector<T*> out;
+    if (!includeHidden && !activeInHierarchy()) return out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* ch : childView_) {
+        auto sub = ch->getComponentsInChildren<T>(includeHidden);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+}  // namespace zw

@@ -1,0 +1,32 @@
+#include "platform/core/random.h"
+
+#include <random>
+
+namespace zw::Random {
+namespace {
+std::mt19937_64& gen() {
+    static std::mt19937_64 g{std::random_device{}()};
+    return g;
+}
+}  // namespace
+
+void seed(std::uint64_t s) { gen().seed(s); }
+
+int range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    std::uniform_int_distribution<long long> d(lo, (long long)hi - 1);
+    return int(d(gen()));
+}
+
+float range(float lo, float hi) {
+    if (hi <= lo) return lo;
+    // Draw on a 2^24 grid that includes both ends.
+    std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
+    float t = float(d(gen())) / float(1u << 24);
+    float v = lo + (hi - lo) * t;
+    return v > hi ? hi : v;
+}
+
+float value() { return range(0.0f, 1.0f); }
+
+}  // namespace zw::Random

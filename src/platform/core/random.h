@@ -1,0 +1,15 @@
+#pragma once
+// Seedable random numbers for the game: one process-wide generator.
+#include <cstdint>
+
+namespace zw::Random {
+
+void seed(std::uint64_t seed);
+// Uniform integer in [lo, hi); returns lo when hi <= lo.
+int range(int lo, int hi);
+// Uniform float in [lo, hi], both bounds included.
+float range(float lo, float hi);
+// Uniform float in [0, 1].
+float value();
+
+}  // namespace zw::Random

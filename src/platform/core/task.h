@@ -1,0 +1,149 @@
+#pragma once
+// Timed sequences as C++20 coroutines. A sequence is a member function returning zw::Task;
+// starting it (Component::StartCoroutine, or a message/button naming it) runs it at once up to
+// its first wait. Every wait names its clock:
+//   co_await zw::WaitSeconds(s)      seconds of scaled game time (frozen at time scale 0)
+//   co_await zw::WaitRealSeconds(s)  seconds of real time
+//   co_await zw::NextFrame()         the next frame
+//   co_await zw::NextFixedStep()     the next fixed-rate step (0.02 s of scaled time)
+//   co_await zw::WaitUntil(pred)     the first frame in which pred() holds
+//   co_await otherTask()             runs a nested sequence to its end
+// A sequence belongs to its component and dies when the component's object is hidden or destroyed.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace zw {
+
+enum class WaitKind { None, Frame, Seconds, RealSeconds, FixedStep, Until };
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    double until = 0;             // Seconds / RealSeconds: clock value to reach
+    long long afterFrame = 0;     // Frame: resume in a frame later than this
+    long long afterFixed = 0;     // FixedStep: resume after a fixed step later than this
+    std::function<bool()> pred;   // Until
+};
+
+class Task {
+public:
+    struct promise_type {
+        WaitState wait;
+        std::coroutine_handle<promise_type> child;   // nested sequence being awaited
+        std::coroutine_handle<> continuation;        // parent to resume at the end
+        bool finished = false;
+
+        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                h.promise().finished = true;
+                if (auto c = h.promise().continuation) return c;
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : h_(h) {}
+    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() { reset(); }
+
+    bool valid() const { return bool(h_); }
+    bool done() const { return !h_ || h_.promise().finished; }
+    Handle handle() const { return h_; }
+    Handle release() { return std::exchange(h_, {}); }
+    void reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+
+    // Awaiting a task runs it as a nested step of the awaiting sequence.
+    struct Awaiter {
+        Handle child;
+        Handle* slot = nullptr;
+        bool await_ready() { return !child || child.promise().finished; }
+        std::coroutine_handle<> await_suspend(Handle parent) {
+            slot = &parent.promise().child;
+            *slot = child;
+            child.promise().continuation = parent;
+            child.promise().wait = {};
+            return child;  // run the child at once, up to its first wait
+        }
+        void await_resume() {
+            if (slot) *slot = {};
+        }
+    };
+    Awaiter operator co_await() && { return Awaiter{h_}; }
+
+private:
+    Handle h_;
+};
+
+// The clocks that waits read. The engine fills these in each frame.
+struct Clocks {
+    double scaledTime = 0;
+    double realTime = 0;
+    long long frame = 0;
+    long long fixedStep = 0;
+};
+const Clocks& clocks();
+Clocks& mutableClocks();
+
+struct WaitAwaiter {
+    WaitState state;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle h) { h.promise().wait = std::move(state); }
+    void await_resume() const noexcept {}
+};
+
+inline WaitAwaiter WaitSeconds(double s) {
+    WaitState w;
+    w.kind = WaitKind::Seconds;
+    w.until = clocks().scaledTime + s;
+    w.afterFrame = clocks().frame;
+    return {std::move(w)};
+}
+inline WaitAwaiter WaitRealSeconds(double s) {
+    WaitState w;
+    w.kind = WaitKind::RealSeconds;
+    w.until = clocks().realTime + s;
+    w.afterFrame = clocks().frame;
+    return {std::move(w)};
+}
+inline WaitAwaiter NextFrame() {
+    WaitState w;
+    w.kind = WaitKind::Frame;
+    w.afterFrame = clocks().frame;
+    return {std::move(w)};
+}
+inline WaitAwaiter NextFixedStep() {
+    WaitState w;
+    w.kind = WaitKind::FixedStep;
+    w.afterFixed = clocks().fixedStep;
+    return {std::move(w)};
+}
+inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
+    WaitState w;
+    w.kind = WaitKind::Until;
+    w.pred = std::move(pred);
+    return {std::move(w)};
+}
+
+}  // namespace zw

@@ -1,0 +1,163 @@
+#include "platform/input/input.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace zw {
+namespace {
+
+struct State {
+    std::array<bool, size_t(Key::Count)> key{}, keyDown{}, keyUp{};
+    std::array<bool, 3> mouse{}, mouseDown{}, mouseUp{};
+    Vec2 mousePos{}, mouseDelta{};
+    bool mouseSeen = false;
+    float wheel = 0;
+    int touches = 0;
+    bool multiTouch = true;
+    float padX = 0, padY = 0;
+    float smoothH = 0, smoothV = 0;
+    float dt = 0;
+    bool pendingMouseButtonDown[3]{};
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+bool k(Key key) { return st().key[size_t(key)]; }
+bool kd(Key key) { return st().keyDown[size_t(key)]; }
+
+float rawH() {
+    float v = 0;
+    if (k(Key::Left) || k(Key::A) || k(Key::PadLeft)) v -= 1;
+    if (k(Key::Right) || k(Key::D) || k(Key::PadRight)) v += 1;
+    if (v == 0 && std::fabs(st().padX) > 0.2f) v = st().padX;
+    return v;
+}
+float rawV() {
+    float v = 0;
+    if (k(Key::Down) || k(Key::S) || k(Key::PadDown)) v -= 1;
+    if (k(Key::Up) || k(Key::W) || k(Key::PadUp)) v += 1;
+    if (v == 0 && std::fabs(st().padY) > 0.2f) v = st().padY;
+    return v;
+}
+
+// Keyboard-style smoothing: moves toward the target at 3 units a second, falls back at 3,
+// and snaps through zero when the direction reverses.
+float smooth(float cur, float target, float dt) {
+    const float sensitivity = 3, gravity = 3;
+    if (target != 0 && cur != 0 && (target > 0) != (cur > 0)) cur = 0;
+    if (target == 0) {
+        float step = gravity * dt;
+        if (std::fabs(cur) <= step) return 0;
+        return cur - (cur > 0 ? step : -step);
+    }
+    float step = sensitivity * dt;
+    if (std::fabs(target - cur) <= step) return target;
+    return cur + (target > cur ? step : -step);
+}
+
+}  // namespace
+
+namespace Input {
+
+float GetAxisRaw(std::string_view name) {
+    if (name == "Horizontal") return rawH();
+    if (name == "Vertical") return rawV();
+    if (name == "Mouse X") return st().mouseDelta.x;
+    if (name == "Mouse Y") return st().mouseDelta.y;
+    return 0;
+}
+
+float GetAxis(std::string_view name) {
+    if (name == "Horizontal") return st().smoothH;
+    if (name == "Vertical") return st().smoothV;
+    return GetAxisRaw(name);
+}
+
+bool GetButtonDown(std::string_view name) {
+    if (name == "Submit") return kd(Key::Return) || kd(Key::Space) || kd(Key::PadA);
+    if (name == "Cancel") return kd(Key::Escape) || kd(Key::PadB);
+    return false;
+}
+
+bool GetButton(std::string_view name) {
+    if (name == "Submit") return k(Key::Return) || k(Key::Space) || k(Key::PadA);
+    if (name == "Cancel") return k(Key::Escape) || k(Key::PadB);
+    return false;
+}
+
+bool GetMouseButtonDown(int b) { return b >= 0 && b < 3 && st().mouseDown[size_t(b)]; }
+bool GetMouseButton(int b) { return b >= 0 && b < 3 && st().mouse[size_t(b)]; }
+bool GetMouseButtonUp(int b) { return b >= 0 && b < 3 && st().mouseUp[size_t(b)]; }
+int touchCount() { return st().touches; }
+bool multiTouchEnabled() { return st().multiTouch; }
+void setMultiTouchEnabled(bool on) { st().multiTouch = on; }
+bool GetKeyUp(Key key) { return st().keyUp[size_t(key)]; }
+bool GetKeyDown(Key key) { return kd(key); }
+bool GetKey(Key key) { return k(key); }
+Vec2 mousePosition() { return st().mousePos; }
+float mouseWheel() { return st().wheel; }
+
+}  // namespace Input
+
+namespace InputDevice {
+
+void beginFrame(float dt) {
+    State& s = st();
+    s.keyDown.fill(false);
+    s.keyUp.fill(false);
+    s.mouseDown.fill(false);
+    s.mouseUp.fill(false);
+    s.mouseDelta = {};
+    s.wheel = 0;
+    s.dt = dt;
+}
+
+void setKey(Key key, bool down) {
+    State& s = st();
+    size_t i = size_t(key);
+    if (s.key[i] == down) return;
+    s.key[i] = down;
+    if (down) s.keyDown[i] = true;
+    else s.keyUp[i] = true;
+}
+
+void setMouseButton(int b, bool down) {
+    if (b < 0 || b >= 3) return;
+    State& s = st();
+    size_t i = size_t(b);
+    if (s.mouse[i] == down) return;
+    s.mouse[i] = down;
+    if (down) s.mouseDown[i] = true;
+    else s.mouseUp[i] = true;
+}
+
+void setMousePosition(Vec2 p) {
+    State& s = st();
+    if (s.mouseSeen) s.mouseDelta = s.mouseDelta + (p - s.mousePos);
+    s.mouseSeen = true;
+    s.mousePos = p;
+}
+
+void addWheel(float steps) { st().wheel += steps; }
+void setTouchCount(int n) { st().touches = n < 0 ? 0 : n; }
+void setGamepadAxis(int axis, float v) {
+    if (axis == 0) st().padX = v;
+    if (axis == 1) st().padY = v;
+}
+
+void reset() { st() = State{}; }
+
+// Called by the engine's input step after the frame's events: advances the smoothed axes.
+void advanceAxes() {
+    State& s = st();
+    s.smoothH = smooth(s.smoothH, rawH(), s.dt);
+    s.smoothV = smooth(s.smoothV, rawV(), s.dt);
+}
+
+}  // namespace InputDevice
+
+}  // namespace zw

@@ -1,0 +1,52 @@
+#pragma once
+// The game's view of input. A backend (window or headless script) writes raw key, button, pointer
+// and touch state each frame; the engine turns it into the named axes and buttons:
+//   axes "Horizontal", "Vertical" (smoothed, and raw), "Mouse X", "Mouse Y" (raw pointer motion);
+//   buttons "Submit" (Enter, Space, gamepad A) and "Cancel" (Escape, gamepad B);
+//   the primary mouse button, the touch count, the multi-touch switch, escape (back) released.
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace zw {
+
+enum class Key { Left, Right, Up, Down, A, D, W, S, Return, Space, Escape, PadA, PadB, PadLeft, PadRight, PadUp, PadDown, Count };
+
+namespace Input {
+
+float GetAxis(std::string_view name);
+float GetAxisRaw(std::string_view name);
+bool GetButtonDown(std::string_view name);  // went down this frame
+bool GetButton(std::string_view name);
+bool GetMouseButtonDown(int button);        // 0: primary
+bool GetMouseButton(int button);
+bool GetMouseButtonUp(int button);
+int touchCount();
+bool multiTouchEnabled();
+void setMultiTouchEnabled(bool on);
+bool GetKeyUp(Key k);    // released this frame
+bool GetKeyDown(Key k);  // pressed this frame
+bool GetKey(Key k);
+Vec2 mousePosition();     // reference-screen coordinates, y up
+float mouseWheel();       // wheel steps this frame, up positive
+
+}  // namespace Input
+
+// What a backend writes. Call beginFrame(dt) once per frame before the engine's step; the
+// events of that frame follow (press/release/move), then the engine reads the state.
+namespace InputDevice {
+
+void beginFrame(float unscaledDt);  // clears the per-frame edges and advances axis smoothing
+void setKey(Key k, bool down);
+void setMouseButton(int button, bool down);
+void setMousePosition(Vec2 referencePos);  // motion is the difference to the previous position
+void addWheel(float steps);
+void setTouchCount(int n);
+void setGamepadAxis(int axis, float value);  // 0 left x, 1 left y (up positive)
+void reset();
+// Advances the smoothed axes; the UI input step calls it once per frame after the events.
+void advanceAxes();
+
+}  // namespace InputDevice
+
+}  // namespace zw

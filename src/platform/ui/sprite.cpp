@@ -1,0 +1,49 @@
+#include "platform/ui/sprite.h"
+
+#include <filesystem>
+#include <map>
+
+#include "platform/core/assets.h"
+
+namespace zw {
+
+SpriteRef loadSprite(const std::string& path) {
+    static std::map<std::string, SpriteRef> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::string rel = path;
+    // The first folder is matched without regard to case ("Images/x" and "images/x").
+    size_t slash = rel.find('/');
+    if (slash != std::string::npos) {
+        std::string first = rel.substr(0, slash);
+        for (auto& ch : first) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        rel = first + rel.substr(slash);
+    }
+    SpriteRef result;
+    if (!rel.empty() && rel.back() != '/') {
+        std::string full = assetPath(rel + ".png");
+        std::error_code ec;
+        if (!full.empty() && std::filesystem::is_regular_file(full, ec))
+            result = std::make_shared<Sprite>(Sprite{path, full});
+    }
+    cache[path] = result;
+    return result;
+}
+
+bool FieldTraits<SpriteRef>::read(const Json& v, SpriteRef& out, LoadContext& ctx) {
+    if (v.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!v.is_string()) {
+        ctx.error("expected an image path, got " + jsonTypeName(v));
+        return false;
+    }
+    out = loadSprite(v.get<std::string>());
+    if (!out) {
+        ctx.error("missing image '" + v.get<std::string>() + "'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zw

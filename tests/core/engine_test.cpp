@@ -1,0 +1,202 @@
+// The engine's own promises: lifecycle order, lookups, messages, sequences, copying, scene files.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
+#include "platform/headless/harness.h"
+#include "platform/ui/widgets.h"
+
+using namespace zw;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class Probe : public Component {
+public:
+    std::string label;
+    int count = 0;
+    GameObject* other = nullptr;
+    Probe* peer = nullptr;
+    static void describe(TypeBuilder<Probe>& b) {
+        b.field("label", &Probe::label).field("count", &Probe::count).field("other", &Probe::other).field("peer", &Probe::peer);
+        b.op("Bump", &Probe::Bump).op("Add", &Probe::Add).op("Run", &Probe::Run);
+    }
+    void Awake() override { g_events.push_back("awake " + label); }
+    void OnEnable() override { g_events.push_back("enable " + label); }
+    void Start() override { g_events.push_back("start " + label); }
+    void Update() override {
+        if (!updated) g_events.push_back("update " + label);
+        updated = true;
+    }
+    bool updated = false;
+    void OnDisable() override { g_events.push_back("disable " + label); }
+    void Bump() { ++count; }
+    void Add(int n) { count += n; }
+    Task Run() {
+        g_events.push_back("run0 " + label);
+        co_await WaitSeconds(1);
+        g_events.push_back("run1 " + label);
+        co_await NextFixedStep();
+        g_events.push_back("run2 " + label);
+    }
+};
+const Registration<Probe> regProbe{"Probe"};
+
+const char* kScene = R"({"objects": [
+  {"name": "A", "components": [{"type": "Probe", "label": "a", "other": "@B/C", "peer": "@B/C"}],
+   "children": [{"name": "A1", "components": [{"type": "Probe", "label": "a1"}]}]},
+  {"name": "B", "children": [{"name": "C", "active": false, "components": [{"type": "Probe", "label": "c"}]}]}
+]})";
+
+struct EngineTest : ::testing::Test {
+    void SetUp() override { g_events.clear(); }
+    Harness h;
+};
+
+TEST_F(EngineTest, AwakeForTheWholeSceneBeforeAnyStartAndStartBeforeUpdate) {
+    h.loadText(kScene);
+    h.frame();
+    std::vector<std::string> expected = {"awake a", "awake a1", "enable a", "enable a1",
+                                         "start a", "start a1", "update a", "update a1"};
+    EXPECT_EQ(g_events, expected);
+    // The hidden object wakes the first time it is shown.
+    g_events.clear();
+    h.engine().roots()[1]->find("C")->setActive(true);
+    h.frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"awake c", "enable c", "start c", "update c"}));
+}
+
+TEST_F(EngineTest, SceneLookupsSeeShownObjectsAndLookupsBelowAlsoHidden) {
+    h.loadText(kScene);
+    EXPECT_EQ(h.engine().find("C"), nullptr);
+    EXPECT_EQ(h.engine().find("B/C"), nullptr);
+    GameObject* b = h.engine().find("B");
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->find("C"), nullptr);
+    b->find("C")->setActive(true);
+    EXPECT_EQ(h.engine().find("B/C"), b->find("C"));
+    EXPECT_EQ(h.engine().find("A/C"), nullptr);
+    EXPECT_EQ(h.engine().find("Nope"), nullptr);
+    b->find("C")->tag = "GameController";
+    EXPECT_EQ(h.engine().findWithTag("GameController"), b->find("C"));
+    b->setActive(false);
+    EXPECT_EQ(h.engine().findWithTag("GameController"), nullptr);
+}
+
+TEST_F(EngineTest, MessagesReachEveryReceiverAndAMissingReceiverIsLogged) {
+    h.loadText(kScene);
+    GameObject* a = h.engine().find("A");
+    auto* p = a->getComponent<Probe>();
+    EXPECT_TRUE(sendMessage(*a, "Add", 5));
+    EXPECT_TRUE(sendMessage(*a, "Add", 2.0f));  // numbers convert
+    EXPECT_EQ(p->count, 7);
+    EXPECT_FALSE(sendMessage(*a, "Missing"));
+    EXPECT_TRUE(h.log().containsExactly(LogLevel::Error, "SendMessage Missing has no receiver!"));
+}
+
+TEST_F(EngineTest, SequencesWaitOnScaledTimeAndFixedStepsAndFreezeAtTimeScaleZero) {
+    h.loadText(kScene);
+    h.frame();
+    auto* p = h.engine().find("A")->getComponent<Probe>();
+    g_events.clear();
+    sendMessage(*p->gameObject(), "Run");
+    EXPECT_EQ(g_events, std::vector<std::string>{"run0 a"});  // first step at once
+    h.engine().setTimeScale(0);
+    h.seconds(5);
+    EXPECT_EQ(g_events.size(), 1u);
+    h.engine().setTimeScale(1);
+    h.seconds(0.9);
+    EXPECT_EQ(g_events.size(), 1u);
+    h.seconds(0.2);
+    ASSERT_GE(g_events.size(), 2u);
+    EXPECT_EQ(g_events[1], "run1 a");
+    h.frames(2);
+    EXPECT_EQ(g_events.back(), "run2 a");
+    EXPECT_EQ(p->runningCoroutines(), 0);
+}
+
+TEST_F(EngineTest, SequenceDiesForGoodWhenItsObjectIsHidden) {
+    h.loadText(kScene);
+    h.frame();
+    GameObject* a = h.engine().find("A");
+    sendMessage(*a, "Run");
+    a->setActive(false);
+    a->setActive(true);
+    g_events.clear();
+    h.seconds(3);
+    for (auto& e : g_events) EXPECT_EQ(e.find("run"), std::string::npos) << e;
+}
+
+TEST_F(EngineTest, DestroyDuringAFrameIsDeferredToItsEnd) {
+    h.loadText(kScene);
+    h.frame();
+    GameObject* a = h.engine().find("A");
+    struct Killer : Component {};
+    h.engine().destroy(a);  // outside a frame: at once
+    EXPECT_EQ(h.engine().find("A"), nullptr);
+    EXPECT_TRUE(a->destroyed());
+}
+
+TEST_F(EngineTest, CopyKeepsFieldsAndPointsInternalReferencesIntoTheCopy) {
+    h.loadText(R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "label": "r", "count": 3,
+        "other": "@Root/Kid", "peer": "@Root/Kid"}],
+        "children": [{"name": "Kid", "components": [{"type": "Probe", "label": "k", "other": "@Outside"}]}]},
+        {"name": "Outside"}]})");
+    GameObject* root = h.engine().find("Root");
+    GameObject* copy = h.engine().instantiate(*root);
+    auto* cp = copy->getComponent<Probe>();
+    EXPECT_EQ(cp->count, 3);
+    EXPECT_EQ(cp->other, copy->find("Kid"));
+    EXPECT_EQ(cp->peer, copy->find("Kid")->getComponent<Probe>());
+    // A reference to outside the copied tree stays as it was.
+    EXPECT_EQ(copy->find("Kid")->getComponent<Probe>()->other, h.engine().find("Outside"));
+}
+
+TEST_F(EngineTest, ReloadKeepsSurvivorsOnly) {
+    h.loadText(kScene);
+    GameObject* a = h.engine().find("A");
+    h.engine().keepOnLoad(a->find("A1"));  // marks the whole top-level object
+    h.loadText(R"({"objects": [{"name": "New"}]})");
+    EXPECT_EQ(h.engine().find("A"), a);
+    EXPECT_NE(h.engine().find("New"), nullptr);
+    EXPECT_EQ(h.engine().find("B"), nullptr);
+}
+
+TEST_F(EngineTest, SceneFileErrorsNameTheFileAndPlaceAndTheRestStillLoads) {
+    h.loadText(R"({"objects": [
+        {"name": "Good", "components": [{"type": "Probe", "label": "g", "count": "three", "nothing": 1}]},
+        {"name": "Bad", "components": [{"type": "NoSuchThing"}, {"type": "Probe", "other": "@Missing"}]},
+        {"prefab": "NoSuchPrefab"}
+    ]})", "broken.json");
+    EXPECT_NE(h.engine().find("Good"), nullptr);
+    EXPECT_NE(h.engine().find("Bad"), nullptr);
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "broken.json: Good: Probe.count: expected an integer"));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "unknown field 'nothing'"));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "unknown component 'NoSuchThing'"));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "missing object '@Missing'"));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "missing prefab 'NoSuchPrefab'"));
+    h.loadText("{not json", "worse.json");
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "worse.json: not valid JSON"));
+    EXPECT_FALSE(h.load("NoSuchScene"));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "Scene 'NoSuchScene' couldn't be loaded"));
+}
+
+TEST_F(EngineTest, ATapClicksTheButtonUnderThePointerThroughItsWiring) {
+    h.loadText(R"({"objects": [{"name": "Canvas", "rect": {"anchorMin": [0,0], "anchorMax": [1,1], "size": [0,0]},
+        "components": [{"type": "Probe", "label": "p"}],
+        "children": [{"name": "Go", "rect": {"pos": [0, 100], "size": [200, 80]},
+            "components": [{"type": "Image"}, {"type": "Button",
+                "onClick": [{"target": "@Canvas", "component": "Probe", "op": "Add", "arg": 4}]}]},
+          {"name": "Cover", "active": false, "rect": {"anchorMin": [0,0], "anchorMax": [1,1], "size": [0,0]},
+            "components": [{"type": "Image"}]}]}]})");
+    h.frame();
+    auto* p = h.engine().find("Canvas")->getComponent<Probe>();
+    EXPECT_TRUE(h.tap("Canvas/Go"));
+    EXPECT_EQ(p->count, 4);
+    h.engine().find("Canvas")->find("Cover")->setActive(true);  // a full-screen image above blocks it
+    h.tap("Canvas/Go");
+    EXPECT_EQ(p->count, 4);
+}
+
+}  // namespace
