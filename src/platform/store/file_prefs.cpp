@@ -1,0 +1,195 @@
+#include "platform/store/file_prefs.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace zw {
+
+namespace fs = std::filesystem;
+
+struct FilePrefs::Db {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+
+    ~Db() {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        sqlite3_close(handle);
+    }
+    std::string message() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+};
+
+namespace {
+
+enum class Outcome { Ok, Corrupt, Failed };
+
+bool isCorruption(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+struct Opened {
+    Outcome outcome = Outcome::Failed;
+    std::string error;
+    std::vector<std::pair<std::string, float>> values;
+};
+
+template <class Db>
+Opened fail(const Db& db, int rc) {
+    return {isCorruption(rc) ? Outcome::Corrupt : Outcome::Failed, db.message(), {}};
+}
+
+// Opens the file, checks it, creates the table if needed and reads every value.
+template <class Db>
+Opened openDb(const std::string& path, Db& db) {
+    int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(db, rc);
+    sqlite3_busy_timeout(db.handle, FilePrefs::kBusyTimeoutMs);
+
+    // quick_check finds damaged pages that a plain read of one table could miss.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db.handle, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(db, rc);
+    rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        verdict = text ? text : "";
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail(db, rc);
+    if (verdict != "ok") return {Outcome::Corrupt, "integrity check: " + verdict, {}};
+
+    rc = sqlite3_exec(db.handle, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value REAL)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(db, rc);
+
+    Opened result;
+    sqlite3_stmt* all = nullptr;
+    rc = sqlite3_prepare_v2(db.handle, "SELECT key, value FROM prefs", -1, &all, nullptr);
+    if (rc != SQLITE_OK) return fail(db, rc);
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        auto key = static_cast<const char*>(sqlite3_column_blob(all, 0));
+        int length = sqlite3_column_bytes(all, 0);
+        // SQLite keeps a NaN as NULL; read it back as NaN.
+        float value = sqlite3_column_type(all, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                 : float(sqlite3_column_double(all, 1));
+        result.values.emplace_back(std::string(key ? key : "", size_t(length)), value);
+    }
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) return fail(db, rc);
+
+    if (sqlite3_db_readonly(db.handle, "main") == 1) {
+        result.error = "the file is read-only";
+        return result;
+    }
+
+    rc = sqlite3_prepare_v3(db.handle,
+                            "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &db.upsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db.handle, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                &db.remove, nullptr);
+    if (rc != SQLITE_OK) return fail(db, rc);
+    result.outcome = Outcome::Ok;
+    return result;
+}
+
+// Renames a damaged file (and any journal beside it, which must not be replayed into the fresh
+// file) to the first free FILE.corrupt-<n>. Returns the new name, or empty if it could not move.
+std::string setAside(const std::string& path) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string target = path + ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(target, ec) || fs::exists(target + "-journal", ec) || fs::exists(target + "-wal", ec))
+            continue;
+        fs::rename(path, target, ec);
+        if (ec) return {};
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            if (!fs::exists(path + suffix, ec)) continue;
+            fs::rename(path + suffix, target + suffix, ec);
+            if (ec) return {};
+        }
+        return target;
+    }
+    return {};
+}
+
+void bindKey(sqlite3_stmt* s, const std::string& key) {
+    sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
+    auto db = std::make_unique<Db>();
+    Opened opened = openDb(path_, *db);
+    if (opened.outcome == Outcome::Corrupt) {
+        db.reset();
+        std::string moved = setAside(path_);
+        if (moved.empty()) {
+            logError("Store file " + path_ + " is damaged (" + opened.error +
+                     ") and could not be moved aside; values are kept in memory only");
+            return;
+        }
+        logError("Store file " + path_ + " is damaged (" + opened.error + "); moved it to " + moved +
+                 " and started a fresh store");
+        db = std::make_unique<Db>();
+        opened = openDb(path_, *db);
+    }
+    for (auto& [key, value] : opened.values) loadValue(std::move(key), value);
+    if (opened.outcome != Outcome::Ok) {
+        logError("Store file " + path_ + " cannot be used (" + opened.error + "); values are kept in memory only");
+        return;
+    }
+    db_ = std::move(db);
+}
+
+FilePrefs::~FilePrefs() = default;
+
+bool FilePrefs::isPersistent() const { return db_ != nullptr; }
+
+void FilePrefs::persistSet(const std::string& key, float value) {
+    if (!db_) return;
+    sqlite3_stmt* s = db_->upsert;
+    bindKey(s, key);
+    if (std::isnan(value))
+        sqlite3_bind_null(s, 2);
+    else
+        sqlite3_bind_double(s, 2, double(value));
+    if (sqlite3_step(s) != SQLITE_DONE)
+        logError("Store file " + path_ + ": cannot write \"" + key + "\" (" + db_->message() +
+                 "); the value is kept in memory only");
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+}
+
+void FilePrefs::persistDelete(const std::string& key) {
+    if (!db_) return;
+    sqlite3_stmt* s = db_->remove;
+    bindKey(s, key);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        logError("Store file " + path_ + ": cannot delete \"" + key + "\" (" + db_->message() + ")");
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+}
+
+std::string chooseStorePath(const std::optional<std::string>& optionValue,
+                            const std::function<std::string()>& defaultPath) {
+    if (optionValue && !optionValue->empty()) return *optionValue;
+    if (const char* env = std::getenv("ZW_STORE"); env && *env) return env;
+    return defaultPath();
+}
+
+}  // namespace zw

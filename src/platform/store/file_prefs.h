@@ -1,0 +1,44 @@
+#pragma once
+// A store kept in one SQLite file. Every value is loaded at open; every change is written
+// through in its own transaction, committed before setFloat / deleteKey return.
+//
+// Failures never stop the game: a file that cannot be opened or written is reported with
+// zw::logError and the values simply stay in memory. A file that is not a readable database
+// is renamed to FILE.corrupt-<n> (never overwritten) and a fresh file takes its place.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/store/prefs.h"
+
+namespace zw {
+
+class FilePrefs final : public Prefs {
+public:
+    explicit FilePrefs(std::string path);
+    ~FilePrefs() override;
+
+    const std::string& path() const { return path_; }
+    // True while changes reach the file; false after a failed open (memory only).
+    bool isPersistent() const;
+
+    // How long a write waits for another process that holds the file locked.
+    static constexpr int kBusyTimeoutMs = 500;
+
+private:
+    struct Db;
+    void persistSet(const std::string& key, float value) override;
+    void persistDelete(const std::string& key) override;
+
+    std::string path_;
+    std::unique_ptr<Db> db_;
+};
+
+// The store file to use: the command-line option's value if given and not empty, else the
+// environment variable ZW_STORE if set and not empty, else defaultPath() (only called then,
+// since finding the default folder may create it).
+std::string chooseStorePath(const std::optional<std::string>& optionValue,
+                            const std::function<std::string()>& defaultPath);
+
+}  // namespace zw

@@ -1,0 +1,46 @@
+#include "platform/store/prefs.h"
+
+namespace zw {
+
+float Prefs::getFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void Prefs::setFloat(std::string_view key, float value) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        it = values_.emplace(std::string(key), value).first;
+    else
+        it->second = value;
+    persistSet(it->first, value);
+}
+
+bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Prefs::deleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    std::string name = it->first;
+    values_.erase(it);
+    persistDelete(name);
+}
+
+std::vector<std::pair<std::string, float>> Prefs::entries() const {
+    return {values_.begin(), values_.end()};
+}
+
+namespace {
+std::unique_ptr<Prefs>& current() {
+    static std::unique_ptr<Prefs> store = std::make_unique<MemoryPrefs>();
+    return store;
+}
+}  // namespace
+
+Prefs& prefs() { return *current(); }
+
+void setPrefs(std::unique_ptr<Prefs> store) {
+    current() = store ? std::move(store) : std::make_unique<MemoryPrefs>();
+}
+
+}  // namespace zw

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/sdl/os.h"
+#include "platform/store/file_prefs.h"
+#include "platform/store/prefs.h"
+
+namespace fs = std::filesystem;
+using zw::LogLevel;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "zw-store-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Reads a value through a separate SQLite connection, as another process would see it.
+std::optional<double> readRaw(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<double> result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) result = sqlite3_column_double(s, 0);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { zw::setLogToStderr(false); }
+    void TearDown() override { zw::setLogToStderr(true); }
+    TempDir dir;
+    zw::LogCapture log;
+};
+
+}  // namespace
+
+TEST(Prefs, MemoryStoreReadsWithDefaultAndListsSortedEntries) {
+    zw::MemoryPrefs p;
+    EXPECT_EQ(p.getFloat("SoundVolume", 1.0f), 1.0f);
+    EXPECT_EQ(p.getFloat("SoundVolume"), 0.0f);
+    EXPECT_FALSE(p.hasKey("SoundVolume"));
+    p.setFloat("ZW_Game2HighScore", 2000.0f);
+    p.setFloat("SoundVolume", 0.0f);
+    p.setFloat("ZW_Game2HighScore", 2500.0f);
+    EXPECT_TRUE(p.hasKey("SoundVolume"));
+    EXPECT_EQ(p.getFloat("SoundVolume", 1.0f), 0.0f);  // a stored 0 is not "absent"
+    using E = std::vector<std::pair<std::string, float>>;
+    EXPECT_EQ(p.entries(), (E{{"SoundVolume", 0.0f}, {"ZW_Game2HighScore", 2500.0f}}));
+    p.deleteKey("SoundVolume");
+    p.deleteKey("NeverThere");
+    EXPECT_FALSE(p.hasKey("SoundVolume"));
+    EXPECT_EQ(p.getFloat("SoundVolume", 1.0f), 1.0f);
+}
+
+TEST(Prefs, ProcessWideStoreStartsInMemoryAndCanBeReplaced) {
+    zw::setPrefs(nullptr);
+    zw::prefs().setFloat("k", 3.0f);
+    auto replacement = std::make_unique<zw::MemoryPrefs>();
+    replacement->setFloat("k", 7.0f);
+    zw::setPrefs(std::move(replacement));
+    EXPECT_EQ(zw::prefs().getFloat("k"), 7.0f);
+    zw::setPrefs(nullptr);
+    EXPECT_FALSE(zw::prefs().hasKey("k"));
+}
+
+TEST_F(StoreTest, ValuesSurviveReopeningExactlyAndKeysAreNeverSql) {
+    const std::string path = dir.file("prefs.sqlite");
+    const std::vector<std::pair<std::string, float>> cases = {
+        {"ZW_Game7HighScore", 1900.0f},
+        {"SoundVolume", 0.1f},  // not exactly representable: must come back as the same float
+        {"neg", -12.5f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"huge", std::numeric_limits<float>::infinity()},
+        {"x'); DROP TABLE prefs; --", 1.0f},
+        {"quote\"and'apostrophe", 2.0f},
+        {"中文鍵", 3.0f},
+        {"", 4.0f},
+    };
+    {
+        zw::FilePrefs p(path);
+        ASSERT_TRUE(p.isPersistent());
+        for (auto& [k, v] : cases) p.setFloat(k, v);
+        p.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        p.setFloat("gone", 5.0f);
+        p.deleteKey("gone");
+    }
+    zw::FilePrefs again(path);
+    for (auto& [k, v] : cases) {
+        ASSERT_TRUE(again.hasKey(k)) << k;
+        EXPECT_EQ(again.getFloat(k), v) << k;
+    }
+    EXPECT_TRUE(std::isnan(again.getFloat("nan", 0.0f)));
+    EXPECT_FALSE(again.hasKey("gone"));
+    EXPECT_EQ(again.entries().size(), cases.size() + 1);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+TEST_F(StoreTest, AWriteIsCommittedBeforeTheCallReturns) {
+    const std::string path = dir.file("prefs.sqlite");
+    zw::FilePrefs p(path);
+    p.setFloat("ZW_Game1HighScore", 1234.0f);
+    EXPECT_EQ(readRaw(path, "ZW_Game1HighScore"), 1234.0);  // the store is still open
+    p.setFloat("ZW_Game1HighScore", 99.0f);
+    EXPECT_EQ(readRaw(path, "ZW_Game1HighScore"), 99.0);
+    p.deleteKey("ZW_Game1HighScore");
+    EXPECT_EQ(readRaw(path, "ZW_Game1HighScore"), std::nullopt);
+}
+
+TEST_F(StoreTest, CorruptFileIsSetAsideNeverOverwrittenAndAFreshStoreTakesOver) {
+    const std::string path = dir.file("prefs.sqlite");
+    const std::string garbage(4096, '\x5a');
+    for (int n = 1; n <= 2; ++n) {
+        writeFile(path, garbage + std::to_string(n));
+        log.clear();
+        {
+            zw::FilePrefs p(path);
+            EXPECT_TRUE(log.contains(LogLevel::Error, "damaged")) << n;
+            const std::string aside = path + ".corrupt-" + std::to_string(n);
+            EXPECT_TRUE(log.contains(LogLevel::Error, aside)) << n;
+            EXPECT_EQ(readFile(aside), garbage + std::to_string(n));
+            EXPECT_TRUE(p.isPersistent());
+            EXPECT_TRUE(p.entries().empty());
+            p.setFloat("after", float(n));
+        }
+        zw::FilePrefs reopened(path);
+        EXPECT_EQ(reopened.getFloat("after"), float(n));
+    }
+}
+
+TEST_F(StoreTest, UnopenableFileLogsAnErrorAndKeepsValuesInMemory) {
+    writeFile(dir.file("not-a-folder"), "x");
+    const std::string path = dir.file("not-a-folder/prefs.sqlite");
+    zw::FilePrefs p(path);
+    EXPECT_FALSE(p.isPersistent());
+    EXPECT_TRUE(log.contains(LogLevel::Error, path));
+    p.setFloat("SoundVolume", 0.0f);
+    EXPECT_TRUE(p.hasKey("SoundVolume"));
+    EXPECT_EQ(p.getFloat("SoundVolume", 1.0f), 0.0f);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(StoreTest, FailedWriteLogsAnErrorAndKeepsTheValueInMemory) {
+    const std::string path = dir.file("prefs.sqlite");
+    zw::FilePrefs p(path);
+    p.setFloat("score", 1.0f);
+    // Another connection holds the file locked for writing: our write cannot get through.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    p.setFloat("score", 2.0f);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot write \"score\""));
+    EXPECT_EQ(p.getFloat("score"), 2.0f);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(readRaw(path, "score"), 1.0);
+    p.setFloat("score", 3.0f);  // the file is usable again
+    EXPECT_EQ(readRaw(path, "score"), 3.0);
+}
+
+TEST(StorePath, OptionThenEnvironmentThenDefault) {
+    int defaultCalls = 0;
+    auto fallback = [&] {
+        ++defaultCalls;
+        return std::string("default.sqlite");
+    };
+    unsetenv("ZW_STORE");
+    EXPECT_EQ(zw::chooseStorePath(std::nullopt, fallback), "default.sqlite");
+    EXPECT_EQ(zw::chooseStorePath(std::string(), fallback), "default.sqlite");
+    setenv("ZW_STORE", "env.sqlite", 1);
+    EXPECT_EQ(zw::chooseStorePath(std::nullopt, fallback), "env.sqlite");
+    EXPECT_EQ(zw::chooseStorePath(std::string("option.sqlite"), fallback), "option.sqlite");
+    setenv("ZW_STORE", "", 1);
+    EXPECT_EQ(zw::chooseStorePath(std::nullopt, fallback), "default.sqlite");
+    unsetenv("ZW_STORE");
+    EXPECT_EQ(defaultCalls, 3);  // never asked when an option or the variable decides
+}
+
+TEST(StorePath, DefaultLivesInTheUsersDataFolder) {
+    TempDir home;
+    const char* old = getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    std::string path = zw::defaultStorePath();
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(path, (home.path() / "ZW" / "ZWQuiz" / "prefs.sqlite").string());
+    EXPECT_TRUE(fs::is_directory(home.path() / "ZW" / "ZWQuiz"));
+}
+
+TEST(OpenURL, RefusesAddressesWithoutASchemeAndLogs) {
+    zw::setLogToStderr(false);
+    for (const std::string url : {"", "-new-window", "www.example.invalid", ":nothing"}) {
+        zw::LogCapture log;
+        EXPECT_FALSE(zw::openURL(url)) << url;
+        EXPECT_TRUE(log.contains(LogLevel::Error, "Cannot open the web address")) << url;
+    }
+    zw::setLogToStderr(true);
+}
