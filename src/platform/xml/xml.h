@@ -1,0 +1,88 @@
+#pragma once
+// The XML document reader game code uses.
+//
+// Parsing never reads anything from the network or the file system: external entities and
+// external DTDs are never loaded, and the parser's entity-expansion limits stay on. Standard
+// entities, character references and the internal entities that the document's own DTD
+// declares are resolved.
+//
+// Node handles are cheap to copy: each one holds a pointer into the parsed tree and shares
+// ownership of the document, which lives as long as any handle to it.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct _xmlNode;
+
+namespace zw {
+
+enum class XmlNodeKind { Element, Text, CData, Comment, ProcessingInstruction, Other };
+
+struct XmlAttribute {
+    std::string name;
+    std::string value;
+};
+
+struct XmlError {
+    std::string message;  // the parser's own description
+    int line = 0;
+    int column = 0;
+    // "line L, column C: message" (the column is left out when unknown)
+    std::string describe() const;
+};
+
+class XmlNode {
+public:
+    XmlNode() = default;
+    explicit operator bool() const { return node_ != nullptr; }
+
+    XmlNodeKind kind() const;
+    // Element and processing-instruction names as written (with any prefix); "#text",
+    // "#cdata-section" and "#comment" for the other kinds.
+    std::string name() const;
+    bool isElement() const { return node_ && kind() == XmlNodeKind::Element; }
+
+    // For an element: all text and CDATA below it, joined in document order, white space kept.
+    // For text, CDATA, comments and processing instructions: their own content.
+    std::string textContent() const;
+
+    // Child nodes in document order. Text made only of white space takes no place.
+    std::vector<XmlNode> children() const;
+    // Elements below this one (not this one) named exactly `name`, in document order.
+    std::vector<XmlNode> elementsByName(std::string_view name) const;
+
+    std::size_t attributeCount() const;
+    // The attribute at `index` in the order written, or nothing.
+    std::optional<XmlAttribute> attribute(std::size_t index) const;
+    std::vector<XmlAttribute> attributes() const;
+
+    friend bool operator==(const XmlNode& a, const XmlNode& b) { return a.node_ == b.node_; }
+
+private:
+    friend class XmlDocument;
+    struct Doc;
+    XmlNode(std::shared_ptr<const Doc> doc, _xmlNode* node) : doc_(std::move(doc)), node_(node) {}
+
+    std::shared_ptr<const Doc> doc_;
+    _xmlNode* node_ = nullptr;
+};
+
+class XmlDocument {
+public:
+    // Parses `text`. On failure the result is empty and `error` (if given) says why.
+    static std::optional<XmlDocument> parse(std::string_view text, XmlError* error = nullptr);
+
+    XmlNode root() const;
+    // Every element named exactly `name`, the root included, in document order.
+    std::vector<XmlNode> elementsByName(std::string_view name) const;
+
+private:
+    explicit XmlDocument(std::shared_ptr<const XmlNode::Doc> doc) : doc_(std::move(doc)) {}
+    std::shared_ptr<const XmlNode::Doc> doc_;
+};
+
+}  // namespace zw

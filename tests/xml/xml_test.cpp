@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/xml/xml.h"
+
+namespace fs = std::filesystem;
+using zw::XmlDocument;
+using zw::XmlNode;
+using zw::XmlNodeKind;
+
+namespace {
+
+XmlDocument parseOk(const std::string& text) {
+    zw::XmlError error;
+    auto doc = XmlDocument::parse(text, &error);
+    if (!doc) ADD_FAILURE() << "parse failed: " << error.describe();
+    return doc ? *doc : *XmlDocument::parse("<empty/>");
+}
+
+// Every piece of text a reader could get out of a node: its own text and, below it, every
+// child's text and every attribute value.
+std::string everythingReadable(const XmlNode& node) {
+    std::string out = node.textContent();
+    for (const auto& a : node.attributes()) out += "|" + a.name + "=" + a.value;
+    for (const XmlNode& child : node.children()) out += "|" + child.name() + ":" + everythingReadable(child);
+    return out;
+}
+
+const char* kQuestionList = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE quiz [
+  <!ENTITY brand "Z&amp;W">
+  <!ENTITY yes "<Answer correct='True'>Yes, &brand;</Answer>">
+]>
+<quiz>
+  <record>
+    <Question>  Which is   &lt;round&gt;? &#x5713;&#22291; </Question>
+    <Answers>
+      <Answer correct="True" extra="x">Ball</Answer>
+      <!-- not an answer -->
+      <Answer correct=" false ">Box <![CDATA[<b>&amp;</b>]]> too</Answer>
+      <?hint look closely?>
+      loose text
+    </Answers>
+  </record>
+  <group><deeper><record><Question>&brand; quiz, &brand;</Question></record></deeper></group>
+  <record><Answers>&yes;</Answers></record>
+</quiz>
+)";
+
+}  // namespace
+
+TEST(XmlReader, ReadsRecordsInDocumentOrderAtAnyDepth) {
+    XmlDocument doc = parseOk(kQuestionList);
+    EXPECT_EQ(doc.root().name(), "quiz");
+    std::vector<XmlNode> records = doc.elementsByName("record");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].elementsByName("Question").at(0).textContent(), "Z&W quiz, Z&W");
+    EXPECT_TRUE(doc.elementsByName("Record").empty());  // names are case-sensitive
+    EXPECT_EQ(doc.elementsByName("quiz").size(), 1u);   // the root counts at document level
+}
+
+TEST(XmlReader, TextContentJoinsTextAndCDataWithEntitiesResolvedAndWhiteSpaceKept) {
+    XmlDocument doc = parseOk(kQuestionList);
+    XmlNode record = doc.elementsByName("record").at(0);
+    EXPECT_EQ(record.elementsByName("Question").at(0).textContent(), "  Which is   <round>? \u5713\u5713 ");
+    XmlNode second = record.elementsByName("Answer").at(1);
+    EXPECT_EQ(second.textContent(), "Box <b>&amp;</b> too");
+}
+
+TEST(XmlReader, ChildNodesKeepTheirKindsAndBlankTextTakesNoPlace) {
+    XmlDocument doc = parseOk(kQuestionList);
+    XmlNode answers = doc.elementsByName("Answers").at(0);
+    std::vector<XmlNode> kids = answers.children();
+    struct Expect {
+        XmlNodeKind kind;
+        std::string name;
+    };
+    std::vector<Expect> expected = {{XmlNodeKind::Element, "Answer"},
+                                    {XmlNodeKind::Comment, "#comment"},
+                                    {XmlNodeKind::Element, "Answer"},
+                                    {XmlNodeKind::ProcessingInstruction, "hint"},
+                                    {XmlNodeKind::Text, "#text"}};
+    ASSERT_EQ(kids.size(), expected.size());
+    for (size_t i = 0; i < kids.size(); ++i) {
+        EXPECT_EQ(kids[i].kind(), expected[i].kind) << i;
+        EXPECT_EQ(kids[i].name(), expected[i].name) << i;
+    }
+    EXPECT_EQ(kids[1].textContent(), " not an answer ");
+    EXPECT_EQ(kids[3].textContent(), "look closely");
+    EXPECT_EQ(kids[4].textContent(), "\n      loose text\n    ");
+
+    std::vector<XmlNode> cdataKids = kids[2].children();
+    ASSERT_EQ(cdataKids.size(), 3u);
+    EXPECT_EQ(cdataKids[1].kind(), XmlNodeKind::CData);
+}
+
+TEST(XmlReader, AttributesByPosition) {
+    XmlDocument doc = parseOk(kQuestionList);
+    std::vector<XmlNode> answers = doc.elementsByName("Answer");
+    ASSERT_EQ(answers.size(), 3u);
+    ASSERT_EQ(answers[0].attributeCount(), 2u);
+    EXPECT_EQ(answers[0].attribute(0)->name, "correct");
+    EXPECT_EQ(answers[0].attribute(0)->value, "True");
+    EXPECT_EQ(answers[0].attribute(1)->name, "extra");
+    EXPECT_FALSE(answers[0].attribute(2).has_value());
+    EXPECT_EQ(answers[1].attribute(0)->value, " false ");
+    // An answer that came out of an internal entity is a real element with its attribute.
+    EXPECT_EQ(answers[2].attribute(0)->value, "True");
+    EXPECT_EQ(answers[2].textContent(), "Yes, Z&W");
+    EXPECT_EQ(doc.elementsByName("Answers").at(1).children().size(), 1u);
+}
+
+TEST(XmlReader, EntityTextMergesWithItsNeighbours) {
+    XmlDocument doc = parseOk(R"(<!DOCTYPE r [<!ENTITY e "middle">]><r a="x&e;y">left &e; right</r>)");
+    std::vector<XmlNode> kids = doc.root().children();
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(kids[0].textContent(), "left middle right");
+    EXPECT_EQ(doc.root().attribute(0)->value, "xmiddley");
+}
+
+TEST(XmlReader, NodeHandlesKeepTheDocumentAlive) {
+    XmlNode question;
+    {
+        XmlDocument doc = parseOk("<r><Question>kept</Question></r>");
+        question = doc.elementsByName("Question").at(0);
+    }
+    EXPECT_EQ(question.textContent(), "kept");
+    XmlNode none;
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(none.children().empty());
+    EXPECT_EQ(none.textContent(), "");
+}
+
+TEST(XmlReader, BadTextFailsWithTheParsersDescriptionAndPosition) {
+    struct Case {
+        std::string text;
+        int line;  // 0: any
+    };
+    const std::vector<Case> cases = {
+        {"", 1},
+        {"   \n  ", 0},
+        {"plain words", 1},
+        {"<a><b></a>", 1},
+        {"<quiz>\n  <record>\n    <Question>x</Question>\n  </recrod>\n</quiz>", 4},
+        {"<a></a><b></b>", 1},
+        {"<a>&undefined;</a>", 1},
+        {"<a attr=noquotes/>", 1},
+        {"<a>\n<b>", 0},
+    };
+    for (const Case& c : cases) {
+        zw::XmlError error;
+        EXPECT_FALSE(XmlDocument::parse(c.text, &error).has_value()) << c.text;
+        EXPECT_FALSE(error.message.empty()) << c.text;
+        if (c.line) {
+            EXPECT_EQ(error.line, c.line) << c.text << ": " << error.describe();
+        }
+        EXPECT_GT(error.column, 0) << c.text << ": " << error.describe();
+        EXPECT_NE(error.describe().find("line "), std::string::npos);
+    }
+    zw::XmlError mismatch;
+    XmlDocument::parse("<quiz>\n  <record>\n  </recrod>\n</quiz>", &mismatch);
+    EXPECT_NE(mismatch.message.find("record"), std::string::npos) << mismatch.describe();
+}
+
+TEST(XmlReader, EntityExpansionBombsAreRejected) {
+    std::string laughs = "<!DOCTYPE lolz [<!ENTITY lol \"lol\">";
+    std::string prev = "lol";
+    for (int i = 1; i <= 9; ++i) {
+        std::string name = "lol" + std::to_string(i);
+        laughs += "<!ENTITY " + name + " \"";
+        for (int k = 0; k < 10; ++k) laughs += "&" + prev + ";";
+        laughs += "\">";
+        prev = name;
+    }
+    laughs += "]><lolz>&lol9;</lolz>";
+
+    // Flat, without nesting: one 64 KiB entity referenced 4000 times (256 MiB of text).
+    std::string wide = "<!DOCTYPE r [<!ENTITY big \"" + std::string(64 * 1024, 'A') + "\">]><r>";
+    for (int k = 0; k < 4000; ++k) wide += "&big;";
+    wide += "</r>";
+
+    // The same in an attribute value.
+    std::string inAttribute = "<!DOCTYPE r [<!ENTITY big \"" + std::string(64 * 1024, 'A') + "\">]><r a=\"";
+    for (int k = 0; k < 4000; ++k) inAttribute += "&big;";
+    inAttribute += "\"/>";
+
+    for (const std::string* text : {&laughs, &wide, &inAttribute}) {
+        zw::XmlError error;
+        EXPECT_FALSE(XmlDocument::parse(*text, &error).has_value()) << text->substr(0, 40);
+        EXPECT_FALSE(error.message.empty());
+    }
+    // Moderate use of entities is fine.
+    std::string modest = "<!DOCTYPE r [<!ENTITY q \"quiz &amp; fun\"><!ENTITY w \"&q; &q;\">]><r>";
+    for (int k = 0; k < 2000; ++k) modest += "<a>&w;</a>";
+    modest += "</r>";
+    XmlDocument doc = parseOk(modest);
+    EXPECT_EQ(doc.elementsByName("a").at(1999).textContent(), "quiz & fun quiz & fun");
+}
+
+TEST(XmlReader, ExternalEntitiesAndDtdsAreNeverRead) {
+    std::string pattern = (fs::temp_directory_path() / "zw-xml-XXXXXX").string();
+    fs::path dir = mkdtemp(pattern.data());
+    const std::string secret = "S3CRET-7f1d2c";
+    const fs::path file = dir / "secret.xml";
+    std::ofstream(file) << "<x a=\"" << secret << "\">" << secret << "</x>";
+    const fs::path dtd = dir / "evil.dtd";
+    std::ofstream(dtd) << "<!ENTITY leak \"" << secret << "\">";
+    const std::string url = "file://" + file.string();
+    const std::string dtdUrl = "file://" + dtd.string();
+
+    const std::vector<std::string> documents = {
+        "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + url + "\">]><r>&e;</r>",
+        "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + file.string() + "\">]><r>before &e; after</r>",
+        "<!DOCTYPE r SYSTEM \"" + dtdUrl + "\"><r>&leak;</r>",
+        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + dtdUrl + "\"> %p;]><r>&leak;</r>",
+        "<!DOCTYPE r PUBLIC \"-//X//Y\" \"" + dtdUrl + "\"><r>&leak;</r>",
+        "<r xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"" + url + "\"/></r>",
+    };
+    for (const std::string& text : documents) {
+        zw::XmlError error;
+        auto doc = XmlDocument::parse(text, &error);
+        if (doc) {
+            EXPECT_EQ(everythingReadable(doc->root()).find(secret), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(error.message.find(secret), std::string::npos) << text;
+        }
+    }
+    // The reference itself is dropped: the text around it stays.
+    auto around = XmlDocument::parse(documents[1]);
+    ASSERT_TRUE(around.has_value());
+    EXPECT_EQ(around->root().textContent(), "before  after");
+    fs::remove_all(dir);
+}
