@@ -1,0 +1,260 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "platform/core/frame_hooks.h"
+#include "platform/web/web_request.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string response(const std::string& statusLine, const std::string& body, bool withLength = true,
+                     const std::string& extraHeaders = "") {
+    std::string r = statusLine + "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n" + extraHeaders;
+    if (withLength) r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    return r + "\r\n" + body;
+}
+
+// A tiny HTTP server on 127.0.0.1 with an ephemeral port, answering one connection at a time
+// from a table of canned responses by path. It stops when destroyed, after a bounded number of
+// connections, or after a few seconds, whichever comes first.
+class TestServer {
+public:
+    static constexpr const char* kHang = "hang";  // accept, never answer, wait for the client to go
+
+    explicit TestServer(std::map<std::string, std::string> routes) : routes_(std::move(routes)) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~TestServer() {
+        stop_ = true;
+        thread_.join();
+        close(fd_);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int served() const { return served_; }
+
+private:
+    void run() {
+        auto deadline = std::chrono::steady_clock::now() + 8s;
+        while (!stop_ && served_ < 32 && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            int client = accept(fd_, nullptr, nullptr);
+            if (client < 0) continue;
+            serve(client);
+            close(client);
+            ++served_;
+        }
+    }
+
+    void serve(int client) {
+        std::string request;
+        char buf[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+            pollfd p{client, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0) return;
+            ssize_t n = recv(client, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            request.append(buf, size_t(n));
+        }
+        size_t start = request.find(' ') + 1;
+        std::string path = request.substr(start, request.find(' ', start) - start);
+        auto it = routes_.find(path);
+        std::string reply = it != routes_.end() ? it->second : response("HTTP/1.1 404 Not Found", "");
+        if (reply == kHang) {
+            // Wait until the client gives up (or we are told to stop).
+            for (int i = 0; i < 300 && !stop_; ++i) {
+                pollfd p{client, POLLIN, 0};
+                if (poll(&p, 1, 10) > 0 && recv(client, buf, sizeof buf, 0) <= 0) return;
+            }
+            return;
+        }
+        for (size_t sent = 0; sent < reply.size();) {
+            ssize_t n = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += size_t(n);
+        }
+        shutdown(client, SHUT_WR);
+    }
+
+    std::map<std::string, std::string> routes_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> served_{0};
+};
+
+// Drives the frame hooks, as the main loop would, until the request is done (at most 5 s).
+bool pump(const zw::WebRequest& request) {
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
+        zw::runFrameHooks();
+        std::this_thread::sleep_for(1ms);
+    }
+    return request.isDone();
+}
+
+// A port on 127.0.0.1 that nobody listens on.
+int closedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class WebFetch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The local server must be reached directly, whatever the machine's proxy settings.
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            unsetenv(v);
+    }
+};
+
+const std::string kList = "<quiz><record><Question>\xe5\x9c\x93?</Question></record></quiz>";
+
+}  // namespace
+
+TEST_F(WebFetch, OutcomesOfALocalServer) {
+    const std::string big(3000, 'x');
+    TestServer server({
+        {"/list.xml", response("HTTP/1.1 200 OK", kList)},
+        {"/missing.xml", response("HTTP/1.1 404 Not Found", "<p>no such list</p>")},
+        {"/oven", response("HTTP/1.1 500 Oven On Fire", "smoke")},
+        {"/moved", response("HTTP/1.1 302 Found", "", true, "Location: /list.xml\r\n")},
+        {"/to-file", response("HTTP/1.1 302 Found", "", true, "Location: file:///etc/hostname\r\n")},
+        {"/big-declared", response("HTTP/1.1 200 OK", big)},
+        {"/big-streamed", response("HTTP/1.1 200 OK", big, false)},
+    });
+    struct Case {
+        std::string path;
+        std::string error;  // expected part of the error text; empty: success
+        std::string text;   // expected body (a transport failure hands over none)
+        long status;
+    };
+    const std::vector<Case> cases = {
+        {"/list.xml", "", kList, 200},
+        {"/moved", "", kList, 200},
+        {"/missing.xml", "HTTP/1.1 404 Not Found", "<p>no such list</p>", 404},
+        {"/oven", "HTTP/1.1 500 Oven On Fire", "smoke", 500},
+        {"/to-file", "Failed", "", 302},
+        {"/big-declared", "Failed", "", 200},
+        {"/big-streamed", "Failed", "", 200},
+    };
+    zw::WebOptions options;
+    options.maxBodyBytes = 1024;
+    for (const Case& c : cases) {
+        auto req = zw::WebRequest::get(server.url(c.path), options);
+        ASSERT_TRUE(pump(*req)) << c.path;
+        if (c.error.empty()) {
+            EXPECT_EQ(req->error(), "") << c.path;
+        } else {
+            EXPECT_NE(req->error().find(c.error), std::string::npos) << c.path << ": " << req->error();
+        }
+        EXPECT_EQ(req->text(), c.text) << c.path;
+        EXPECT_EQ(req->statusCode(), c.status) << c.path;
+    }
+    EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
+}
+
+TEST_F(WebFetch, CompletesExactlyOnceAndSeveralRunSideBySide) {
+    TestServer server({{"/a", response("HTTP/1.1 200 OK", "first")}, {"/b", response("HTTP/1.1 200 OK", "second")}});
+    auto a = zw::WebRequest::get(server.url("/a"));
+    auto b = zw::WebRequest::get(server.url("/b"));
+    EXPECT_FALSE(a->isDone());
+    EXPECT_EQ(a->text(), "");
+    int calledA = 0, calledB = 0;
+    a->onDone([&](const zw::WebRequest& r) {
+        ++calledA;
+        EXPECT_EQ(&r, a.get());
+    });
+    b->onDone([&](const zw::WebRequest&) { ++calledB; });
+    ASSERT_TRUE(pump(*a));
+    ASSERT_TRUE(pump(*b));
+    for (int i = 0; i < 20; ++i) zw::runFrameHooks();
+    EXPECT_EQ(calledA, 1);
+    EXPECT_EQ(calledB, 1);
+    EXPECT_EQ(a->text(), "first");
+    EXPECT_EQ(b->text(), "second");
+    int late = 0;
+    a->onDone([&](const zw::WebRequest&) { ++late; });  // attached after completion: runs at once
+    EXPECT_EQ(late, 1);
+}
+
+TEST_F(WebFetch, TransportFailuresNameTheirCause) {
+    struct Case {
+        std::string url;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/list.xml", "Failed to connect: "},
+        {"http://zw-quiz-list.invalid/list.xml", "Host Not Found"},
+    };
+    for (const Case& c : cases) {
+        auto req = zw::WebRequest::get(c.url);
+        int calls = 0;
+        req->onDone([&](const zw::WebRequest&) { ++calls; });
+        ASSERT_TRUE(pump(*req)) << c.url;
+        EXPECT_NE(req->error().find(c.error), std::string::npos) << c.url << ": " << req->error();
+        EXPECT_EQ(req->text(), "");
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST_F(WebFetch, OtherSchemesFailAtOnce) {
+    for (const std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/list.xml", "gopher://x/", "no address",
+                                  ""}) {
+        auto req = zw::WebRequest::get(url);
+        EXPECT_TRUE(req->isDone()) << url;
+        EXPECT_NE(req->error().find("Failed"), std::string::npos) << url << ": " << req->error();
+        EXPECT_EQ(req->text(), "");
+        int calls = 0;
+        req->onDone([&](const zw::WebRequest&) { ++calls; });
+        zw::runFrameHooks();
+        EXPECT_EQ(calls, 1) << url;
+    }
+    EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
+}
+
+TEST_F(WebFetch, DroppingAPendingRequestCancelsIt) {
+    TestServer server({{"/slow", std::string(TestServer::kHang)}});
+    auto req = zw::WebRequest::get(server.url("/slow"));
+    for (int i = 0; i < 50 && server.served() == 0; ++i) {
+        zw::runFrameHooks();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_FALSE(req->isDone());
+    EXPECT_EQ(zw::WebRequest::pendingCount(), 1u);
+    req.reset();
+    EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
+    zw::runFrameHooks();  // nothing left to advance, nothing to crash on
+}
