@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""Checks the game's content: the 43 question lists, their pictures, the level titles,
+the matching pairs and the sound files.
+
+Usage: tools/check-content.py [--table] [--root DIR]
+
+For every assets/questions/ZW_GameN.xml it checks that the document is well-formed and
+written in the exact form our writer emits (root, record, Question, optional Followup,
+optional Image, Bonus, Time, Answers with one attributed Answer per answer), that every
+question has text, 2 to 4 answers with at least one correct and no answer twice, a
+positive Bonus and a Time of at least 10 seconds, that no question text appears twice
+anywhere, that every picture exists, and that a flawless single player scores between
+2200 and 3000 points, so that the 1900 needed to open the next level takes most answers
+right at the first try. All of our own text must come out of OpenCC's s2twp conversion
+unchanged (Traditional characters, Taiwan wording); the category labels of the level
+buttons are fixed texts and are exempt. Exits 1 with a list of problems on any failure.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import wave
+import xml.etree.ElementTree as ET
+
+LEVELS = 43
+MIN_QUESTIONS = 12
+MIN_TIME = 10
+MAX_ANSWERS = 4          # the quiz scenes have four answer buttons
+PERFECT_MIN, PERFECT_MAX = 2200, 3000
+UNLOCK_SCORE = 1900
+
+# The level buttons' category labels (levels 2..43), fixed texts of the level-select
+# screen. They are used as level titles exactly as written here, even where a character
+# is not the Traditional form, so they are exempt from the OpenCC check.
+BUTTON_LABELS = [
+    "圓形的東西", "擁有巧克力口味", "三國演義", "在一般公園看得到的", "四字成語", "有輪子的",
+    "被炒魷魚的原因", "水果類", "家庭電器", "動物類", "肉眼看得見", "大自然現象", "連接成語",
+    "會發亮的", "蔬菜類", "何時適合戴墨鏡", "有牙齒", "電腦的功能", "嬰兒會哭", "敲到頭會痛",
+    "嬰兒不適合吃的", "熱的物品／食物", "通常含有動物的食物", "豆制品", "新年祝福語",
+    "一般有添加糖分的", "女歌手", "需要用兩隻手做的事情", "會用到電的東西", "會用到嘴巴的事情",
+    "媽媽期望孩子", "什麼時候會用到火", "生活在海洋里", "運動會可以看到的", "紅色的東西",
+    "能在天上飛的東西", "犯法的事情", "與新年有關的", "廚房的物品", "辦公室的文具用品",
+    "服飾 / 首飾", "火車站會有的",
+]
+assert len(BUTTON_LABELS) == LEVELS - 1
+
+# Controller defaults that decide which questions a flawless player gets: one player,
+# two correct answers per bonus group, list shuffled then sorted by bonus, no limit.
+QUESTIONS_PER_GROUP = 2
+
+SOUND_EFFECTS = ["question", "correct", "wrong", "timeup", "gameover", "victory", "click"]
+SOUND_RATE = 22050
+MAX_EFFECT_SECONDS = 1.5
+
+INT_RE = re.compile(r"^\s*[+-]?[0-9]+\s*$")
+
+
+def perfect_run(bonuses, per_group=QUESTIONS_PER_GROUP):
+    """Plays the question cycle for a player who answers every question right at the
+    first try. Returns (score, bonuses of the questions asked in order).
+
+    The list is sorted by bonus (the order within a bonus level does not change the
+    score). Each correct answer counts towards the current group; once `per_group` have
+    been answered the rest of that bonus level is skipped. The count is reset only on a
+    skip or when the bonus falls, so a level with fewer questions than a group carries
+    its count into the next level."""
+    qs = sorted(bonuses)
+    current, count, bonus, score, asked = -1, 0, 0.0, 0.0, []
+    while True:
+        if count < per_group:
+            current += 1
+        else:
+            b = qs[current]
+            while current < len(qs) and qs[current] <= b:
+                current += 1
+            count = 0
+        if current >= len(qs):
+            return score, asked
+        q = qs[current]
+        if bonus > q:
+            count = 0
+        bonus = float(q)
+        count += 1
+        score += bonus
+        asked.append(q)
+
+
+class Checker:
+    def __init__(self, root):
+        self.root = root
+        self.errors = []
+        self.own_texts = []      # (where, text) pairs for the OpenCC check
+        self.question_seen = {}  # normalised question text -> where
+
+    def error(self, where, message):
+        self.errors.append(f"{where}: {message}")
+
+    def own_text(self, where, text):
+        self.own_texts.append((where, text))
+
+    # --- question lists -------------------------------------------------------------
+
+    def check_level(self, level):
+        rel = f"assets/questions/ZW_Game{level}.xml"
+        path = os.path.join(self.root, rel)
+        if not os.path.isfile(path):
+            self.error(rel, "missing")
+            return None
+        try:
+            tree = ET.parse(path)
+        except ET.ParseError as e:
+            self.error(rel, f"not well-formed XML: {e}")
+            return None
+        root = tree.getroot()
+        records = [el for el in root.iter("record")]
+        for child in root:
+            if child.tag != "record":
+                self.error(rel, f"unexpected element <{child.tag}> under the root")
+        if len(records) < MIN_QUESTIONS:
+            self.error(rel, f"{len(records)} questions, at least {MIN_QUESTIONS} wanted")
+        bonuses = []
+        for k, rec in enumerate(records, 1):
+            bonus = self.check_record(f"{rel} record {k}", rec)
+            if bonus is not None:
+                bonuses.append(bonus)
+        if not bonuses:
+            return len(records), 0, []
+        score, asked = perfect_run(bonuses)
+        if not PERFECT_MIN <= score <= PERFECT_MAX:
+            self.error(rel, f"perfect score {score:g} outside {PERFECT_MIN}..{PERFECT_MAX} "
+                            f"(bonuses asked: {asked})")
+        if score < UNLOCK_SCORE:
+            self.error(rel, f"perfect score {score:g} cannot reach {UNLOCK_SCORE}")
+        return len(records), score, asked
+
+    def check_record(self, where, rec):
+        order = [child.tag for child in rec]
+        allowed = re.fullmatch(r"Question (Followup )?(Image )?Bonus Time Answers ?",
+                               " ".join(order) + " ")
+        if not allowed:
+            self.error(where, f"children {order}, expected Question, [Followup], [Image], "
+                              "Bonus, Time, Answers in this order")
+        if rec.attrib:
+            self.error(where, "record carries attributes")
+        get = {child.tag: child for child in rec}
+
+        question = "".join(get["Question"].itertext()) if "Question" in get else ""
+        if not question.strip():
+            self.error(where, "empty Question")
+        else:
+            where = f"{where} ({question})"
+            self.own_text(where, question)
+            key = re.sub(r"\s+", "", question)
+            if key in self.question_seen:
+                self.error(where, f"question text repeated, first in {self.question_seen[key]}")
+            else:
+                self.question_seen[key] = where
+
+        if "Followup" in get:
+            followup = "".join(get["Followup"].itertext())
+            if not followup.strip():
+                self.error(where, "empty Followup (leave the element out instead)")
+            self.own_text(where + " followup", followup)
+
+        if "Image" in get:
+            name = "".join(get["Image"].itertext())
+            if not re.fullmatch(r"[a-z0-9_]+", name):
+                self.error(where, f"image name '{name}' is not a plain lower-case name")
+            elif not os.path.isfile(os.path.join(self.root, "assets/images", name + ".png")):
+                self.error(where, f"image assets/images/{name}.png does not exist")
+
+        bonus = self.integer(where, get, "Bonus")
+        if bonus is not None and bonus <= 0:
+            self.error(where, f"Bonus {bonus} is not positive")
+        time = self.integer(where, get, "Time")
+        if time is not None and time < MIN_TIME:
+            self.error(where, f"Time {time} below {MIN_TIME} seconds")
+
+        answers = get.get("Answers")
+        if answers is None:
+            return bonus
+        if (answers.text or "").strip():
+            self.error(where, "text directly inside Answers")
+        texts, correct = [], 0
+        for a in answers:
+            if a.tag != "Answer":
+                self.error(where, f"<{a.tag}> inside Answers")
+                continue
+            if len(a.attrib) != 1:
+                self.error(where, "an Answer must carry exactly one attribute")
+                continue
+            value = next(iter(a.attrib.values()))
+            if value not in ("True", "False"):
+                self.error(where, f"Answer attribute value '{value}', expected True or False")
+            correct += value == "True"
+            text = "".join(a.itertext())
+            if not text.strip():
+                self.error(where, "empty Answer")
+            if text in texts:
+                self.error(where, f"answer '{text}' given twice")
+            texts.append(text)
+            self.own_text(where + " answer", text)
+            if (a.tail or "").strip():
+                self.error(where, "text between Answer elements")
+        if not 2 <= len(texts) <= MAX_ANSWERS:
+            self.error(where, f"{len(texts)} answers, expected 2..{MAX_ANSWERS}")
+        if correct == 0:
+            self.error(where, "no correct answer")
+        if correct == len(texts):
+            self.error(where, "every answer is correct")
+        return bonus
+
+    def integer(self, where, get, name):
+        if name not in get:
+            self.error(where, f"missing {name}")
+            return None
+        text = "".join(get[name].itertext())
+        if not INT_RE.match(text):
+            self.error(where, f"{name} '{text}' is not a whole number")
+            return None
+        return int(text)
+
+    # --- level titles ---------------------------------------------------------------
+
+    def check_titles(self):
+        rel = "assets/questions/levels.json"
+        try:
+            with open(os.path.join(self.root, rel), encoding="utf-8") as f:
+                levels = json.load(f)["levels"]
+        except (OSError, ValueError, KeyError) as e:
+            self.error(rel, f"unreadable: {e}")
+            return {}
+        titles = {}
+        for entry in levels:
+            titles[entry.get("level")] = entry.get("title", "")
+            if entry.get("questions") != f"ZW_Game{entry.get('level')}.xml":
+                self.error(rel, f"level {entry.get('level')}: questions file should be "
+                                f"ZW_Game{entry.get('level')}.xml")
+        if sorted(k for k in titles if isinstance(k, int)) != list(range(1, LEVELS + 1)):
+            self.error(rel, f"levels should be 1..{LEVELS}, each once")
+        for n, label in enumerate(BUTTON_LABELS, 2):
+            if titles.get(n) != label:
+                self.error(rel, f"level {n} title '{titles.get(n)}' should be the button "
+                                f"label '{label}'")
+        if titles.get(1):
+            self.own_text(f"{rel} level 1 title", titles[1])
+        else:
+            self.error(rel, "level 1 has no title")
+        return titles
+
+    # --- matching pairs -------------------------------------------------------------
+
+    def check_pairs(self):
+        rel = "assets/pairs/pairs.json"
+        try:
+            with open(os.path.join(self.root, rel), encoding="utf-8") as f:
+                data = json.load(f)
+        except (OSError, ValueError) as e:
+            self.error(rel, f"unreadable: {e}")
+            return 0
+        relations = data.get("relations", {})
+        for key, text in relations.items():
+            self.own_text(f"{rel} relation {key}", text)
+        pairs = data.get("pairs", [])
+        if len(pairs) < 24:
+            self.error(rel, f"only {len(pairs)} pairs")
+        seen = {}
+        for i, p in enumerate(pairs):
+            where = f"{rel} pair {i} ({p.get('name')})"
+            for field in ("name", "image", "word", "pairWord", "relation", "secondImage",
+                          "secondWord", "pictureRelation", "sound"):
+                if not p.get(field):
+                    self.error(where, f"missing {field}")
+            # A picture, a name or a card text stands for one pair only, or two cards of
+            # different pairs would look alike on the board.
+            for kind, fields in (("name", ("name",)), ("picture", ("image", "secondImage")),
+                                 ("text", ("word", "pairWord"))):
+                for field in fields:
+                    value = p.get(field)
+                    if value in seen.setdefault(kind, set()):
+                        self.error(where, f"{kind} '{value}' used twice")
+                    seen[kind].add(value)
+            for field in ("relation", "pictureRelation"):
+                if p.get(field) and p[field] not in relations:
+                    self.error(where, f"{field} '{p[field]}' not described under relations")
+            for field in ("image", "secondImage"):
+                if p.get(field) and not os.path.isfile(
+                        os.path.join(self.root, "assets/images", p[field] + ".png")):
+                    self.error(where, f"{field} assets/images/{p[field]}.png does not exist")
+            if p.get("sound"):
+                self.check_wave(where, os.path.join("assets/sounds", p["sound"]), None)
+            for field in ("word", "pairWord", "secondWord"):
+                if p.get(field):
+                    self.own_text(f"{where} {field}", p[field])
+        return len(pairs)
+
+    # --- sounds ---------------------------------------------------------------------
+
+    def check_wave(self, where, rel, max_seconds):
+        path = os.path.join(self.root, rel)
+        try:
+            with wave.open(path, "rb") as w:
+                fmt = (w.getframerate(), w.getnchannels(), w.getsampwidth())
+                seconds = w.getnframes() / w.getframerate()
+        except (OSError, wave.Error, EOFError) as e:
+            self.error(where, f"{rel}: not a readable WAV file ({e})")
+            return
+        if fmt != (SOUND_RATE, 1, 2):
+            self.error(where, f"{rel}: {fmt[0]} Hz, {fmt[1]} channels, {8 * fmt[2]} bit; "
+                              f"expected {SOUND_RATE} Hz mono 16 bit")
+        if seconds <= 0.05:
+            self.error(where, f"{rel}: practically silent length {seconds:.2f} s")
+        if max_seconds is not None and seconds > max_seconds:
+            self.error(where, f"{rel}: {seconds:.2f} s, longer than {max_seconds} s")
+
+    def check_sounds(self):
+        for name in SOUND_EFFECTS:
+            self.check_wave("sounds", f"assets/sounds/{name}.wav", MAX_EFFECT_SECONDS)
+        self.check_wave("sounds", "assets/sounds/music.wav", 30)
+
+    # --- wording --------------------------------------------------------------------
+
+    def check_wording(self):
+        opencc = shutil.which("opencc")
+        if not opencc:
+            self.error("wording", "the opencc command is missing (Debian package opencc); "
+                                  "it is needed to check the Traditional Chinese wording")
+            return
+        lines = [text.replace("\n", " ") for _, text in self.own_texts]
+        try:
+            run = subprocess.run([opencc, "-c", "s2twp"], input="\n".join(lines) + "\n",
+                                 capture_output=True, text=True, check=True, timeout=120)
+        except (OSError, subprocess.SubprocessError) as e:
+            self.error("wording", f"opencc failed: {e}")
+            return
+        converted = run.stdout.split("\n")
+        if len(converted) < len(lines):
+            self.error("wording", "opencc returned fewer lines than it was given")
+            return
+        for (where, _), before, after in zip(self.own_texts, lines, converted):
+            if before != after:
+                self.error(where, f"not Taiwan Traditional wording: '{before}' -> s2twp "
+                                  f"gives '{after}'")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--table", action="store_true",
+                        help="print level / title / questions / perfect score")
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."),
+                        help="repository root (default: the one holding this script)")
+    args = parser.parse_args()
+
+    c = Checker(os.path.abspath(args.root))
+    titles = c.check_titles()
+    rows = [(n, c.check_level(n)) for n in range(1, LEVELS + 1)]
+    extra = sorted(f for f in os.listdir(os.path.join(c.root, "assets/questions"))
+                   if f.endswith(".xml") and not re.fullmatch(r"ZW_Game([1-9]|[1-3][0-9]|4[0-3])\.xml", f))
+    for f in extra:
+        c.error(f"assets/questions/{f}", "not one of the level lists ZW_Game1..43.xml")
+    pairs = c.check_pairs()
+    c.check_sounds()
+    c.check_wording()
+
+    if args.table:
+        print(f"{'level':>5}  {'questions':>9}  {'perfect':>7}  asked  title")
+        for n, r in rows:
+            if r:
+                print(f"{n:>5}  {r[0]:>9}  {r[1]:>7g}  {len(r[2]):>5}  {titles.get(n, '')}")
+            else:
+                print(f"{n:>5}  {'-':>9}  {'-':>7}  {'-':>5}  {titles.get(n, '')}")
+    total = sum(r[0] for _, r in rows if r)
+    if c.errors:
+        for e in c.errors:
+            print("FAIL " + e, file=sys.stderr)
+        print(f"content check failed: {len(c.errors)} problem(s)", file=sys.stderr)
+        return 1
+    print(f"content check passed: {LEVELS} levels, {total} questions, {pairs} pairs, "
+          f"{len(c.own_texts)} texts in Taiwan Traditional wording")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
