@@ -16,12 +16,12 @@ namespace zw {
 
 namespace fs = std::filesystem;
 
-struct FilePrefs::Db {
+struct detail::PrefsDb {
     sqlite3* handle = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
 
-    ~Db() {
+    ~PrefsDb() {
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
         sqlite3_close(handle);
@@ -44,14 +44,14 @@ struct Opened {
     std::vector<std::pair<std::string, float>> values;
 };
 
-template <class Db>
-Opened fail(const Db& db, int rc) {
+using detail::PrefsDb;
+
+Opened fail(const PrefsDb& db, int rc) {
     return {isCorruption(rc) ? Outcome::Corrupt : Outcome::Failed, db.message(), {}};
 }
 
 // Opens the file, checks it, creates the table if needed and reads every value.
-template <class Db>
-Opened openDb(const std::string& path, Db& db) {
+Opened openDb(const std::string& path, PrefsDb& db) {
     int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc);
     sqlite3_busy_timeout(db.handle, FilePrefs::kBusyTimeoutMs);
@@ -133,7 +133,7 @@ void bindKey(sqlite3_stmt* s, const std::string& key) {
 }  // namespace
 
 FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
-    auto db = std::make_unique<Db>();
+    auto db = std::make_unique<PrefsDb>();
     Opened opened = openDb(path_, *db);
     if (opened.outcome == Outcome::Corrupt) {
         db.reset();
@@ -145,7 +145,7 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
         }
         logError("Store file " + path_ + " is damaged (" + opened.error + "); moved it to " + moved +
                  " and started a fresh store");
-        db = std::make_unique<Db>();
+        db = std::make_unique<PrefsDb>();
         opened = openDb(path_, *db);
     }
     for (auto& [key, value] : opened.values) loadValue(std::move(key), value);

@@ -14,6 +14,10 @@
 
 namespace zw {
 
+namespace detail {
+struct PrefsDb;
+}
+
 class FilePrefs final : public Prefs {
 public:
     explicit FilePrefs(std::string path);
@@ -27,12 +31,11 @@ public:
     static constexpr int kBusyTimeoutMs = 500;
 
 private:
-    struct Db;
     void persistSet(const std::string& key, float value) override;
     void persistDelete(const std::string& key) override;
 
     std::string path_;
-    std::unique_ptr<Db> db_;
+    std::unique_ptr<detail::PrefsDb> db_;
 };
 
 // The store file to use: the command-line option's value if given and not empty, else the

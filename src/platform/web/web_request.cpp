@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/core/frame_hooks.h"
-#include "platform/core/log.h"
 
 namespace zw {
 
