@@ -26,6 +26,17 @@ bool FieldTraits<Binding>::read(const Json& v, Binding& out, LoadContext& ctx) {
         if (!b->target) return;
         std::string saved = ctx.where;
         ctx.where = where;
+        if (b->component == kObjectBindingComponent) {
+            // Showing or hiding the target itself: {"component": "GameObject", "op": "SetActive", "arg": true}.
+            if (b->op != "SetActive") ctx.error("a GameObject binding has only the operation 'SetActive'");
+            else if (b->hasArg && !b->argJson.is_boolean()) ctx.error("SetActive takes true or false");
+            else {
+                if (b->hasArg) b->arg = b->argJson.get<bool>();
+                b->valid = true;
+            }
+            ctx.where = saved;
+            return;
+        }
         const OpInfo* op = nullptr;
         for (auto& c : b->target->components()) {
             if (!b->component.empty() && !c->typeInfo().isA(*findComponentType(b->component))) continue;
@@ -55,6 +66,11 @@ Json FieldTraits<Binding>::write(const Binding& b) {
 
 void invokeBinding(const Binding& b, const Arg& eventValue) {
     if (!b.valid || !b.target || b.target->destroyed()) return;
+    if (b.component == kObjectBindingComponent) {
+        bool on = false;
+        if (argAs<bool>(b.hasArg ? b.arg : eventValue, on)) b.target->setActive(on);
+        return;
+    }
     const TypeInfo* only = b.component.empty() ? nullptr : findComponentType(b.component);
     std::vector<Component*> receivers;
     for (auto& c : b.target->components())

@@ -3,6 +3,7 @@
 // from scene data that name a target object, a component type, an operation and an optional
 // argument: {"target": "@Path", "component": "OWLGameController", "op": "ChooseAnswer", "arg": 0}.
 // A binding without "arg" on an event that carries a value (a slider) passes that value on.
+// The component name "GameObject" with the op "SetActive" shows or hides the target object itself.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/core/field_traits.h"
 
 namespace zw {
+
+inline constexpr const char* kObjectBindingComponent = "GameObject";
 
 struct Binding {
     GameObject* target = nullptr;
