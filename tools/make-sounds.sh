@@ -20,6 +20,8 @@ mkdir -p "$out/words"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 FMT=(-r 22050 -c 1 -b 16)
+# Repeatable output (fixed random seed, no dither), so a re-run changes no committed file.
+export SOX_OPTS="-R -D"
 n=0
 
 # tone FILE SECONDS KIND NOTE [VOLUME]: one note with a short attack and a smooth decay, so
