@@ -30,6 +30,8 @@ LEVELS = 43
 MIN_QUESTIONS = 12
 MIN_TIME = 10
 MAX_ANSWERS = 4          # the quiz scenes have four answer buttons
+# Longest texts, in characters, that still fit their labels in two lines at the quiz layout.
+MAX_QUESTION_CHARS, MAX_ANSWER_CHARS, MAX_FOLLOWUP_CHARS = 40, 20, 40
 PERFECT_MIN, PERFECT_MAX = 2200, 3000
 UNLOCK_SCORE = 1900
 
@@ -154,6 +156,8 @@ class Checker:
         else:
             where = f"{where} ({question})"
             self.own_text(where, question)
+            if len(question) > MAX_QUESTION_CHARS:
+                self.error(where, f"question longer than {MAX_QUESTION_CHARS} characters")
             key = re.sub(r"\s+", "", question)
             if key in self.question_seen:
                 self.error(where, f"question text repeated, first in {self.question_seen[key]}")
@@ -164,6 +168,8 @@ class Checker:
             followup = "".join(get["Followup"].itertext())
             if not followup.strip():
                 self.error(where, "empty Followup (leave the element out instead)")
+            if len(followup) > MAX_FOLLOWUP_CHARS:
+                self.error(where, f"follow-up longer than {MAX_FOLLOWUP_CHARS} characters")
             self.own_text(where + " followup", followup)
 
         if "Image" in get:
@@ -200,6 +206,8 @@ class Checker:
             text = "".join(a.itertext())
             if not text.strip():
                 self.error(where, "empty Answer")
+            if len(text) > MAX_ANSWER_CHARS:
+                self.error(where, f"answer '{text}' longer than {MAX_ANSWER_CHARS} characters")
             if text in texts:
                 self.error(where, f"answer '{text}' given twice")
             texts.append(text)
