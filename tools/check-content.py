@@ -11,9 +11,10 @@ question has text, 2 to 4 answers with at least one correct and no answer twice,
 positive Bonus and a Time of at least 10 seconds, texts short enough for their labels,
 that no question text appears twice anywhere, that every picture exists, and that a
 flawless single player scores between 2200 and 3000 points, so that the 1900 needed to
-open the next level takes most answers right at the first try. All of our own text must come out of OpenCC's s2twp conversion
-unchanged (Traditional characters, Taiwan wording); the category labels of the level
-buttons are fixed texts and are exempt. Exits 1 with a list of problems on any failure.
+open the next level takes most answers right at the first try. All of our own text must
+come out of OpenCC's s2twp conversion unchanged (Traditional characters, Taiwan wording);
+the category labels of the level buttons are fixed texts and are exempt. Exits 1 with a
+list of problems on any failure.
 """
 
 import argparse
