@@ -92,6 +92,23 @@ def perfect_run(bonuses, per_group=QUESTIONS_PER_GROUP):
         asked.append(q)
 
 
+def check_perfect_run():
+    """The simulation against known plays of the question cycle; returns a problem or None."""
+    cases = [
+        # groups of three and two: two of each bonus level, the third 10 is skipped
+        ([30, 10, 20, 10, 20, 10], [10, 10, 20, 20, 30]),
+        # a level with a single question carries its count into the next level
+        ([10, 20, 20, 20, 30, 30], [10, 20, 30, 30]),
+        # one bonus level only: two questions, then the list is done
+        ([50, 50, 50, 50], [50, 50]),
+    ]
+    for bonuses, asked in cases:
+        score, got = perfect_run(bonuses)
+        if got != asked or score != sum(asked):
+            return f"perfect-score simulation asks {got} for {bonuses}, expected {asked}"
+    return None
+
+
 class Checker:
     def __init__(self, root):
         self.root = root
@@ -365,6 +382,9 @@ def main():
     args = parser.parse_args()
 
     c = Checker(os.path.abspath(args.root))
+    problem = check_perfect_run()
+    if problem:
+        c.error("tools/check-content.py", problem)
     titles = c.check_titles()
     rows = [(n, c.check_level(n)) for n in range(1, LEVELS + 1)]
     extra = sorted(f for f in os.listdir(os.path.join(c.root, "assets/questions"))
