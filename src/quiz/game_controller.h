@@ -1,0 +1,158 @@
+#pragma once
+// OWLGameController runs a quiz scene: the question list, the players, the timer, the bonus, the
+// counters and the screens. Its operations are split by topic:
+//   controller_setup.cpp   set-up, the start sequence, the per-frame step, small operations
+//   question_cycle.cpp     ordering, asking, judging, revealing
+//   players_endings.cpp    player slots, lives, game over and victory
+//   xml_reader.cpp         reading question lists
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/ad_fields.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/ui/widgets.h"
+#include "platform/web/web_request.h"
+#include "quiz/quiz_types.h"
+
+namespace Owlery {
+
+class OWLGameController : public zw::Component {
+public:
+    using Question = Types::Question;
+    using Answer = Types::Answer;
+    using Player = Types::Player;
+
+    zw::EventSystem* eventSystem = nullptr;
+    zw::ListRef<Player> players;
+    int currentPlayer = 0;
+    bool playInTurns = true;
+    float lives = 3;
+    float livesBarWidth = 128;
+    int numberOfPlayers = 4;
+    zw::GameObject* playersObject = nullptr;
+    zw::GameObject* questionObject = nullptr;
+    zw::GameObject* imageObject = nullptr;
+    zw::GameObject* videoObject = nullptr;
+    zw::GameObject* textObject = nullptr;
+    zw::GameObject* followupObject = nullptr;
+    std::vector<zw::GameObject*> answerObjects;
+    bool randomizeAnswers = true;
+    int currentAnswer = 0;
+    std::vector<std::string> tempAnswers;
+    zw::ListRef<Question> questions;
+    // Class-wide: the list last read from the web address, kept for the whole run.
+    static zw::ListRef<Question> questionsFromWeb;
+    int firstQuestion = 1;
+    int currentQuestion = -1;
+    bool askingQuestion = false;
+    bool randomizeQuestions = true;
+    bool sortQuestions = true;
+    int questionsPerGroup = 2;
+    int defaultQuestionsPerGroup = 0;
+    int questionCount = 0;
+    int questionNumber = 0;
+    zw::GameObject* progressObject = nullptr;
+    zw::GameObject* progressTabObject = nullptr;
+    zw::GameObject* progressTextObject = nullptr;
+    float progressTabSize = 0;
+    int questionLimit = 0;
+    int questionLimitCount = 0;
+    int correctAnswers = 0;
+    int maximumMistakes = 2;
+    int mistakeCount = 0;
+    float timeLeft = 10;
+    bool timerRunning = false;
+    float bonus = 0;
+    float bonusLoss = 0.5f;
+    float highScore = 0;
+    float imageCloseupZoom = 0;
+    std::string xmlWebAddress;
+    float xmlLoadTimeout = 3;
+    zw::GameObject* xmlLoadErrorCanvas = nullptr;
+    std::vector<zw::XmlNode> xmlRecords;
+    zw::GameObject* bonusObject = nullptr;
+    zw::GameObject* startCanvas = nullptr;
+    zw::GameObject* timerIcon = nullptr;
+    zw::Image* timerBar = nullptr;
+    zw::Text* timerText = nullptr;
+    zw::GameObject* gameOverCanvas = nullptr;
+    zw::GameObject* victoryCanvas = nullptr;
+    zw::GameObject* largerImageCanvas = nullptr;
+    bool isGameOver = false;
+    std::string mainMenuLevelName = "ZW_StartMenu";
+    zw::AnimationClipRef animationShow;
+    zw::AnimationClipRef animationHide;
+    zw::AnimationClipRef animationCorrect;
+    zw::AnimationClipRef animationWrong;
+    zw::AnimationClipRef animationQuestion;
+    zw::AudioClipRef soundQuestion;
+    zw::AudioClipRef soundCorrect;
+    zw::AudioClipRef soundWrong;
+    zw::AudioClipRef soundTimeUp;
+    zw::AudioClipRef soundGameOver;
+    zw::AudioClipRef soundVictory;
+    std::string soundSourceTag = "GameController";
+    zw::GameObject* soundSource = nullptr;
+    bool isPaused = false;
+    int index = 0;
+    int indexB = 0;
+    bool keyboardControls = false;
+    zw::InterstitialHandle interstitial;
+    zw::AdRequest request;
+
+    static void describe(zw::TypeBuilder<OWLGameController>& b);
+
+    // --- set-up, start and main loop ---
+    void Start() override;
+    void Update() override;
+    zw::Task StartGame();
+    void SetNumberOfPlayers(float setValue);
+    void UpdateScore();
+    void UpdateTime();
+    void Restart();
+    void MainMenu();
+    void shareScreenShot();
+
+    // --- question lists ---
+    // Reads question-list XML text into `questions` (the argument is the document itself).
+    // Returns the parser's description of the problem when the text cannot be read.
+    std::optional<std::string> LoadXml(const std::string& xmlPath);
+
+    // --- question cycle ---
+    void SetQuestionList();
+    zw::ListRef<Question> ShuffleQuestions(zw::ListRef<Question> list);
+    zw::ListRef<Answer> ShuffleAnswers(zw::ListRef<Answer> list);
+    zw::Task AskQuestion(bool animateQuestion);
+    void ChooseAnswer(int answerIndex);
+    void ShowResult(bool isCorrectAnswer);
+    zw::Task ResetQuestion(float delay);
+    zw::Task RevealImage(float revealTime);
+    void ShowLargerImage();
+    void SetQuestions(zw::ListRef<Question> setValue);
+    void SkipQuestion();
+
+    // --- players and endings ---
+    void UpdatePlayers();
+    void Updatelives();
+    zw::Task GameOver(float delay);
+    zw::Task Victory(float delay);
+
+private:
+    // The question at `currentQuestion`, or null when the index is outside the list.
+    Question* currentQuestionRecord();
+    Player* currentPlayerRecord();
+    int answerCount(const Question* q) const;
+    void playClip(zw::GameObject* target, const zw::AnimationClipRef& clip, bool queued = false);
+    void playSound(const zw::AudioClipRef& clip);
+    void selectObject(zw::GameObject* o);
+    void showOrReloadInterstitial();
+    void fillScoreTexts(zw::GameObject* canvas);
+    void fillPlayersTable(zw::GameObject* canvas);
+
+    std::shared_ptr<zw::WebRequest> fetch_;  // the start sequence's pending web request
+};
+
+}  // namespace Owlery

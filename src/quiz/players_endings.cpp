@@ -1,0 +1,136 @@
+// Player slots, the lives check, and the two endings with the result screens and the high score.
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/numbers.h"
+#include "platform/store/prefs.h"
+#include "quiz/game_controller.h"
+#include "quiz/quiz_ui.h"
+
+namespace Owlery {
+
+void OWLGameController::UpdatePlayers() {
+    const int slots = players ? int(players->size()) : 0;
+    if (slots < numberOfPlayers) numberOfPlayers = slots;
+
+    if (playersObject) {
+        for (index = 0; index < slots; ++index) {
+            const bool active = index < numberOfPlayers;
+            (*players)[size_t(index)].score = active ? 0.0f : -1.0f;
+            if (zw::GameObject* row = playersObject->child(index)) row->setActive(active);
+        }
+    }
+
+    if (slots == 0) {
+        zw::logError("You cannot play the game without setting up at least one player in the Player Options list");
+        return;
+    }
+
+    for (index = numberOfPlayers - 1; index >= 0; --index) {
+        currentPlayer = index;
+        UpdateScore();
+        Player& player = (*players)[size_t(index)];
+        player.lives = lives;
+        Updatelives();
+        if (player.nameText) {
+            if (auto* label = textOf(player.nameText)) {
+                label->text = player.name;
+                label->color = player.color;
+            }
+        }
+    }
+
+    currentPlayer = 0;
+    Player& first = (*players)[0];
+    // One width per life, so that a full set of lives fills the bar as laid out.
+    if (first.livesBar && first.lives != 0) livesBarWidth = first.livesBar->gameObject()->sizeDelta().x / first.lives;
+}
+
+void OWLGameController::Updatelives() {
+    Player* player = currentPlayerRecord();
+    if (!player || !player->livesBar || player->lives > 0) return;
+    zw::Ads& ads = zw::ads();
+    if (!ads.isLoaded(interstitial)) ads.loadInterstitial(interstitial, request);
+    else if (questionNumber > 5) ads.showInterstitial(interstitial);
+    StartCoroutine(GameOver(1));
+}
+
+void OWLGameController::fillScoreTexts(zw::GameObject* canvas) {
+    const Player* player = currentPlayerRecord();
+    const float score = player ? player->score : 0.0f;
+    setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatFloat(score));
+    if (score > highScore) {
+        highScore = score;
+        zw::prefs().setFloat(engine().sceneName() + "HighScore", highScore);
+    }
+    setChildText(canvas, "ScoreTexts/TextHighScore", "最高得分 " + zw::formatFloat(highScore));
+}
+
+zw::Task OWLGameController::GameOver(float delay) {
+    isGameOver = true;
+    co_await zw::WaitSeconds(delay);
+    if (!gameOverCanvas) co_return;
+    setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
+    gameOverCanvas->setActive(true);
+    fillScoreTexts(gameOverCanvas);
+    playSound(soundGameOver);
+}
+
+zw::Task OWLGameController::Victory(float delay) {
+    isGameOver = true;
+    co_await zw::WaitSeconds(delay);
+    if (!victoryCanvas) co_return;
+    setChildText(victoryCanvas, "TextTitle", "恭喜過關");
+    victoryCanvas->setActive(true);
+    if (victoryCanvas->find("ScoreTexts/TextScore") && victoryCanvas->find("ScoreTexts/TextHighScore"))
+        fillScoreTexts(victoryCanvas);
+    if (victoryCanvas->find("ScoreTexts/Players")) fillPlayersTable(victoryCanvas);
+    if (victoryCanvas->find("ScoreTexts/TextProgress"))
+        setChildText(victoryCanvas, "ScoreTexts/TextProgress",
+                     zw::formatInt(correctAnswers) + "/" + zw::formatInt(questionLimit));
+    playSound(soundVictory);
+}
+
+void OWLGameController::fillPlayersTable(zw::GameObject* canvas) {
+    setChildText(canvas, "TextTitle", "成績");
+    zw::GameObject* table = canvas->find("ScoreTexts/Players");
+    if (!players || players->empty()) return;
+    std::vector<Player>& slots = *players;
+    std::sort(slots.begin(), slots.end(), [](const Player& a, const Player& b) { return a.score > b.score; });
+
+    const int active = std::min(numberOfPlayers, int(slots.size()));
+    int winners = 1;
+    for (int i = 1; i < active; ++i)
+        if (slots[size_t(i)].score == slots[0].score) ++winners;
+
+    for (index = 0; index < active; ++index) {
+        zw::GameObject* row = table->child(index);
+        if (!row) continue;
+        if (slots[size_t(index)].score <= 0 || index >= winners)
+            if (zw::GameObject* icon = row->find("WinnerIcon")) icon->setActive(false);
+    }
+    for (index = 0; index < active; ++index) {
+        zw::GameObject* row = table->child(index);
+        if (!row) continue;
+        const Player& p = slots[size_t(index)];
+        if (auto* label = textOf(row)) {
+            label->text = p.name;
+            label->color = p.color;
+        }
+        if (row->childCount() > 0) setText(row->child(0), zw::formatFloat(p.score));
+    }
+    for (int i = numberOfPlayers; i < int(slots.size()); ++i)
+        if (zw::GameObject* row = table->child(i)) row->setActive(false);
+
+    std::string sentence;
+    if (winners == 1) {
+        sentence = slots[0].name + " wins with " + zw::formatFloat(slots[0].score) + " points!";
+    } else {
+        sentence = "It's a draw between ";
+        for (int i = winners - 1; i >= 1; --i) sentence += slots[size_t(i)].name + ", ";
+        sentence += "and " + slots[0].name + ", each with " + zw::formatFloat(slots[0].score) + " points!";
+    }
+    setChildText(canvas, "TextResult", sentence);
+}
+
+}  // namespace Owlery

@@ -1,0 +1,275 @@
+// The question cycle: playing order, asking, judging, the result and the move to the next question.
+#include <algorithm>
+
+#include "platform/core/numbers.h"
+#include "platform/core/random.h"
+#include "quiz/game_controller.h"
+#include "quiz/quiz_ui.h"
+
+namespace Owlery {
+
+namespace {
+
+constexpr zw::Color kTabRight{0, 1, 0, 1};
+constexpr zw::Color kTabWrong{1, 0, 0, 1};
+
+zw::Button* buttonOf(zw::GameObject* o) { return o ? o->getComponent<zw::Button>() : nullptr; }
+
+void setInteractable(zw::GameObject* o, bool on) {
+    if (auto* b = buttonOf(o)) b->interactable = on;
+}
+
+// The question panel's button (it opens the larger picture) is enabled only while a picture shows.
+void enableButton(zw::GameObject* o, bool on) {
+    if (auto* b = buttonOf(o)) b->setEnabled(on);
+}
+
+template <class T>
+zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list, int& index) {
+    if (!list) return list;
+    const int n = int(list->size());
+    for (index = 0; index < n; ++index) std::swap((*list)[size_t(index)], (*list)[size_t(zw::Random::range(index, n))]);
+    return list;
+}
+
+}  // namespace
+
+int OWLGameController::answerCount(const Question* q) const { return q && q->answers ? int(q->answers->size()) : 0; }
+
+void OWLGameController::SetQuestionList() {
+    if (!questions) questions = zw::makeList<Question>();
+    if (randomizeQuestions) questions = ShuffleQuestions(questions);
+    if (sortQuestions)
+        std::sort(questions->begin(), questions->end(), [](const Question& a, const Question& b) { return a.bonus < b.bonus; });
+    else
+        questionsPerGroup = int(questions->size());
+}
+
+zw::ListRef<Types::Question> OWLGameController::ShuffleQuestions(zw::ListRef<Question> list) {
+    return shuffleInPlace(std::move(list), index);
+}
+
+zw::ListRef<Types::Answer> OWLGameController::ShuffleAnswers(zw::ListRef<Answer> list) {
+    return shuffleInPlace(std::move(list), index);
+}
+
+zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
+    if (isGameOver) co_return;
+    askingQuestion = true;
+
+    auto questionClipHalf = [this]() -> double {
+        auto* anim = questionObject ? questionObject->getComponent<zw::Animation>() : nullptr;
+        return anim && anim->clip ? anim->clip->length / 2.0 : 0.0;
+    };
+
+    const int listLength = questions ? int(questions->size()) : 0;
+    if (questionCount < questionsPerGroup) {
+        ++currentQuestion;
+        if (animationQuestion) {
+            playClip(questionObject, animationQuestion);
+            co_await zw::WaitSeconds(questionClipHalf());
+        }
+    } else {
+        // This bonus level is done: go on to the first later question with a higher bonus.
+        if (const Question* done = currentQuestionRecord()) {
+            const float level = done->bonus;
+            while (currentQuestion < listLength && (*questions)[size_t(currentQuestion)].bonus <= level) ++currentQuestion;
+        }
+        if (animationQuestion) {
+            playClip(questionObject, animationQuestion);
+            co_await zw::WaitSeconds(questionClipHalf());
+        }
+        questionCount = 0;
+    }
+
+    bool victoryStarted = false;
+    const int length = questions ? int(questions->size()) : 0;
+    if (currentQuestion >= length) {
+        showOrReloadInterstitial();
+        StartCoroutine(Victory(0));
+        victoryStarted = true;
+    } else if (Question* q = currentQuestionRecord()) {
+        setChildText(questionObject, "Text", q->question);
+        if (questionObject && questionObject->find("Followup")) setChildText(questionObject, "Followup", q->followup);
+
+        if (q->image) {
+            if (videoObject) videoObject->setActive(false);
+            if (imageObject) {
+                imageObject->setActive(true);
+                if (auto* image = imageObject->getComponent<zw::Image>()) image->sprite = q->image;
+                if (imageCloseupZoom > 0) {
+                    imageObject->setOffsetMin({-imageCloseupZoom, -imageCloseupZoom});
+                    imageObject->setOffsetMax({imageCloseupZoom, imageCloseupZoom});
+                }
+            }
+            enableButton(questionObject, true);
+        } else {
+            if (imageObject) imageObject->setActive(false);
+            enableButton(questionObject, false);
+            if (videoObject) videoObject->setActive(false);
+        }
+
+        timeLeft = q->time;
+        for (zw::GameObject* button : answerObjects) setChildText(button, "Text", "");
+
+        if (randomizeAnswers && q->answers) q->answers = ShuffleAnswers(q->answers);
+
+        const int count = answerCount(q);
+        for (index = 0; index < int(answerObjects.size()); ++index) {
+            zw::GameObject* button = answerObjects[size_t(index)];
+            if (!button) continue;
+            if (!button->activeSelf()) button->setActive(true);
+            if (animationShow) playClip(button, animationShow);
+            setInteractable(button, true);
+            selectObject(button);
+            if (index < count) setChildText(button, "Text", (*q->answers)[size_t(index)].answer);
+            else button->setActive(false);
+        }
+
+        if (bonus > q->bonus) questionCount = 0;
+        bonus = q->bonus;
+
+        if (bonusObject)
+            if (auto* anim = bonusObject->getComponent<zw::Animation>()) {
+                if (auto* state = anim->defaultState()) state->speed = -1;
+                anim->Play();
+                setChildText(bonusObject, "Text", zw::formatFloat(bonus));
+            }
+
+        timerRunning = true;
+        selectObject(keyboardControls && !answerObjects.empty() ? answerObjects[0] : nullptr);
+        playSound(soundQuestion);
+    }
+
+    if (questionLimit > 0) {
+        ++questionLimitCount;
+        if (progressTextObject)
+            setText(progressTextObject, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
+        // When the list ran out on this very ask, its victory has already begun.
+        if (questionLimitCount > questionLimit && !victoryStarted) {
+            if (questionLimit > 5) showOrReloadInterstitial();
+            StartCoroutine(Victory(0));
+        }
+    }
+}
+
+void OWLGameController::ChooseAnswer(int answerIndex) {
+    if (!askingQuestion) return;
+    Question* q = currentQuestionRecord();
+    if (!q || answerIndex < 0 || answerIndex >= answerCount(q)) return;
+    const Answer& a = (*q->answers)[size_t(answerIndex)];
+    zw::GameObject* button = answerIndex < int(answerObjects.size()) ? answerObjects[size_t(answerIndex)] : nullptr;
+
+    if (a.isCorrect) {
+        ++questionCount;
+        ++questionNumber;
+        if (animationCorrect) playClip(button, animationCorrect);
+        if (progressObject) {
+            if (progressTabObject) setImageColor(progressObject->child(questionLimitCount), kTabRight);
+            ++correctAnswers;
+        }
+        if (bonusObject)
+            if (auto* anim = bonusObject->getComponent<zw::Animation>()) {
+                if (auto* state = anim->defaultState()) state->speed = 1;
+                anim->Play();
+            }
+        if (Player* player = currentPlayerRecord()) player->scoreCount += bonus;
+        playSound(soundCorrect);
+        ShowResult(false);
+        return;
+    }
+
+    if (animationWrong) playClip(button, animationWrong);
+    setInteractable(button, false);
+    if (progressTabObject && progressObject) setImageColor(progressObject->child(questionLimitCount), kTabWrong);
+    bonus *= bonusLoss;
+    if (bonusObject) setChildText(bonusObject, "Text", zw::formatFloat(bonus));
+    ++mistakeCount;
+    if (mistakeCount >= maximumMistakes) {
+        bonus = 0;
+        if (bonusObject) setChildText(bonusObject, "Text", zw::formatFloat(bonus));
+        if (Player* player = currentPlayerRecord()) player->lives -= 1;
+        Updatelives();
+        ShowResult(false);
+    } else if (playInTurns && numberOfPlayers >= 2) {
+        ShowResult(false);
+    }
+    playSound(soundWrong);
+}
+
+void OWLGameController::ShowResult(bool /*isCorrectAnswer*/) {
+    timerRunning = false;
+    askingQuestion = false;
+    mistakeCount = 0;
+    if (largerImageCanvas) largerImageCanvas->setActive(false);
+    enableButton(questionObject, false);
+    if (imageCloseupZoom > 0 && imageObject) StartCoroutine(RevealImage(1));
+
+    const Question* q = currentQuestionRecord();
+    if (q && !q->followup.empty()) {
+        StartCoroutine(ResetQuestion(0.5f));
+        return;
+    }
+    if (questionObject)
+        if (zw::GameObject* next = questionObject->find("ButtonContinue")) next->setActive(true);
+    const int count = std::min(answerCount(q), int(answerObjects.size()));
+    for (index = 0; index < count; ++index) {
+        zw::GameObject* button = answerObjects[size_t(index)];
+        if ((*q->answers)[size_t(index)].isCorrect) selectObject(button);
+        else setInteractable(button, false);
+    }
+}
+
+zw::Task OWLGameController::ResetQuestion(float delay) {
+    // The list is held here so that the loop's waits survive a list handed over meanwhile.
+    const Question* q = currentQuestionRecord();
+    zw::ListRef<Answer> answers = q ? q->answers : nullptr;
+    const int count = answers ? std::min(int(answers->size()), int(answerObjects.size())) : 0;
+
+    for (int i = 0; i < count; ++i)
+        if (!(*answers)[size_t(i)].isCorrect && animationHide) playClip(answerObjects[size_t(i)], animationHide, true);
+
+    for (index = 0; index < count; ++index) {
+        if (!(*answers)[size_t(index)].isCorrect) continue;
+        selectObject(answerObjects[size_t(index)]);
+        co_await zw::WaitSeconds(0.5);
+        if (animationHide) playClip(answerObjects[size_t(index)], animationHide);
+    }
+
+    co_await zw::WaitSeconds(delay);
+    if (numberOfPlayers >= 1 && playInTurns) currentPlayer = currentPlayer >= numberOfPlayers - 1 ? 0 : currentPlayer + 1;
+    selectObject(nullptr);
+    StartCoroutine(AskQuestion(false));
+}
+
+zw::Task OWLGameController::RevealImage(float revealTime) {
+    if (!(imageCloseupZoom > 0 && imageObject)) co_return;
+    zw::GameObject* image = imageObject;
+    while (revealTime > 0) {
+        revealTime -= zw::Time::deltaTime();
+        co_await zw::NextFixedStep();
+        const float t = 10 * zw::Time::deltaTime();
+        image->setOffsetMin(zw::lerp(image->offsetMin(), zw::Vec2{0, 0}, t));
+        image->setOffsetMax(zw::lerp(image->offsetMax(), zw::Vec2{0, 0}, t));
+    }
+    image->setOffsetMin({0, 0});
+    image->setOffsetMax({0, 0});
+}
+
+void OWLGameController::ShowLargerImage() {
+    if (!largerImageCanvas) return;
+    largerImageCanvas->setActive(true);
+    const Question* q = currentQuestionRecord();
+    if (!q || !q->image) return;
+    if (zw::GameObject* video = largerImageCanvas->find("Video")) video->setActive(false);
+    if (zw::GameObject* picture = largerImageCanvas->find("Image")) {
+        picture->setActive(true);
+        if (auto* image = picture->getComponent<zw::Image>()) image->sprite = q->image;
+    }
+}
+
+void OWLGameController::SetQuestions(zw::ListRef<Question> setValue) { questions = std::move(setValue); }
+
+void OWLGameController::SkipQuestion() { StartCoroutine(ResetQuestion(0.5f)); }
+
+}  // namespace Owlery

@@ -1,0 +1,156 @@
+#include "quiz/xml_reader.h"
+
+#include <cctype>
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
+#include "platform/resources/resources.h"
+
+namespace Owlery {
+
+using Types::Answer;
+using Types::Question;
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string trimmed(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string recordLabel(size_t k, const Question& q) {
+    std::string label = "record " + std::to_string(k);
+    if (!q.question.empty()) label += " ('" + q.question + "')";
+    return label;
+}
+
+// The video element has no player on this platform; it is only reported.
+void warnVideo(const Question& q) {
+    zw::logWarning(
+        "You have imported a question that contains a video while using a mobile platform. Tessel does not support "
+        "videos on mobile platforms. The question is '" +
+        q.question + "'");
+}
+
+// Questions the cycle can ask but that are probably a mistake in the list.
+void warnIncomplete(size_t k, const Question& q) {
+    if (!q.answers) zw::logWarning("Question list " + recordLabel(k, q) + " has no Answers element: it is asked without answer buttons");
+    if (q.time <= 0) zw::logWarning("Question list " + recordLabel(k, q) + " has no positive Time: its time runs out at once");
+}
+
+}  // namespace
+
+std::optional<int> parseStrictInt(const std::string& text) {
+    std::string t = trimmed(text);
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    if (i == t.size()) return std::nullopt;
+    long long value = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        value = value * 10 + (t[i] - '0');
+        if (value > (long long)INT_MAX + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return int(value);
+}
+
+std::optional<bool> parseXmlBool(const std::string& text) {
+    std::string t = trimmed(text);
+    for (auto& c : t) c = char(std::tolower((unsigned char)c));
+    if (t == "true") return true;
+    if (t == "false") return false;
+    return std::nullopt;
+}
+
+std::optional<std::string> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
+                                           zw::ListRef<Question>& questions, const QuestionXmlOptions& options) {
+    zw::XmlError parseError;
+    auto doc = zw::XmlDocument::parse(text, &parseError);
+    if (!doc) return parseError.describe();
+
+    records = doc->elementsByName("record");
+    questions = zw::makeList<Question>(records.size());
+    int largestPosition = 0;
+
+    for (size_t k = 0; k < records.size(); ++k) {
+        if (options.counter) *options.counter = int(k);
+        Question& q = (*questions)[k];
+        for (const zw::XmlNode& node : records[k].children()) {
+            if (!node.isElement()) continue;
+            const std::string name = node.name();
+            if (name == "Question") {
+                q.question = node.textContent();
+            } else if (name == "Followup") {
+                if (options.readFollowup) q.followup = node.textContent();
+            } else if (name == "Image") {
+                std::string path = "Images/" + node.textContent();
+                q.image = zw::findImageResource(path) ? zw::loadSprite(path) : nullptr;
+            } else if (name == "Video") {
+                if (!node.textContent().empty()) warnVideo(q);
+            } else if (name == "Bonus" || name == "Time") {
+                std::string value = node.textContent();
+                auto n = parseStrictInt(value);
+                if (!n) return "record " + std::to_string(k) + ": " + name + " '" + value + "' is not a valid integer";
+                (name == "Bonus" ? q.bonus : q.time) = float(*n);
+            } else if (name == "Answers") {
+                std::vector<zw::XmlNode> slots = node.children();
+                q.answers = zw::makeList<Answer>(slots.size());
+                for (size_t p = 0; p < slots.size(); ++p) {
+                    const zw::XmlNode& slot = slots[p];
+                    if (!slot.isElement() || slot.name() != "Answer") continue;
+                    Answer& a = (*q.answers)[p];
+                    a.answer = slot.textContent();
+                    auto first = slot.attribute(0);
+                    if (!first)
+                        return "record " + std::to_string(k) + ": Answer " + std::to_string(p) + " has no attribute";
+                    auto correct = parseXmlBool(first->value);
+                    if (!correct)
+                        return "record " + std::to_string(k) + ": Answer " + std::to_string(p) + " attribute '" +
+                               first->value + "' is not a Boolean";
+                    a.isCorrect = *correct;
+                    if (options.answerButtons >= 0 && int(p) >= options.answerButtons && int(p) > largestPosition)
+                        largestPosition = int(p);
+                }
+            }
+        }
+        warnIncomplete(k, q);
+    }
+    if (options.counter) *options.counter = int(records.size());
+
+    if (options.answerButtons >= 0 && largestPosition >= 1)
+        zw::logWarning(
+            "Some of the questions in the Xml file have more answers than the maximum number of Answer Objects you have in "
+            "the game. Increase the number of Answer Objects to " +
+            std::to_string(largestPosition + 1) +
+            " to accomodate the extra answers. Read more about it in the documentation file.");
+    return std::nullopt;
+}
+
+zw::ListRef<Question> readQuestionXmlFile(const std::string& assetRelativePath, std::string* error) {
+    auto fail = [&](const std::string& why) -> zw::ListRef<Question> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    std::string path = zw::assetPath(assetRelativePath);
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) return fail("question list '" + assetRelativePath + "' not found");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<zw::XmlNode> records;
+    zw::ListRef<Question> list;
+    if (auto problem = readQuestionXml(ss.str(), records, list, {}))
+        return fail("question list '" + assetRelativePath + "': " + *problem);
+    return list;
+}
+
+}  // namespace Owlery

@@ -1,0 +1,39 @@
+#pragma once
+// The question-list XML reader shared by the controller and the categories.
+//
+// Every element named "record", at any depth and in the order of their start tags, is one
+// question; its children "Question", "Followup", "Image", "Video", "Bonus", "Time" and
+// "Answers" fill it, a later one of the same name overwriting an earlier one. A text that is
+// not well-formed changes nothing; a bad number or a bad correctness flag stops the read at that
+// element, leaving the list filled up to it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quiz/quiz_types.h"
+
+namespace Owlery {
+
+struct QuestionXmlOptions {
+    bool readFollowup = true;
+    // Number of answer buttons to check the answers against; negative: no check.
+    int answerButtons = -1;
+    // Set to the number of the record being read (the owner's running counter), if given.
+    int* counter = nullptr;
+};
+
+// Reads `text` into `records` and `questions` (both replaced once the text has parsed).
+// Returns the description of the problem when the read fails.
+std::optional<std::string> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
+                                           zw::ListRef<Types::Question>& questions, const QuestionXmlOptions& options);
+
+// Reads a question-list file below the asset folder ("questions/ZW_Game7.xml") without
+// answer-button checks. Null, with an error logged, when the file is missing or cannot be read.
+zw::ListRef<Types::Question> readQuestionXmlFile(const std::string& assetRelativePath, std::string* error = nullptr);
+
+// Strict decimal integer: optional blanks around, optional sign, digits, within 32 bits.
+std::optional<int> parseStrictInt(const std::string& text);
+// "True" or "False" in any letter case, optional blanks around.
+std::optional<bool> parseXmlBool(const std::string& text);
+
+}  // namespace Owlery
