@@ -1,0 +1,47 @@
+#pragma once
+// The category wheel: one coloured slice per category, turned so that the category to play next
+// sits under the pointer. It hands that category's questions to the quiz controller (the object
+// tagged "GameController") with "SetQuestions", starts the quiz with "StartGame" when the wheel's
+// start button is pressed, takes played categories off the wheel, and after categoriesToVictory
+// categories gives the controller its own final victory screen and sound.
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "quiz/quiz_types.h"
+
+namespace Owlery {
+
+class OWLCategorySelector : public zw::Component {
+public:
+    zw::GameObject* categoryWheelObject = nullptr;  // "CategoryWheel"
+    zw::GameObject* wheelPointer = nullptr;         // "CategoryWheel/Pointer"
+    zw::GameObject* categoryObject = nullptr;       // template slice "CategoryWheel/WheelHolder/Wheel/Category"
+    zw::GameObject* thisTransform = nullptr;
+    zw::GameObject* gameController = nullptr;
+    std::vector<Types::Category*> categories;
+    int currentCategory = 0;
+    zw::GameObject* currentCategoryObject = nullptr;
+    float sliceSize = 0;
+    float sliceAngle = 0;
+    int categoriesToVictory = 3;
+    zw::GameObject* victoryCanvas = nullptr;
+    zw::AudioClipRef soundVictory;
+    bool randomize = true;
+    int index = 0;
+
+    static void describe(zw::TypeBuilder<OWLCategorySelector>& b);
+
+    void Start() override;
+    void OnEnable() override;
+
+    void SetCategory(int setValue);
+    void StartGame();
+    // Shuffles in place (each place swapped with a random one at or after it) and returns the array.
+    std::vector<Types::Category*>& ShuffleCategories(std::vector<Types::Category*>& list);
+
+private:
+    void BuildWheel();
+};
+
+}  // namespace Owlery
