@@ -60,6 +60,8 @@ public:
     // Loads assets/scenes/NAME.json at the end of the frame (at once when no frame is running).
     void loadScene(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // Names the current scene when it was built from text rather than loaded from its file.
+    void setSceneName(std::string name) { sceneName_ = std::move(name); }
     std::string scenePath(const std::string& name) const;
     bool sceneExists(const std::string& name) const;
     // Overrides applied to every loaded scene before its objects wake ("[Path:]Component.field" = JSON).

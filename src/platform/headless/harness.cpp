@@ -27,6 +27,7 @@ bool Harness::load(const std::string& sceneName) {
 
 void Harness::loadText(const std::string& json, const std::string& name) {
     engine_->clearScene(true);
+    engine_->setSceneName(name);
     engine_->wakeObjects(SceneLoader::loadText(*engine_, json, name));
 }
 

@@ -20,7 +20,7 @@ public:
     LogCapture& log() { return log_; }
     float frameTime() const { return frameTime_; }
 
-    // Loads a scene by name (assets/scenes/NAME.json) or builds one from JSON text.
+    // Loads a scene by name (assets/scenes/NAME.json) or builds one from JSON text, named `name`.
     bool load(const std::string& sceneName);
     void loadText(const std::string& json, const std::string& name = "TestScene");
 

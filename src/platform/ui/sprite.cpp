@@ -23,10 +23,16 @@ SpriteRef loadSprite(const std::string& path) {
         std::string full = assetPath(rel + ".png");
         std::error_code ec;
         if (!full.empty() && std::filesystem::is_regular_file(full, ec))
-            result = std::make_shared<Sprite>(Sprite{path, full});
+            result = std::make_shared<Sprite>(Sprite{path, full, ""});
     }
     cache[path] = result;
     return result;
+}
+
+SpriteRef loadNamedSprite(const std::string& path, const std::string& name) {
+    SpriteRef image = loadSprite(path);
+    if (!image) return nullptr;
+    return std::make_shared<Sprite>(Sprite{name, image->file, path});
 }
 
 bool FieldTraits<SpriteRef>::read(const Json& v, SpriteRef& out, LoadContext& ctx) {
@@ -34,8 +40,16 @@ bool FieldTraits<SpriteRef>::read(const Json& v, SpriteRef& out, LoadContext& ct
         out = nullptr;
         return true;
     }
+    if (v.is_object() && v.contains("image") && v["image"].is_string() && v.contains("name") && v["name"].is_string()) {
+        out = loadNamedSprite(v["image"].get<std::string>(), v["name"].get<std::string>());
+        if (!out) {
+            ctx.error("missing image '" + v["image"].get<std::string>() + "'");
+            return false;
+        }
+        return true;
+    }
     if (!v.is_string()) {
-        ctx.error("expected an image path, got " + jsonTypeName(v));
+        ctx.error("expected an image path or {\"image\": path, \"name\": name}, got " + jsonTypeName(v));
         return false;
     }
     out = loadSprite(v.get<std::string>());

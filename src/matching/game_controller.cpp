@@ -1,0 +1,232 @@
+#include "matching/game_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/ad_config.h"
+#include "platform/anim/animation.h"
+#include "platform/core/numbers.h"
+#include "platform/input/input.h"
+#include "platform/store/prefs.h"
+
+namespace Elkwood {
+
+using namespace zw;
+
+namespace {
+const Registration<ELKGameController> reg{"ELKGameController"};
+}
+
+ELKGameController::ELKGameController()
+    : pairs(makeList<SpriteRef>()),
+      pairsTextText(makeList<Types::PairTextText>()),
+      pairsImageSound(makeList<Types::PairImageSound>()),
+      pairsImageImage(makeList<Types::PairImageImage>()) {}
+
+void ELKGameController::describe(TypeBuilder<ELKGameController>& b) {
+    using C = ELKGameController;
+    b.field("eventSystem", &C::eventSystem)
+        .field("pairsType", &C::pairsType)
+        .field("pairs", &C::pairs)
+        .field("pairsTextText", &C::pairsTextText)
+        .field("pairsImageSound", &C::pairsImageSound)
+        .field("pairsImageImage", &C::pairsImageImage)
+        .field("defaultButton", &C::defaultButton)
+        .field("firstGroup", &C::firstGroup)
+        .field("secondGroup", &C::secondGroup)
+        .field("randomizePairs", &C::randomizePairs)
+        .field("bonusPerLevel", &C::bonusPerLevel)
+        .field("currentLevel", &C::currentLevel)
+        .field("levelText", &C::levelText)
+        .field("levelNamePrefix", &C::levelNamePrefix)
+        .field("pairsArray", &C::pairsArray)
+        .field("currentPair", &C::currentPair)
+        .field("pairsLeft", &C::pairsLeft)
+        .field("pairsCount", &C::pairsCount)
+        .field("pairsIncrease", &C::pairsIncrease)
+        .field("pairsMaximum", &C::pairsMaximum)
+        .field("firstOfPair", &C::firstOfPair)
+        .field("firstObject", &C::firstObject)
+        .field("score", &C::score)
+        .field("scoreCount", &C::scoreCount)
+        .field("scoreText", &C::scoreText)
+        .field("highScore", &C::highScore)
+        .field("time", &C::time)
+        .field("timeLeft", &C::timeLeft)
+        .field("timeBonus", &C::timeBonus)
+        .field("timerIcon", &C::timerIcon)
+        .field("timerBar", &C::timerBar)
+        .field("timerText", &C::timerText)
+        .field("cursor", &C::cursor)
+        .field("pauseCanvas", &C::pauseCanvas)
+        .field("gameOverCanvas", &C::gameOverCanvas)
+        .field("victoryCanvas", &C::victoryCanvas)
+        .field("isGameOver", &C::isGameOver)
+        .field("mainMenuLevelName", &C::mainMenuLevelName)
+        .field("soundSelect", &C::soundSelect)
+        .field("soundCorrect", &C::soundCorrect)
+        .field("soundWrong", &C::soundWrong)
+        .field("soundTimeUp", &C::soundTimeUp)
+        .field("soundLevelUp", &C::soundLevelUp)
+        .field("soundGameOver", &C::soundGameOver)
+        .field("soundVictory", &C::soundVictory)
+        .field("soundSourceTag", &C::soundSourceTag)
+        .field("soundSource", &C::soundSource)
+        .field("confirmButton", &C::confirmButton)
+        .field("pauseButton", &C::pauseButton)
+        .field("isPaused", &C::isPaused)
+        .field("buttonBeforePause", &C::buttonBeforePause)
+        .field("index", &C::index);
+    // The interstitial handle and its request belong to the ads layer and are not scene data.
+    b.op("Pause", &C::Pause)
+        .op("Unpause", &C::Unpause)
+        .op("SelectObject", &C::SelectObject)
+        .op("UpdateScore", &C::UpdateScore)
+        .op("UpdateTime", &C::UpdateTime)
+        .op("Restart", &C::Restart)
+        .op("MainMenu", &C::MainMenu)
+        .op("UpdateLevel", &C::UpdateLevel)
+        .op("UpdateLevelTextText", &C::UpdateLevelTextText)
+        .op("UpdateLevelImageSound", &C::UpdateLevelImageSound)
+        .op("UpdateLevelImageImage", &C::UpdateLevelImageImage)
+        .op("LevelUp", &C::LevelUp)
+        .op("GameOver", &C::GameOver)
+        .op("Victory", &C::Victory)
+        .op("ShuffleSpritePairs", &C::ShuffleSpritePairs)
+        .op("ShuffleTextTextPairs", &C::ShuffleTextTextPairs)
+        .op("ShuffleImageSoundPairs", &C::ShuffleImageSoundPairs)
+        .op("ShuffleImageImagePairs", &C::ShuffleImageImagePairs);
+}
+
+namespace {
+template <class T> bool filled(const ListRef<T>& list) { return list && !list->empty(); }
+}  // namespace
+
+void ELKGameController::Start() {
+    auto& adLayer = ads();
+    interstitial = adLayer.createInterstitial(adConfig().matchingInterstitialId);
+    request = AdRequest::Builder().build();
+    adLayer.loadInterstitial(interstitial, request);
+
+    Input::setMultiTouchEnabled(false);
+    eventSystem = EventSystem::current();
+
+    if (gameOverCanvas) gameOverCanvas->setActive(false);
+    if (victoryCanvas) victoryCanvas->setActive(false);
+    if (pauseCanvas) pauseCanvas->setActive(false);
+
+    Engine& e = engine();
+    if (GameObject* o = e.find("ScoreText")) scoreText = o->getComponent<Text>();
+    UpdateScore();
+    if (GameObject* o = e.find("LevelText")) levelText = o->getComponent<Text>();
+
+    highScore = prefs().getFloat(highScoreKey(), 0.0f);
+
+    if (GameObject* icon = e.find("TimerIcon")) {
+        timerIcon = icon;
+        if (GameObject* bar = e.find("TimerIcon/Bar")) timerBar = bar->getComponent<Image>();
+        if (GameObject* text = e.find("TimerIcon/Text")) timerText = text->getComponent<Text>();
+    }
+    if (GameObject* c = e.find("Cursor")) {
+        cursor = c;
+        cursor->setActive(false);
+    }
+    timeLeft = time;
+    if (GameObject* s = e.findWithTag(soundSourceTag)) soundSource = s;
+
+    if (filled(pairs)) {
+        pairsType = "ImageText";
+        if (randomizePairs) pairs = ShuffleSpritePairs(pairs);
+        UpdateLevel();
+    } else if (filled(pairsTextText)) {
+        pairsType = "TextText";
+        if (randomizePairs) pairsTextText = ShuffleTextTextPairs(pairsTextText);
+        UpdateLevelTextText();
+    } else if (filled(pairsImageSound)) {
+        pairsType = "ImageSound";
+        if (randomizePairs) pairsImageSound = ShuffleImageSoundPairs(pairsImageSound);
+        UpdateLevelImageSound();
+    } else if (filled(pairsImageImage)) {
+        pairsType = "ImageImage";
+        if (randomizePairs) pairsImageImage = ShuffleImageImagePairs(pairsImageImage);
+        UpdateLevelImageImage();
+    }
+}
+
+void ELKGameController::Update() {
+    const float dt = Time::deltaTime();
+    if (score > scoreCount) {
+        scoreCount = scoreCount + (score - scoreCount) * std::min(1.0f, 10.0f * dt);
+        UpdateScore();
+    }
+
+    if (isGameOver) {
+        if (Input::GetButtonDown(confirmButton)) Restart();
+        if (Input::GetButtonDown(pauseButton)) MainMenu();
+        return;
+    }
+
+    if (cursor) {
+        if (Input::GetAxis("Horizontal") != 0 || Input::GetAxis("Vertical") != 0) cursor->setActive(true);
+        if (Input::GetAxisRaw("Mouse X") != 0 || Input::GetAxisRaw("Mouse Y") != 0 || Input::GetMouseButtonDown(0) ||
+            Input::touchCount() > 0)
+            cursor->setActive(false);
+        if (eventSystem)
+            if (GameObject* selected = eventSystem->currentSelectedGameObject()) cursor->setPosition(selected->position());
+    }
+
+    if (timeLeft > 0) timeLeft -= dt;
+    UpdateTime();
+
+    if (Input::GetButtonDown(pauseButton)) {
+        if (isPaused) Unpause();
+        else Pause(true);
+    }
+}
+
+void ELKGameController::UpdateScore() {
+    if (scoreText) scoreText->text = formatInt((long long)std::ceil(scoreCount));
+}
+
+void ELKGameController::UpdateTime() {
+    if (!timerIcon) return;
+    // The bar, like an image's fill, never shows more than full or less than empty.
+    if (timerBar) timerBar->fillAmount = std::clamp(timeLeft / time, 0.0f, 1.0f);
+    if (timerText) timerText->text = formatInt(roundToInt(timeLeft));
+    if (timeLeft <= 0) {
+        StartCoroutine(GameOver(1.2f));
+        if (auto* anim = timerIcon->getComponent<Animation>()) anim->Play();
+        playOnce(soundTimeUp);
+    }
+}
+
+void ELKGameController::Pause(bool showMenu) {
+    isPaused = true;
+    Time::setTimeScale(0);
+    if (eventSystem) buttonBeforePause = eventSystem->currentSelectedGameObject();
+    if (showMenu) {
+        if (pauseCanvas) pauseCanvas->setActive(true);
+        gameObject()->setActive(false);
+    }
+}
+
+void ELKGameController::Unpause() {
+    isPaused = false;
+    Time::setTimeScale(1);
+    if (pauseCanvas) pauseCanvas->setActive(false);
+    gameObject()->setActive(true);
+    if (eventSystem) eventSystem->SetSelectedGameObject(buttonBeforePause);
+}
+
+void ELKGameController::Restart() { engine().loadScene(engine().sceneName()); }
+
+void ELKGameController::MainMenu() { engine().loadScene(mainMenuLevelName); }
+
+void ELKGameController::playOnce(const AudioClipRef& clip) const {
+    if (!soundSource || !clip) return;
+    if (auto* source = soundSource->getComponent<AudioSource>()) source->PlayOneShot(clip);
+}
+
+std::string ELKGameController::highScoreKey() const { return engine().sceneName() + "HighScore"; }
+
+}  // namespace Elkwood

@@ -1,0 +1,155 @@
+// Picking cards, scoring a matched pair, and the sequences that move the game on: the next
+// board, game over when the clock ran out, and victory when the pair set is used up.
+#include "matching/game_controller.h"
+#include "matching/sound_card.h"
+#include "platform/anim/animation.h"
+#include "platform/core/numbers.h"
+#include "platform/store/prefs.h"
+
+namespace Elkwood {
+
+using namespace zw;
+
+namespace {
+
+// Interstitials are shown at a game over only from this score on.
+constexpr float kGameOverAdScore = 1600;
+
+void playState(GameObject* card, const char* state) {
+    if (!card) return;
+    if (auto* a = card->getComponent<Animator>()) a->Play(state);
+}
+
+void setChildrenInteractable(GameObject* group, bool on) {
+    if (!group) return;
+    for (GameObject* child : group->children())
+        if (auto* b = child->getComponent<Button>()) b->interactable = on;
+}
+
+Text* labelBelow(GameObject* canvas, const char* path) {
+    GameObject* o = canvas->find(path);
+    return o ? o->getComponent<Text>() : nullptr;
+}
+
+template <class T> size_t sizeOf(const ListRef<T>& list) { return list ? list->size() : 0; }
+
+}  // namespace
+
+void ELKGameController::SelectObject(GameObject* card) {
+    if (!card) return;
+    if (firstOfPair) {
+        playState(card, "PairSelect");
+        firstObject = card;
+        firstOfPair = false;
+        if (soundSource) {
+            playOnce(soundSelect);
+            playSoundCard(*card);
+        }
+        if (pairsType == "ImageSound") setChildrenInteractable(firstGroup, true);
+        return;
+    }
+
+    const bool animated = card->getComponent<Animator>() != nullptr;
+    if (card == firstObject) {
+        if (animated) playState(card, "PairIdle");
+    } else if (firstObject && card->name == firstObject->name) {
+        if (animated) {
+            playState(card, "PairCorrect");
+            playState(firstObject, "PairCorrect");
+        }
+        score += bonusPerLevel;
+        UpdateScore();
+        for (GameObject* c : {card, firstObject})
+            if (auto* b = c->getComponent<Button>()) {
+                b->interactable = false;
+                b->onClick.RemoveAllListeners();
+            }
+        playOnce(soundCorrect);
+        pairsLeft -= 1;
+        if (pairsLeft <= 0) StartCoroutine(LevelUp(0.5f));
+    } else {
+        if (animated) {
+            playState(card, "PairWrong");
+            playState(firstObject, "PairWrong");
+        }
+        playOnce(soundWrong);
+    }
+
+    firstOfPair = true;
+    if (pairsType == "ImageSound") setChildrenInteractable(firstGroup, false);
+    if (eventSystem && secondGroup)
+        for (GameObject* child : secondGroup->children())
+            if (auto* b = child->getComponent<Button>(); b && b->interactable) eventSystem->SetSelectedGameObject(child);
+}
+
+bool ELKGameController::pairsRemainInAnyList() const {
+    const size_t next = size_t(std::max(0, currentPair));
+    return next < sizeOf(pairs) || next < sizeOf(pairsTextText) || next < sizeOf(pairsImageSound) ||
+           next < sizeOf(pairsImageImage);
+}
+
+void ELKGameController::buildBoardOfKind() {
+    if (pairsType == "ImageText") UpdateLevel();
+    else if (pairsType == "TextText") UpdateLevelTextText();
+    else if (pairsType == "ImageSound") UpdateLevelImageSound();
+    else if (pairsType == "ImageImage") UpdateLevelImageImage();
+}
+
+Task ELKGameController::LevelUp(float delay) {
+    co_await WaitSeconds(delay);
+    for (GameObject* card : pairsArray)
+        if (card) card->setActive(false);
+    pairsArray.clear();
+    if (pairsRemainInAnyList()) {
+        currentLevel += 1;
+        pairsCount = std::clamp(pairsCount + pairsIncrease, 0, std::max(0, pairsMaximum));
+        playOnce(soundLevelUp);
+        buildBoardOfKind();
+        timeLeft += timeBonus;
+        UpdateTime();
+    } else {
+        StartCoroutine(Victory(1.2f));
+    }
+}
+
+void ELKGameController::storeBetterHighScore() {
+    if (score > highScore) {
+        highScore = score;
+        prefs().setFloat(highScoreKey(), score);
+    }
+}
+
+Task ELKGameController::GameOver(float delay) {
+    isGameOver = true;
+    co_await WaitSeconds(delay);
+    if (!gameOverCanvas) co_return;
+    auto& adLayer = ads();
+    const bool loaded = adLayer.isLoaded(interstitial);
+    if (loaded && score >= kGameOverAdScore) adLayer.showInterstitial(interstitial);
+    else if (!loaded) adLayer.loadInterstitial(interstitial, request);
+    gameOverCanvas->setActive(true);
+    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatFloat(score);
+    storeBetterHighScore();
+    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore")) t->text = "最高得分 " + formatFloat(highScore);
+    playOnce(soundGameOver);
+}
+
+Task ELKGameController::Victory(float delay) {
+    isGameOver = true;
+    co_await WaitSeconds(delay);
+    if (!victoryCanvas) co_return;
+    auto& adLayer = ads();
+    if (adLayer.isLoaded(interstitial)) adLayer.showInterstitial(interstitial);
+    else adLayer.loadInterstitial(interstitial, request);
+    victoryCanvas->setActive(true);
+    Text* scoreLabel = labelBelow(victoryCanvas, "ScoreTexts/TextScore");
+    Text* bestLabel = labelBelow(victoryCanvas, "ScoreTexts/TextHighScore");
+    if (scoreLabel && bestLabel) {
+        scoreLabel->text = "分數 " + formatFloat(score);
+        storeBetterHighScore();
+        bestLabel->text = "最高得分 " + formatFloat(highScore);
+    }
+    playOnce(soundVictory);
+}
+
+}  // namespace Elkwood
