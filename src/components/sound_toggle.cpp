@@ -1,0 +1,60 @@
+#include "components/sound_toggle.h"
+
+#include "components/alive.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+const zw::Registration<Owlery::Types::OWLToggleSound> regOwl{"OWLToggleSound"};
+const zw::Registration<Elkwood::ELKToggleSound> regElk{"ELKToggleSound"};
+
+zw::AudioSource* sourceOf(zw::GameObject* o) { return alive(o) ? o->getComponent<zw::AudioSource>() : nullptr; }
+}  // namespace
+
+void SoundToggleBase::describe(zw::TypeBuilder<SoundToggleBase>& b) {
+    b.field("soundObjectTag", &SoundToggleBase::soundObjectTag)
+        .field("soundObject", &SoundToggleBase::soundObject)
+        .field("playerPref", &SoundToggleBase::playerPref)
+        .field("currentState", &SoundToggleBase::currentState)
+        .field("volumeOn", &SoundToggleBase::volumeOn)
+        .field("volumeOff", &SoundToggleBase::volumeOff);
+    b.op("ToggleSound", &SoundToggleBase::ToggleSound)
+        .op("SetSound", &SoundToggleBase::SetSound)
+        .op("StartSound", &SoundToggleBase::StartSound);
+}
+
+void SoundToggleBase::findSoundObject() {
+    if (!alive(soundObject)) soundObject = nullptr;
+    if (!soundObject && !soundObjectTag.empty()) soundObject = engine().findWithTag(soundObjectTag);
+}
+
+void SoundToggleBase::Awake() {
+    findSoundObject();
+    float fallback = currentState;
+    if (soundObject)
+        if (auto* source = sourceOf(soundObject)) fallback = source->volume;
+    currentState = zw::prefs().getFloat(playerPref, fallback);
+    SetSound();
+}
+
+void SoundToggleBase::SetSound() {
+    findSoundObject();
+    zw::prefs().setFloat(playerPref, currentState);
+    if (auto* icon = gameObject()->getComponent<zw::Image>()) {
+        zw::Color c = icon->materialColor;
+        c.a = currentState == volumeOn ? 1.0f : 0.5f;
+        icon->color = c;
+    }
+    if (auto* source = sourceOf(soundObject)) source->volume = currentState;
+}
+
+void SoundToggleBase::ToggleSound() {
+    currentState = currentState == volumeOn ? volumeOff : volumeOn;
+    SetSound();
+}
+
+void SoundToggleBase::StartSound() {
+    if (auto* source = sourceOf(soundObject)) source->Play();
+}

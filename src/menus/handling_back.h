@@ -1,0 +1,9 @@
+#pragma once
+// Quits the app when the back key (escape) is released. Pressing it alone does nothing.
+#include "platform/core/component.h"
+
+class HandlingBack : public zw::Component {
+public:
+    static void describe(zw::TypeBuilder<HandlingBack>&) {}
+    void Update() override;
+};
