@@ -1,9 +1,20 @@
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+// ZW Quiz: the game in a window, or the black-box runner (see README.md, "Black-box runner").
+// Every component registers itself from its own file (the game modules are object libraries),
+// so there is nothing to register here.
+#include <iostream>
 
-int main(int, char**) {
-    zw::Engine engine;
-    engine.loadScene("ZW_StartMenu");
-    for (int i = 0; i < 60; ++i) engine.step(1.0f / 60);
-    return 0;
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = zw::parseOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "zwquiz: " << error << "\n" << zw::kUsage;
+        return zw::kRunBadArguments;
+    }
+    if (options->help) {
+        std::cout << zw::kUsage;
+        return zw::kRunOk;
+    }
+    return zw::runGame(*options);
 }

@@ -1,0 +1,141 @@
+#include "app/runner_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/scene_loader.h"
+
+namespace zw {
+
+const char* const kUsage =
+    "usage: zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...]\n"
+    "              [--seed N] [--set [OBJECT/PATH:]Component.field=VALUE ...] [--script FILE|-]\n"
+    "              [--frames N | --seconds S] [--screenshot FILE] [--dump FILE|-]\n"
+    "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | key NAME | shot FILE |\n"
+    "              dump FILE|- | quit      (see README.md, \"Black-box runner\")\n";
+
+namespace {
+
+bool startsOption(const std::string& s) { return s.rfind("--", 0) == 0; }
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool parseCount(const std::string& s, long long& out) {
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+}  // namespace
+
+std::optional<RunnerOptions> parseOptions(int argc, char** argv, std::string& error) {
+    RunnerOptions o;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    size_t i = 0;
+    auto value = [&](const std::string& opt, std::string& out) {
+        if (i + 1 >= args.size() || (startsOption(args[i + 1]) && args[i + 1] != "-")) {
+            error = opt + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    // Options that take a list: the values up to the next option.
+    auto list = [&](const std::string& opt, std::vector<std::string>& out) {
+        while (i + 1 < args.size() && !startsOption(args[i + 1])) out.push_back(args[++i]);
+        if (out.empty()) error = opt + " needs at least one KEY=VALUE";
+        return !out.empty();
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--assets") {
+            if (!value(a, o.assets)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(a, o.scene)) return std::nullopt;
+        } else if (a == "--store") {
+            if (!value(a, v)) return std::nullopt;
+            o.store = v;
+        } else if (a == "--pref") {
+            std::vector<std::string> items;
+            if (!list(a, items)) return std::nullopt;
+            for (auto& item : items) {
+                size_t eq = item.find('=');
+                double f = 0;
+                if (eq == std::string::npos || eq == 0 || !parseNumber(item.substr(eq + 1), f)) {
+                    error = "--pref expects KEY=NUMBER, got '" + item + "'";
+                    return std::nullopt;
+                }
+                o.prefs.emplace_back(item.substr(0, eq), float(f));
+            }
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!value(a, v)) return std::nullopt;
+            if (!parseCount(v, n)) {
+                error = "--seed expects a whole number, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = std::uint64_t(n);
+        } else if (a == "--set") {
+            std::vector<std::string> items;
+            if (!list(a, items)) return std::nullopt;
+            for (auto& item : items) {
+                size_t eq = item.find('=');
+                Engine::FieldOverride ov;
+                if (eq == std::string::npos || !SceneLoader::parseOverrideKey(item.substr(0, eq), ov)) {
+                    error = "--set expects [OBJECT/PATH:]Component.field=VALUE, got '" + item + "'";
+                    return std::nullopt;
+                }
+                std::string text = item.substr(eq + 1);
+                // JSON when it reads as JSON, else the text itself.
+                Json j = Json::parse(text, nullptr, false);
+                ov.value = j.is_discarded() ? Json(text) : j;
+                o.sets.push_back(std::move(ov));
+            }
+        } else if (a == "--script") {
+            if (!value(a, v)) return std::nullopt;
+            o.script = v;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(a, v)) return std::nullopt;
+            if (!parseCount(v, n)) {
+                error = "--frames expects a whole number of frames, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(a, v)) return std::nullopt;
+            if (!parseNumber(v, s) || s < 0) {
+                error = "--seconds expects a number of seconds, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (a == "--screenshot") {
+            if (!value(a, o.screenshot)) return std::nullopt;
+        } else if (a == "--dump") {
+            if (!value(a, o.dump)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.frames && o.seconds) {
+        error = "--frames and --seconds cannot be used together";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace zw

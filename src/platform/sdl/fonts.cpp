@@ -1,0 +1,126 @@
+#include "platform/sdl/fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
+
+namespace zw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Traditional Chinese is the fourth face (JP, KR, SC, TC, HK) of the CJK collections.
+constexpr int kTraditionalChineseFace = 3;
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::vector<fs::path> fontFolders() {
+    std::vector<fs::path> dirs;
+    dirs.push_back(fs::path(assetDir()) / "fonts");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        dirs.push_back(fs::path(home) / ".local/share/fonts");
+        dirs.push_back(fs::path(home) / ".fonts");
+    }
+    dirs.push_back("/usr/share/fonts");
+    dirs.push_back("/usr/local/share/fonts");
+    return dirs;
+}
+
+// Where distributions put the CJK collections, tried before walking whole folders.
+const char* const kKnownSubfolders[] = {"opentype/noto", "noto-cjk", "google-noto-cjk", "truetype/noto", "OTF", ""};
+
+FontFace search(bool bold) {
+    const std::string collection = bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc";
+    const std::string single = bold ? "NotoSansCJKtc-Bold.otf" : "NotoSansCJKtc-Regular.otf";
+    for (const auto& dir : fontFolders())
+        for (const char* sub : kKnownSubfolders) {
+            if (isFile(dir / sub / collection)) return {(dir / sub / collection).string(), kTraditionalChineseFace};
+            if (isFile(dir / sub / single)) return {(dir / sub / single).string(), 0};
+        }
+    for (const auto& dir : fontFolders()) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name == collection) return {it->path().string(), kTraditionalChineseFace};
+            if (name == single) return {it->path().string(), 0};
+        }
+    }
+    return {};
+}
+
+// Any scalable font at all, so that a machine without the CJK fonts still shows Latin text.
+FontFace anyFont() {
+    for (const auto& dir : fontFolders()) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            auto ext = it->path().extension().string();
+            if (ext == ".ttf" || ext == ".otf") return {it->path().string(), 0};
+        }
+    }
+    return {};
+}
+
+FontFace locate(bool bold) {
+    if (const char* env = std::getenv("ZW_FONT"); env && *env && isFile(env)) {
+        std::string f = env;
+        bool ttc = f.size() > 4 && f.substr(f.size() - 4) == ".ttc";
+        return {f, ttc ? kTraditionalChineseFace : 0, bold};
+    }
+    FontFace face = search(bold);
+    if (!face.file.empty()) return face;
+    if (bold) {
+        face = search(false);
+        face.synthesizedBold = true;
+        if (!face.file.empty()) return face;
+    }
+    face = anyFont();
+    face.synthesizedBold = bold;
+    if (face.file.empty()) logWarning("No font found: install fonts-noto-cjk (Noto Sans CJK TC); text is not drawn");
+    else logWarning("Noto Sans CJK TC not found (install fonts-noto-cjk); using " + face.file);
+    return face;
+}
+
+}  // namespace
+
+FontFace findFontFace(bool bold) {
+    static const FontFace regular = locate(false);
+    if (!bold) return regular;
+    static const FontFace boldFace = locate(true);
+    return boldFace;
+}
+
+FontLibrary::~FontLibrary() {
+    if (!TTF_WasInit()) return;
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* FontLibrary::get(int pixelSize, bool bold) {
+    if (pixelSize < 1) pixelSize = 1;
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    FontFace face = findFontFace(bold);
+    TTF_Font* font = nullptr;
+    if (!face.file.empty()) {
+        font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+        if (!font && !reportedFailure_) {
+            reportedFailure_ = true;
+            logError("Cannot open the font " + face.file + ": " + TTF_GetError());
+        }
+        if (font && face.synthesizedBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+}  // namespace zw

@@ -1,0 +1,39 @@
+#pragma once
+// The game's font, Noto Sans CJK TC (face 3 of Debian's NotoSansCJK .ttc files), opened with
+// SDL_ttf at the sizes that labels ask for. The file is found without fontconfig: ZW_FONT from
+// the environment, the asset folder's fonts/, the usual system font folders, then a search of them.
+#include <map>
+#include <string>
+#include <utility>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace zw {
+
+struct FontFace {
+    std::string file;  // empty: none found
+    int index = 0;     // face index inside a collection
+    bool synthesizedBold = false;  // no bold file: SDL_ttf emboldens the regular face
+};
+
+// The regular and bold faces to use. Logs a warning once when it falls back to another font.
+FontFace findFontFace(bool bold);
+
+// Fonts by pixel size and weight, opened on first use and kept until the library goes.
+// Needs TTF_Init to have been called.
+class FontLibrary {
+public:
+    FontLibrary() = default;
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // Null when no font can be opened (the error is logged once).
+    TTF_Font* get(int pixelSize, bool bold);
+
+private:
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    bool reportedFailure_ = false;
+};
+
+}  // namespace zw

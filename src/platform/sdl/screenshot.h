@@ -1,0 +1,38 @@
+#pragma once
+// Screenshots without a window: the scene renderer drawing into an SDL software renderer on a
+// surface of the reference size, saved as PNG. Textures stay cached between shots.
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/screen.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace zw {
+
+class SceneRenderer;
+
+class SoftwareCanvas {
+public:
+    explicit SoftwareCanvas(int width = kReferenceWidth, int height = kReferenceHeight);
+    ~SoftwareCanvas();
+    SoftwareCanvas(const SoftwareCanvas&) = delete;
+    SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    // Draws the engine's scene now (layout included) into the surface.
+    void draw(Engine& engine);
+    // The surface as last drawn, RGBA32.
+    SDL_Surface* surface() const { return surface_; }
+    // Draws and writes the PNG; false with a logged error when it cannot be written.
+    bool savePng(Engine& engine, const std::string& file);
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+};
+
+}  // namespace zw
