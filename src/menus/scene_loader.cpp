@@ -47,9 +47,10 @@ void SceneLoaderBase::StartGame() {
     if (alive(gameController)) zw::sendMessage(*gameController, "StartGame");
 }
 
-void SceneLoaderBase::ExecuteLoadLevel() { engine().loadScene(levelName); }
+// The names are copied: a load outside a frame happens at once and frees this component.
+void SceneLoaderBase::ExecuteLoadLevel() { engine().loadScene(std::string(levelName)); }
 // One scene is loaded at a time, so the active scene and the loaded scene are the same.
-void SceneLoaderBase::ExecuteRestartLevel() { engine().loadScene(engine().sceneName()); }
+void SceneLoaderBase::ExecuteRestartLevel() { engine().loadScene(std::string(engine().sceneName())); }
 void SceneLoaderBase::ExecuteLoadURL() { zw::openURL(urlName); }
 
 namespace Owlery {
