@@ -1,7 +1,7 @@
 // Building the board of a level: two cards per pair, the first in firstGroup and the second in
 // secondGroup, both named "Pair" + the pair's list position, then mixed inside their groups.
 #include "matching/game_controller.h"
-#include "matching/sound_card.h"
+#include "components/play_sound.h"
 #include "platform/core/numbers.h"
 #include "platform/core/random.h"
 
@@ -151,7 +151,7 @@ void ELKGameController::fillImageSound(GameObject& card, bool first) {
         enableImage(card, "SoundIcon", false);
         if (auto* button = card.getComponent<Button>()) button->interactable = false;
     } else {
-        setSoundCardClip(card, p.sound);
+        if (auto* sound = card.getComponent<ELKPlaySound>()) sound->sound = p.sound;
     }
 }
 

@@ -9,6 +9,7 @@
 //   shuffle.cpp          the in-place shuffles of the four pair kinds
 //   board.cpp            building a board per level and mixing its cards
 //   selection.cpp        picking cards, level-up, game over and victory
+// A sound card is a card whose one-shot sound (ELKPlaySound) the image-sound board sets.
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Picking cards, scoring a matched pair, and the sequences that move the game on: the next
 // board, game over when the clock ran out, and victory when the pair set is used up.
 #include "matching/game_controller.h"
-#include "matching/sound_card.h"
+#include "components/play_sound.h"
 #include "platform/anim/animation.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
@@ -43,7 +43,7 @@ void ELKGameController::SelectObject(GameObject* card) {
         firstOfPair = false;
         if (soundSource) {
             playOnce(soundSelect);
-            playSoundCard(*card);
+            if (auto* sound = card->getComponent<ELKPlaySound>()) sound->PlaySoundCurrent();
         }
         if (pairsType == "ImageSound") setChildrenInteractable(firstGroup, true);
         return;

@@ -65,7 +65,8 @@ struct CountUpCase {
 };
 
 TEST(MatchingCountUp, TheScoreLabelCountsUpByTenTimesTheFrameTimeRoundedUp) {
-    const CountUpCase cases[] = {{0.025f, {"25", "44", "58"}}, {0.1f, {"100", "100"}}, {0.5f, {"100"}}};
+    const CountUpCase cases[] = {
+        {0.025f, {"25", "44", "58"}}, {0.01f, {"10", "19", "28"}}, {0.1f, {"100", "100"}}, {0.5f, {"100"}}};
     for (const auto& tc : cases) {
         struct Run : MatchingTest {
             explicit Run(float dt) : MatchingTest(dt) {}

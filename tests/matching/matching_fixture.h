@@ -67,8 +67,8 @@ inline Json uiObject(const std::string& name, Json rect, Json components = Json:
     return {{"name", name}, {"rect", std::move(rect)}, {"components", std::move(components)}, {"children", std::move(children)}};
 }
 
-inline Json label(const std::string& name) {
-    return uiObject(name, {{"size", {200, 40}}}, Json::array({{{"type", "Text"}}}));
+inline Json label(const std::string& name, float width = 200) {
+    return uiObject(name, {{"size", {width, 40}}}, Json::array({{{"type", "Text"}}}));
 }
 
 inline Json endCanvas(const std::string& name) {
@@ -86,8 +86,8 @@ inline Json cardTemplate() {
     Json components = Json::array({{{"type", "Image"}}, {{"type", "Button"}}, {{"type", "Animator"}, {"states", states}}});
     if (zw::findComponentType("ELKPlaySound")) components.push_back({{"type", "ELKPlaySound"}});
     return uiObject("Card", {{"size", {80, 80}}}, components,
-                    Json::array({label("Text"), uiObject("Image", {{"size", {60, 60}}}, Json::array({{{"type", "Image"}}})),
-                                 label("Text2"), uiObject("SoundIcon", {{"size", {20, 20}}}, Json::array({{{"type", "Image"}}}))}));
+                    Json::array({label("Text", 70), uiObject("Image", {{"size", {60, 60}}}, Json::array({{{"type", "Image"}}})),
+                                 label("Text2", 70), uiObject("SoundIcon", {{"size", {20, 20}}}, Json::array({{{"type", "Image"}}}))}));
 }
 
 inline Json group(const std::string& name, float y) {
