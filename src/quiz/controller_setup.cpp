@@ -17,6 +17,13 @@ namespace {
 const zw::Registration<OWLGameController> reg{"OWLGameController"};
 }  // namespace
 
+std::string xmlLoadErrorMessage(const std::string& error) {
+    if (error.find("404") != std::string::npos) return "Question list can't be found (404)";
+    if (error.find("Host Not Found") != std::string::npos) return "Internet connection problem";
+    if (error.find("Failed") != std::string::npos) return "Question list can't be found";
+    return error;
+}
+
 zw::ListRef<Types::Question> OWLGameController::questionsFromWeb = zw::makeList<Types::Question>();
 
 void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
@@ -219,22 +226,19 @@ zw::Task OWLGameController::StartGame() {
     if (!xmlWebAddress.empty()) {
         if (!questionsFromWeb || questionsFromWeb->empty()) {
             fetch_ = zw::WebRequest::get(xmlWebAddress);
-            std::shared_ptr<zw::WebRequest> pending = fetch_;
-            co_await zw::WaitUntil([pending] { return pending->isDone(); });
+            // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
+            co_await zw::WaitUntil([this] { return !fetch_ || fetch_->isDone(); });
+            if (!fetch_) co_return;
 
-            const std::string error = pending->error();
+            const std::string error = fetch_->error();
             if (!error.empty()) {
                 zw::logError(error);
                 if (xmlLoadErrorCanvas) {
                     xmlLoadErrorCanvas->setActive(true);
-                    std::string message = error;
-                    if (error.find("404") != std::string::npos) message = "Question list can't be found (404)";
-                    else if (error.find("Host Not Found") != std::string::npos) message = "Internet connection problem";
-                    else if (error.find("Failed") != std::string::npos) message = "Question list can't be found";
-                    appendChildText(xmlLoadErrorCanvas, "Text", message);
+                    appendChildText(xmlLoadErrorCanvas, "Text", xmlLoadErrorMessage(error));
                 }
             }
-            std::optional<std::string> problem = LoadXml(pending->text());
+            std::optional<std::string> problem = LoadXml(fetch_->text());
             fetch_.reset();
             if (problem) {
                 // Nothing to play: the start ends here, with the error screen (if any) still up.
@@ -321,9 +325,10 @@ void OWLGameController::UpdateTime() {
     }
 }
 
-void OWLGameController::Restart() { engine().loadScene(engine().sceneName()); }
+// The names are copied: a load outside a frame replaces the scene, this component included, at once.
+void OWLGameController::Restart() { engine().loadScene(std::string(engine().sceneName())); }
 
-void OWLGameController::MainMenu() { engine().loadScene(mainMenuLevelName); }
+void OWLGameController::MainMenu() { engine().loadScene(std::string(mainMenuLevelName)); }
 
 void OWLGameController::shareScreenShot() {}
 

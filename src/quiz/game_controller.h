@@ -19,6 +19,9 @@
 
 namespace Owlery {
 
+// The line the error screen adds for a failed question-list fetch, from the fetch's error text.
+std::string xmlLoadErrorMessage(const std::string& error);
+
 class OWLGameController : public zw::Component {
 public:
     using Question = Types::Question;

@@ -1,0 +1,204 @@
+// The start sequence with a question list from a web address: fetch, cache across Restart,
+// and the error screen, against a local HTTP server.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/assets.h"
+#include "quiz_fixture.h"
+
+using namespace quiztest;
+using zw::LogLevel;
+
+namespace {
+
+// Answers every connection with the same canned response and counts them.
+class OneRouteServer {
+public:
+    explicit OneRouteServer(std::string reply) : reply_(std::move(reply)) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~OneRouteServer() {
+        stop_ = true;
+        thread_.join();
+        close(fd_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/list.xml"; }
+    int served() const { return served_; }
+
+private:
+    void run() {
+        for (int rounds = 0; !stop_ && rounds < 1000; ++rounds) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 10) <= 0) continue;
+            int client = accept(fd_, nullptr, nullptr);
+            if (client < 0) continue;
+            char buf[4096];
+            std::string request;
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                pollfd q{client, POLLIN, 0};
+                if (poll(&q, 1, 2000) <= 0) break;
+                ssize_t n = recv(client, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, size_t(n));
+            }
+            send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            shutdown(client, SHUT_WR);
+            close(client);
+            ++served_;
+        }
+    }
+    std::string reply_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> served_{0};
+};
+
+std::string http(const std::string& status, const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+int closedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+const std::string kList =
+    "<quiz><record><Question>web one</Question><Bonus>10</Bonus><Time>10</Time><Answers><Answer c=\"True\">y</Answer>"
+    "<Answer c=\"False\">n</Answer></Answers></record><record><Question>web two</Question><Bonus>20</Bonus><Time>10</Time>"
+    "<Answers><Answer c=\"True\">y</Answer></Answers></record></quiz>";
+
+class WebStart : public QuizTest {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zw_quiz_web_" + std::to_string(::getpid()));
+    void SetUp() override {
+        QuizTest::SetUp();
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) unsetenv(v);
+    }
+    void TearDown() override {
+        zw::setAssetDir("");
+        std::filesystem::remove_all(dir);
+        QuizTest::TearDown();
+    }
+    bool fetched() {
+        h.frame();  // the set-up step, which hides the error screen
+        return h.runUntil([&] { return c->askingQuestion || h.find("Canvas/XmlErrorScreen"); }, 8);
+    }
+};
+
+TEST_F(WebStart, TheFetchedListIsCachedForTheRunAndRestartFetchesNothing) {
+    OneRouteServer server(http("200 OK", kList));
+    // The scene's own list is empty, so the limit is clamped to 0 before the fetch: no tabs.
+    Json fields = {{"xmlWebAddress", server.url()}, {"questionLimit", 3}, {"sortQuestions", false}};
+    // Restart loads the scene by name from the asset folder: a folder holding just this scene.
+    Json s = scene(fields);
+    for (auto& o : s["objects"])
+        if (o["name"] == "GameController")
+            for (auto& comp : o["components"])
+                for (const char* k : {"animationShow", "animationHide", "animationCorrect", "animationWrong", "animationQuestion",
+                                      "soundQuestion", "soundCorrect", "soundWrong", "soundTimeUp", "soundGameOver",
+                                      "soundVictory"})
+                    comp.erase(k);
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes/WebQuiz.json") << s.dump();
+    std::ofstream(dir / "scenes/Menu.json") << R"({"objects": []})";
+    zw::setAssetDir(dir.string());
+    // The template tab and the question panel's animation name assets; without them the scene still loads.
+    ASSERT_TRUE(h.load("WebQuiz"));
+    c = controller();
+    ASSERT_TRUE(fetched());
+    EXPECT_EQ(server.served(), 1);
+    EXPECT_EQ(c->questionLimit, 0);
+    EXPECT_EQ(h.find("Canvas/ProgressObject")->childCount(), 1);
+    ASSERT_EQ(c->questions->size(), 2u);
+    EXPECT_EQ(c->questions, OWLGameController::questionsFromWeb);
+    EXPECT_EQ(text("Canvas/QuestionPanel/Text"), "web one");
+    auto cached = OWLGameController::questionsFromWeb;
+
+    c->Restart();
+    h.frame();
+    c = controller();
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(waitForQuestion());
+    EXPECT_EQ(server.served(), 1);
+    EXPECT_EQ(c->questions, cached);
+
+    c->MainMenu();
+    h.frame();
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "Scene 'ZW_StartMenu' couldn't be loaded"));  // no such file here
+    EXPECT_EQ(h.engine().sceneName(), "WebQuiz");
+    c->mainMenuLevelName = "Menu";
+    c->MainMenu();
+    h.frame();
+    EXPECT_EQ(h.engine().sceneName(), "Menu");
+}
+
+TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
+    OneRouteServer notFound(http("404 Not Found", ""));
+    OneRouteServer notXml(http("200 OK", "<quiz><record>"));
+    struct Case {
+        std::string url;
+        std::string shown;  // appended to the screen's "Error: "
+        std::string logged;
+    };
+    const Case cases[] = {
+        {notFound.url(), "Question list can't be found (404)", "404"},
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/list.xml", "Question list can't be found", "Failed"},
+        {notXml.url(), "", "could not be read"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.url);
+        OWLGameController::questionsFromWeb = zw::makeList<Owlery::Types::Question>();
+        h.log().clear();
+        load({{"xmlWebAddress", k.url}, {"questions", Json::array({question("local", 10)})}});
+        h.runUntil([&] { return !h.log().entries().empty() && h.log().count(LogLevel::Error) > 0; }, 8);
+        h.seconds(1);
+        EXPECT_TRUE(h.log().contains(LogLevel::Error, k.logged));
+        EXPECT_FALSE(c->askingQuestion);
+        EXPECT_TRUE(OWLGameController::questionsFromWeb->empty());
+        if (k.shown.empty()) {
+            EXPECT_FALSE(h.find("Canvas/XmlErrorScreen"));
+        } else {
+            ASSERT_TRUE(h.find("Canvas/XmlErrorScreen"));
+            EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: " + k.shown);
+        }
+    }
+}
+
+TEST_F(WebStart, ErrorScreenMessageIsTheFirstThatApplies) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Host Not Found: 404.example", "Question list can't be found (404)"},
+        {"Host Not Found: quiz.example", "Internet connection problem"},
+        {"Failed to connect: refused (Host Not Found)", "Internet connection problem"},
+        {"Failed to fetch: time-out", "Question list can't be found"},
+        {"HTTP/1.1 500 Internal Server Error", "HTTP/1.1 500 Internal Server Error"},
+    };
+    for (auto& [error, message] : cases) EXPECT_EQ(Owlery::xmlLoadErrorMessage(error), message) << error;
+}
+
+}  // namespace
