@@ -1,0 +1,101 @@
+// The four matching scenes from their files, played as a player would: taps on the cards.
+#include "matching_fixture.h"
+
+#include "platform/core/numbers.h"
+#include "platform/ui/widgets.h"
+
+using namespace zw;
+using namespace matching_test;
+using Elkwood::ELKGameController;
+
+namespace {
+
+struct SceneCase {
+    const char* scene;
+    const char* kind;
+    float target;  // a perfect game reaches at least this score
+};
+
+// Picks every pair of the board right, the second card first (a sound card has to come first).
+// Returns false when no pair was left to pick.
+bool matchNextPair(MatchingTest& t) {
+    GameObject* second = t.h.find("Canvas/SecondGroup");
+    if (!second) return false;
+    for (GameObject* c : second->children()) {
+        auto* b = c->getComponent<Button>();
+        if (!c->activeSelf() || !b || !b->interactable) continue;
+        std::string name = c->name;
+        EXPECT_TRUE(t.h.tap("Canvas/SecondGroup/" + name));
+        EXPECT_TRUE(t.h.tap("Canvas/FirstGroup/" + name));
+        return true;
+    }
+    return false;
+}
+
+TEST_F(MatchingTest, EverySceneLoadsCleanAndAPerfectGameReachesItsTarget) {
+    const SceneCase cases[] = {{"ZW_GameImageImageE", "ImageText", 3000},
+                               {"ZW_GameImageImageN", "ImageImage", 6000},
+                               {"ZW_GameImageImageH", "TextText", 9000},
+                               {"ZW_GameImageSound", "ImageSound", 0}};
+    for (const auto& tc : cases) {
+        h.log().clear();
+        ASSERT_TRUE(h.load(tc.scene)) << tc.scene;
+        h.frame();
+        auto* c = h.engine().findComponent<ELKGameController>();
+        ASSERT_NE(c, nullptr) << tc.scene;
+        EXPECT_EQ(c->pairsType, tc.kind);
+        EXPECT_EQ(c->mainMenuLevelName, "ZW_MatchingSelect");
+        EXPECT_EQ(h.log().count(LogLevel::Error), 0) << tc.scene << ": " << h.log().entries()[0].text;
+        int picked = 0;
+        while (!c->isGameOver && picked < 200) {
+            if (matchNextPair(*this)) ++picked;
+            else h.seconds(0.1);  // the next board comes half a second after the last match
+        }
+        EXPECT_EQ(picked, int(c->currentPair)) << tc.scene;
+        EXPECT_GE(c->score, tc.target) << tc.scene;
+        EXPECT_TRUE(h.runUntil([&] { return h.find("Canvas/VictoryCanvas") != nullptr; }, 3)) << tc.scene;
+        EXPECT_EQ(h.find("Canvas/GameOverCanvas"), nullptr);
+        EXPECT_EQ(prefs().getFloat(std::string(tc.scene) + "HighScore"), c->score);
+        GameObject* label = h.find("Canvas/VictoryCanvas/ScoreTexts/TextScore");
+        ASSERT_NE(label, nullptr) << tc.scene;
+        EXPECT_EQ(label->getComponent<Text>()->text, "分數 " + formatFloat(c->score));
+    }
+}
+
+TEST_F(MatchingTest, TheEasySceneIsPlayedToVictoryAndItsRestartButtonStartsAgain) {
+    ASSERT_TRUE(h.load("ZW_GameImageImageE"));
+    h.frame();
+    auto* c = h.engine().findComponent<ELKGameController>();
+    ASSERT_NE(c, nullptr);
+    const float bar = c->timerBar->fillAmount;
+    EXPECT_GT(bar, 0.9f);
+    while (!c->isGameOver) {
+        if (!matchNextPair(*this)) h.seconds(0.1);
+        ASSERT_LT(c->currentLevel, 10);
+    }
+    EXPECT_EQ(c->currentLevel, 3);  // boards of 4, 6 and 8 pairs
+    EXPECT_GE(c->score, 3000);
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Canvas/VictoryCanvas/Panel/Restart") != nullptr; }, 3));
+    ASSERT_TRUE(h.tap("Canvas/VictoryCanvas/Panel/Restart"));
+    h.frame();
+    auto* again = h.engine().findComponent<ELKGameController>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(h.engine().sceneName(), "ZW_GameImageImageE");
+    EXPECT_FALSE(again->isGameOver);
+    EXPECT_EQ(again->highScore, prefs().getFloat("ZW_GameImageImageEHighScore"));
+}
+
+TEST_F(MatchingTest, ThePauseMenuOfASceneResumesWithItsOwnButton) {
+    ASSERT_TRUE(h.load("ZW_GameImageImageN"));
+    h.frame();
+    auto* c = h.engine().findComponent<ELKGameController>();
+    ASSERT_TRUE(h.tap("Canvas/TopBar/PauseButton"));
+    EXPECT_TRUE(c->isPaused);
+    ASSERT_NE(h.find("Canvas/PauseCanvas/Panel/Resume"), nullptr);
+    ASSERT_TRUE(h.tap("Canvas/PauseCanvas/Panel/Resume"));
+    EXPECT_FALSE(c->isPaused);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(h.find("Canvas/PauseCanvas"), nullptr);
+}
+
+}  // namespace
