@@ -28,6 +28,7 @@ public:
     SDL_Surface* surface() const { return surface_; }
     // Draws and writes the PNG; false with a logged error when it cannot be written.
     bool savePng(Engine& engine, const std::string& file);
+    SceneRenderer& sceneRenderer() { return *scene_; }
 
 private:
     SDL_Surface* surface_ = nullptr;

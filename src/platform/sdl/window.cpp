@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/sdl/scene_renderer.h"
@@ -29,6 +30,16 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    // SDL falls back to its offscreen driver when there is no display; that is no window for a
+    // player, so it counts only when asked for by name (SDL_VIDEODRIVER=offscreen, for tests).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+        error = "SDL found only its " + name + " video driver";
+        SDL_Quit();
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -58,7 +69,7 @@ Window::~Window() {
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    SDL_Quit();
 }
 
 Viewport Window::viewport() const {
