@@ -78,6 +78,22 @@ TEST_F(MenuScenes, TheStartMenuLeadsToEachGameAndTheMusicPlaysOnWithoutARestart)
     EXPECT_GE(plays("sounds/click"), 4);
 }
 
+TEST_F(MenuScenes, TheSoundIconSilencesTheMusicAndTheButtonSoundsTogether) {
+    ASSERT_TRUE(h.load("ZW_StartMenu"));
+    h.seconds(0.6);
+    ASSERT_TRUE(h.tap("Canvas/SoundToggle"));
+    EXPECT_EQ(prefs().getFloat("SoundVolume", -1), 0);
+    EXPECT_EQ(h.find("Music")->getComponent<AudioSource>()->volume, 0);
+    EXPECT_EQ(h.find("MenuServices/MenuSound")->getComponent<AudioSource>()->volume, 0);
+    EXPECT_EQ(h.find("Canvas/SoundToggle")->getComponent<Image>()->color.a, 0.5f);
+    // The next menu reads the setting back.
+    ASSERT_TRUE(h.load("ZW_MatchingSelect"));
+    EXPECT_EQ(h.find("MenuServices/MenuSound")->getComponent<AudioSource>()->volume, 0);
+    EXPECT_EQ(h.find("Canvas/SoundToggle")->getComponent<Image>()->color.a, 0.5f);
+    ASSERT_TRUE(h.tap("Canvas/SoundToggle"));
+    EXPECT_EQ(h.find("Music")->getComponent<AudioSource>()->volume, 1);
+}
+
 TEST_F(MenuScenes, ExitQuitsAndTheBackKeyQuitsOnEveryMenu) {
     ASSERT_TRUE(h.load("ZW_StartMenu"));
     h.seconds(0.6);
