@@ -96,6 +96,37 @@ TEST_F(MatchingTest, ThePauseMenuOfASceneResumesWithItsOwnButton) {
     EXPECT_FALSE(c->isPaused);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(h.find("Canvas/PauseCanvas"), nullptr);
+
+    // Restarting from the pause menu sets time going again before the scene comes back.
+    ASSERT_TRUE(h.tap("Canvas/TopBar/PauseButton"));
+    ASSERT_TRUE(h.tap("Canvas/PauseCanvas/Panel/Restart"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    h.seconds(0.6);
+    auto* again = h.engine().findComponent<ELKGameController>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, c);
+    EXPECT_EQ(h.engine().sceneName(), "ZW_GameImageImageN");
+    EXPECT_FALSE(again->isPaused);
+}
+
+TEST_F(MatchingTest, TheMenuButtonsOfASceneLeaveForTheDifficultyScreen) {
+    for (const char* path : {"Canvas/GameOverCanvas/Panel/Menu", "Canvas/PauseCanvas/Panel/Menu"}) {
+        ASSERT_TRUE(h.load("ZW_GameImageImageE"));
+        h.frame();
+        auto* c = h.engine().findComponent<ELKGameController>();
+        if (std::string(path).find("Pause") != std::string::npos) {
+            ASSERT_TRUE(h.tap("Canvas/TopBar/PauseButton"));
+        } else {
+            c->timeLeft = 0.001f;
+            h.seconds(1.3);
+        }
+        h.log().clear();
+        ASSERT_TRUE(h.tap(path)) << path;
+        h.seconds(0.6);
+        bool loaded = h.engine().sceneName() == "ZW_MatchingSelect";
+        bool tried = h.log().contains(LogLevel::Error, "Scene 'ZW_MatchingSelect'");
+        EXPECT_TRUE(loaded || tried) << path;
+    }
 }
 
 }  // namespace
