@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/global_music.h"
+#include "components/play_sound.h"
 #include "menus/scene_loader.h"
 #include "platform/audio/audio.h"
 #include "platform/headless/harness.h"
@@ -39,7 +40,12 @@ TEST_F(MenuScenes, EveryMenuLoadsCleanlyAndEveryButtonLoadsWithTheClickSound) {
         int buttons = 0;
         for (Button* b : h.engine().findComponents<Button>()) {
             ++buttons;
-            if (b->gameObject()->name == "SoundToggle") continue;
+            if (b->gameObject()->name == "SoundToggle") {
+                auto* click = b->gameObject()->getComponent<Elkwood::ELKPlaySound>();
+                ASSERT_NE(click, nullptr);
+                EXPECT_EQ(click->sound->name, "sounds/click");
+                continue;
+            }
             auto* loader = b->gameObject()->getComponent<SceneLoaderBase>();
             ASSERT_NE(loader, nullptr) << b->gameObject()->path();
             ASSERT_TRUE(loader->soundLoad) << b->gameObject()->path();
@@ -86,6 +92,9 @@ TEST_F(MenuScenes, TheSoundIconSilencesTheMusicAndTheButtonSoundsTogether) {
     EXPECT_EQ(h.find("Music")->getComponent<AudioSource>()->volume, 0);
     EXPECT_EQ(h.find("MenuServices/MenuSound")->getComponent<AudioSource>()->volume, 0);
     EXPECT_EQ(h.find("Canvas/SoundToggle")->getComponent<Image>()->color.a, 0.5f);
+    ASSERT_FALSE(recordingAudio()->played.empty());
+    EXPECT_EQ(recordingAudio()->played.back().clip, "sounds/click");
+    EXPECT_EQ(recordingAudio()->played.back().volume, 0);  // the click comes after the switch
     // The next menu reads the setting back.
     ASSERT_TRUE(h.load("ZW_MatchingSelect"));
     EXPECT_EQ(h.find("MenuServices/MenuSound")->getComponent<AudioSource>()->volume, 0);
