@@ -1,5 +1,11 @@
 // Building the board of a level: two cards per pair, the first in firstGroup and the second in
 // secondGroup, both named "Pair" + the pair's list position, then mixed inside their groups.
+//
+// A card is a copy of the template (defaultButton): a Button with an Image of its own, children
+// "Text" (label), "Image" (picture) and "Text2" (a label the builders fill but scenes keep
+// hidden), optionally "SoundIcon" and an Animator with the states PairSelect, PairIdle,
+// PairCorrect and PairWrong; on a picture-sound board the second card plays its pair's clip
+// through its ELKPlaySound.
 #include "matching/game_controller.h"
 #include "components/play_sound.h"
 #include "platform/core/numbers.h"

@@ -9,7 +9,8 @@
 //   shuffle.cpp          the in-place shuffles of the four pair kinds
 //   board.cpp            building a board per level and mixing its cards
 //   selection.cpp        picking cards, level-up, game over and victory
-// A sound card is a card whose one-shot sound (ELKPlaySound) the image-sound board sets.
+// The card layout it expects (children "Text", "Image", "Text2", "SoundIcon", an animator, and
+// for sound cards a one-shot sound) is described in board.cpp.
 #include <string>
 #include <vector>
 

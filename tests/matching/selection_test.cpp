@@ -163,7 +163,9 @@ TEST_F(MatchingTest, GameOverShowsALoadedAdOnlyFrom1600AndReloadsAMissingOne) {
         ads = layer.get();
         setAds(std::move(layer));
         ELKGameController& c = start(textScene(8));
-        if (tc.loaded) ASSERT_TRUE(ads->completeInterstitialLoad(c.interstitial));
+        if (tc.loaded) {
+            ASSERT_TRUE(ads->completeInterstitialLoad(c.interstitial));
+        }
         ads->clearCalls();
         c.score = tc.score;
         c.timeLeft = 0.001f;
