@@ -73,6 +73,12 @@ TEST(LadderLabels, AreTheCategoryNamesCharacterForCharacter) {
     EXPECT_STREQ(LevelScript::kLabels[23 - 2], "熱的物品／食物");
     EXPECT_STREQ(LevelScript::kLabels[42 - 2], "服飾 / 首飾");
     EXPECT_STREQ(LevelScript::kLabels[43 - 2], "火車站會有的");
+    // The 42 fields are declared by name, so scene data and the state dump reach them.
+    const TypeInfo* type = findComponentType("LevelScript");
+    ASSERT_NE(type, nullptr);
+    EXPECT_NE(type->field("Button2"), nullptr);
+    EXPECT_NE(type->field("Button43"), nullptr);
+    EXPECT_EQ(type->field("Button44"), nullptr);
 }
 
 TEST(LadderFailures, MissingButtonsAndLabelsAreSkippedAndTheRestStillOpen) {
