@@ -1,0 +1,85 @@
+// The real level scenes: every level loads from its file with its own list and title, and a
+// flawless game of level 1 reaches victory with a score that opens the next level.
+#include "platform/core/numbers.h"
+#include "quiz_fixture.h"
+
+using namespace quiztest;
+using zw::LogLevel;
+
+namespace {
+
+class LevelScene : public QuizTest {
+protected:
+    std::string label(const std::string& path) {
+        zw::GameObject* o = h.engine().find(path);
+        auto* t = o ? o->getComponent<zw::Text>() : nullptr;
+        return t ? t->text : "<missing " + path + ">";
+    }
+};
+
+TEST_F(LevelScene, EveryLevelLoadsItsOwnListAndTitle) {
+    struct Case {
+        int level;
+        const char* title;
+    };
+    for (const Case& k : {Case{2, "圓形的東西"}, Case{23, "熱的物品／食物"}, Case{42, "服飾 / 首飾"}, Case{43, "火車站會有的"}}) {
+        SCOPED_TRACE(k.level);
+        ASSERT_TRUE(h.load("ZW_Game" + std::to_string(k.level)));
+        h.frame();
+        c = controller();
+        ASSERT_TRUE(c);
+        EXPECT_EQ(label("Canvas/LevelTitle"), k.title);
+        ASSERT_TRUE(c->questions);
+        EXPECT_GE(c->questions->size(), 12u);
+        EXPECT_EQ(c->mainMenuLevelName, "ZW_LevelSelect");
+    }
+    for (int level = 1; level <= 43; ++level) {
+        std::string name = "ZW_Game" + std::to_string(level);
+        ASSERT_TRUE(h.load(name)) << name;
+        h.frame();
+        ASSERT_TRUE(controller() && controller()->questions && !controller()->questions->empty()) << name;
+    }
+    EXPECT_EQ(h.log().count(LogLevel::Error), 0);
+}
+
+TEST_F(LevelScene, AFlawlessGameOfLevelOneWinsAndStoresTheHighScore) {
+    ASSERT_TRUE(h.load("ZW_Game1"));
+    h.frame();
+    c = controller();
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(h.find("StartScreen"));
+    ASSERT_TRUE(h.tap("StartScreen/ButtonStart"));
+    int asked = 0;
+    while (waitForQuestion(30)) {
+        ++asked;
+        const auto& answers = *current().answers;
+        int right = -1;
+        for (size_t i = 0; i < answers.size(); ++i)
+            if (answers[i].isCorrect) right = int(i);
+        ASSERT_GE(right, 0) << current().question;
+        ASSERT_TRUE(h.tap("Canvas/Answer" + std::to_string(right)));
+        if (h.find("Canvas/QuestionPanel/ButtonContinue")) h.tap("Canvas/QuestionPanel/ButtonContinue");
+        ASSERT_LT(asked, 40);
+    }
+    ASSERT_TRUE(c->isGameOver);
+    h.seconds(2);
+    ASSERT_TRUE(h.find("Canvas/VictoryScreen"));
+    const float score = (*c->players)[0].score;
+    EXPECT_GE(score, 1900);
+    EXPECT_EQ(asked, 10);
+    EXPECT_EQ(zw::prefs().getFloat("ZW_Game1HighScore"), score);
+    EXPECT_EQ(label("Canvas/VictoryScreen/ScoreTexts/TextScore"), "分數 " + zw::formatFloat(score));
+    EXPECT_EQ(label("Canvas/VictoryScreen/TextResult"), "玩家1 wins with " + zw::formatFloat(score) + " points!");
+    EXPECT_EQ(label("Canvas/VictoryScreen/ScoreTexts/TextProgress"), "10/10");
+    EXPECT_EQ(played("sounds/victory"), 1);
+    EXPECT_EQ(h.log().count(LogLevel::Error), 0);
+
+    // Play again reloads the level; the menu button goes back to the level list.
+    ASSERT_TRUE(h.tap("Canvas/VictoryScreen/ButtonRestart"));
+    h.frame();
+    EXPECT_EQ(h.engine().sceneName(), "ZW_Game1");
+    c = controller();
+    EXPECT_EQ(c->highScore, score);
+}
+
+}  // namespace

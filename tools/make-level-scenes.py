@@ -1,0 +1,431 @@
+#!/usr/bin/env python3
+"""Writes the quiz level layout and the 43 quiz level scenes.
+
+  assets/prefabs/QuizLevel.json        the level layout: question card, four answer buttons,
+                                       timer, bonus badge, progress tabs, players panel, start,
+                                       game-over, victory, larger-picture and error screens,
+                                       the selection system and the game controller
+  assets/scenes/ZW_Game1..43.json      one instance of that layout per level; each differs only
+                                       in its question list file and its category title
+
+Usage: tools/make-level-scenes.py [--root DIR] [--check]
+  --check  writes nothing; exits 1 if a file on disk differs from what would be written.
+
+Level titles: levels 2..43 take the level buttons' category labels, character for character;
+level 1 takes its title from assets/questions/levels.json, else from a comment at the top of
+its question list, else a default.
+"""
+
+import argparse
+import json
+import os
+import re
+import sys
+
+LEVELS = 43
+LEVEL1_DEFAULT_TITLE = "暖身：動物"
+BUTTON_LABELS = [
+    "圓形的東西", "擁有巧克力口味", "三國演義", "在一般公園看得到的", "四字成語", "有輪子的",
+    "被炒魷魚的原因", "水果類", "家庭電器", "動物類", "肉眼看得見", "大自然現象", "連接成語",
+    "會發亮的", "蔬菜類", "何時適合戴墨鏡", "有牙齒", "電腦的功能", "嬰兒會哭", "敲到頭會痛",
+    "嬰兒不適合吃的", "熱的物品／食物", "通常含有動物的食物", "豆制品", "新年祝福語",
+    "一般有添加糖分的", "女歌手", "需要用兩隻手做的事情", "會用到電的東西", "會用到嘴巴的事情",
+    "媽媽期望孩子", "什麼時候會用到火", "生活在海洋里", "運動會可以看到的", "紅色的東西",
+    "能在天上飛的東西", "犯法的事情", "與新年有關的", "廚房的物品", "辦公室的文具用品",
+    "服飾 / 首飾", "火車站會有的",
+]
+assert len(BUTTON_LABELS) == LEVELS - 1
+
+# Palette: deep indigo play field, white cards, warm accents; dark text on light, white on dark.
+BG = "#27337f"
+BG_DEEP = "#18205a"
+CARD = "#ffffff"
+INK = "#22264b"
+INK_SOFT = "#5a5f88"
+ACCENT = "#ffc93c"      # timer fill, continue button, slider handle
+CORAL = "#ff6b6b"       # bonus badge, start button, lives
+INDIGO = "#5b6bd5"      # tabs, play-again button
+PALE = "#e8ecff"
+GREEN_TEXT = "#1e9e5a"
+BADGES = ["#ff6b6b", "#2ec4b6", "#ffb627", "#7a5cfa"]
+# Player colours read on the dark players panel and on the white result card alike.
+PLAYER_COLORS = [[0.91, 0.63, 0.0, 1], [0.12, 0.66, 0.62, 1], [0.9, 0.36, 0.5, 1], [0.3, 0.66, 0.3, 1]]
+
+CONTROLLER = "@GameController"
+
+
+def rect(pos=(0, 0), size=(100, 100), pivot=None, anchor_min=None, anchor_max=None):
+    r = {"pos": list(pos), "size": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    if anchor_min:
+        r["anchorMin"] = list(anchor_min)
+        r["anchorMax"] = list(anchor_max)
+    return r
+
+
+FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, 0], "size": [0, 0]}
+
+
+def obj(name, r=None, components=None, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if r is not None:
+        o["rect"] = r
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(color, radius=0, raycast=False, **extra):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if radius:
+        c["cornerRadius"] = radius
+    c.update(extra)
+    return c
+
+
+def text(value="", size=32, color=INK, bold=False, align="middleCenter"):
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
+    if bold:
+        c["bold"] = True
+    if align != "middleCenter":
+        c["alignment"] = align
+    return c
+
+
+def call(op, arg=None, target=CONTROLLER, component="OWLGameController"):
+    b = {"target": target, "component": component, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def hide(path):
+    return {"target": path, "component": "GameObject", "op": "SetActive", "arg": False}
+
+
+def button(name, pos, size, label, fill, ink, clicks, radius=None, font=40):
+    return obj(name, rect(pos, size), [
+        image(fill, radius if radius is not None else size[1] / 2, raycast=True),
+        {"type": "Button", "onClick": clicks,
+         "highlightedColor": [0.93, 0.93, 0.93, 1], "pressedColor": [0.8, 0.8, 0.8, 1],
+         "selectedColor": [1, 1, 1, 1]},
+    ], [obj("Text", rect((0, 0), (size[0] - 30, size[1] - 10)), [text(label, font, ink, bold=True)])])
+
+
+def overlay(name, children, alpha=0.9):
+    # A full-screen dimmer that also swallows taps meant for the game below it.
+    return obj(name, dict(FULL), [image([0.06, 0.08, 0.25, alpha], raycast=True)], children)
+
+
+def card(pos, size):
+    return obj("Card", rect(pos, size), [image(CARD, 36)])
+
+
+def header():
+    return [
+        obj("Background", dict(FULL), [image(BG)], [
+            obj("CircleA", rect((-300, 470), (520, 520)), [image([1, 1, 1, 0.05], 260)]),
+            obj("CircleB", rect((330, -380), (600, 600)), [image([1, 1, 1, 0.04], 300)]),
+        ]),
+        obj("LevelTitle", rect((0, 588), (640, 64)), [text("", 38, "#ffffff", bold=True)]),
+    ]
+
+
+def timer_and_bonus():
+    timer = obj("TimerIcon", rect((-262, 496), (104, 104)), [
+        image(BG_DEEP, 52),
+        {"type": "Animation", "clip": "anims/quiz_timeup", "playAutomatically": False},
+    ], [
+        obj("Ring", rect((0, 0), (88, 88)), [image(ACCENT, 44)]),
+        obj("Face", rect((0, 0), (72, 72)), [image(BG_DEEP, 36)]),
+        obj("Text", rect((0, 0), (88, 88)), [text("", 40, "#ffffff", bold=True)]),
+        obj("BarBack", rect((0, -70), (120, 14)), [image(BG_DEEP, 7)]),
+        obj("Bar", rect((0, -70), (120, 14)), [image(ACCENT, 7, fillMethod=1)]),
+    ])
+    bonus = obj("Bonus", rect((236, 496), (168, 76)), [
+        image(CORAL, 38),
+        {"type": "Animation", "clip": "anims/quiz_bonus", "playAutomatically": False},
+    ], [
+        obj("Star", rect((-52, 0), (50, 50)), [image("#ffffff", sprite="images/star", preserveAspect=True)]),
+        obj("Text", rect((20, 0), (110, 64)), [text("", 38, "#ffffff", bold=True)]),
+    ])
+    return [timer, bonus]
+
+
+def progress_row():
+    # The row slides so that the tab of the current question sits at the centre of the strip:
+    # it hangs from its left edge, and every tab is one grid cell wide.
+    tab = obj("Tab", rect((0, 0), (52, 52)), [image(INDIGO, 26)],
+              [obj("Text", rect((0, 0), (52, 52)), [text("", 24, "#ffffff", bold=True)])])
+    row = obj("ProgressObject", rect((0, 0), (1040, 52), pivot=(0, 0.5)), [
+        {"type": "GridLayoutGroup", "cellSize": [52, 52], "childAlignment": "middleLeft"},
+    ], [tab])
+    marker = obj("CurrentMarker", rect((0, 0), (64, 64)), [image([1, 1, 1, 0.18], 32)])
+    return obj("ProgressStrip", rect((0, 398), (720, 64)), None, [marker, row])
+
+
+def question_card():
+    return obj("QuestionPanel", rect((0, 168), (664, 372)), [
+        image(CARD, 36, raycast=True),
+        {"type": "Animation", "clip": "anims/quiz_question", "playAutomatically": False},
+        {"type": "Button", "onClick": [call("ShowLargerImage")],
+         "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.95, 0.95, 0.95, 1], "selectedColor": [1, 1, 1, 1],
+         "disabledColor": [1, 1, 1, 1]},
+    ], [
+        obj("Text", rect((0, 100), (612, 150)), [text("", 40, INK, bold=True)]),
+        obj("Image", rect((0, -58), (176, 176)), [image("#ffffff", preserveAspect=True, raycast=True)]),
+        obj("Video", rect((0, -58), (176, 176)), [image(PALE, 16)]),
+        obj("Followup", rect((0, -158), (612, 52)), [text("", 26, INK_SOFT)]),
+        obj("ButtonContinue", rect((0, -630), (340, 80)), [
+            image(ACCENT, 44, raycast=True),
+            {"type": "Button", "onClick": [call("SkipQuestion"), hide("@Canvas/QuestionPanel/ButtonContinue")],
+             "highlightedColor": [1, 0.96, 0.85, 1], "pressedColor": [0.9, 0.85, 0.7, 1],
+             "selectedColor": [1, 1, 1, 1]},
+        ], [obj("Text", rect((0, 0), (300, 80)), [text("繼續 ▶", 40, INK, bold=True)])]),
+        obj("ButtonShare", rect((250, -150), (100, 56)), [
+            image(PALE, 28, raycast=True), {"type": "Button", "onClick": [call("shareScreenShot")]},
+        ]),
+    ])
+
+
+def answer_buttons():
+    out = []
+    for i in range(4):
+        out.append(obj("Answer%d" % i, rect((0, -74 - 98 * i), (648, 86)), [
+            image(CARD, 26, raycast=True),
+            {"type": "Animation", "playAutomatically": False},
+            {"type": "Button", "onClick": [call("ChooseAnswer", i)],
+             "highlightedColor": [0.9, 0.92, 1, 1], "pressedColor": [0.78, 0.82, 1, 1],
+             "selectedColor": [0.62, 0.93, 0.7, 1], "disabledColor": [0.72, 0.74, 0.86, 0.55]},
+        ], [
+            obj("Badge", rect((-280, 0), (62, 62)), [image(BADGES[i], 31)],
+                [obj("Letter", rect((0, 0), (62, 62)), [text("ABCD"[i], 32, "#ffffff", bold=True)])]),
+            obj("Text", rect((34, 0), (540, 82)), [text("", 34, INK, bold=True)]),
+        ]))
+    return out
+
+
+def players_panel():
+    rows = []
+    for i in range(4):
+        base = "@Canvas/PlayersObject/P%d" % i
+        rows.append(obj("P%d" % i, rect((-300 + 200 * i, 0), (188, 76)), [image([0.09, 0.12, 0.35, 0.92], 22)], [
+            obj("Name", rect((-36, 16), (108, 34)), [text("", 24, "#ffffff", bold=True, align="middleLeft")]),
+            obj("Score", rect((50, 16), (76, 34)), [text("0", 26, ACCENT, bold=True, align="middleRight")]),
+            obj("LivesBack", rect((0, -18), (156, 16)), [image([0.03, 0.05, 0.2, 1], 8)]),
+            obj("Lives", rect((-78, -18), (156, 16), pivot=(0, 0.5)), [image(CORAL, 8)]),
+        ]))
+    # Hangs from its left edge; the controller slides it so the current player's row is centred.
+    return obj("PlayersObject", rect((-100, -552), (800, 76), pivot=(0, 0.5)), None, rows)
+
+
+def start_screen():
+    handle = obj("Handle", rect((0, 0), (64, 64)), [image(ACCENT, 32, raycast=True)], [
+        obj("Text", rect((0, 62), (240, 44)), [text("1 PLAYERS", 28, INK, bold=True)]),
+    ])
+    slider = obj("NumberOfPlayers", rect((0, -40), (440, 26)), [
+        image(PALE, 13, raycast=True),
+        {"type": "Slider", "minValue": 1, "maxValue": 4, "wholeNumbers": True, "value": 1,
+         "fillRect": "@Canvas/StartScreen/NumberOfPlayers/Fill",
+         "handleRect": "@Canvas/StartScreen/NumberOfPlayers/HandleSlideArea/Handle",
+         "onValueChanged": [call("SetNumberOfPlayers")]},
+    ], [
+        obj("Fill", {"anchorMin": [0, 0], "anchorMax": [0, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
+            [image(INDIGO, 13)]),
+        obj("HandleSlideArea", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, 0], "size": [0, 0]}, None,
+            [handle]),
+    ])
+    return overlay("StartScreen", [
+        card((0, 20), (600, 640)),
+        obj("Title", rect((0, 250), (540, 70)), [text("", 46, INK, bold=True)]),
+        obj("Subtitle", rect((0, 170), (540, 50)), [text("準備好了嗎？", 32, INK_SOFT)]),
+        obj("PlayersLabel", rect((0, 60), (540, 44)), [text("玩家人數", 30, INK, bold=True)]),
+        slider,
+        button("ButtonStart", (0, -200), (360, 110), "開始", CORAL, "#ffffff",
+               [call("StartGame"), hide("@Canvas/StartScreen")], font=48),
+    ], alpha=0.94)
+
+
+def end_buttons(y):
+    return [
+        button("ButtonRestart", (0, y), (380, 100), "再玩一次", INDIGO, "#ffffff", [call("Restart")]),
+        button("ButtonMenu", (0, y - 120), (380, 100), "主選單", PALE, INK, [call("MainMenu")]),
+    ]
+
+
+def game_over_screen():
+    return overlay("GameOverScreen", [
+        card((0, 0), (580, 700)),
+        obj("TextTitle", rect((0, 250), (520, 90)), [text("", 60, CORAL, bold=True)]),
+        obj("ScoreTexts", rect((0, 60), (520, 220)), None, [
+            obj("TextScore", rect((0, 40), (520, 70)), [text("", 46, INK, bold=True)]),
+            obj("TextHighScore", rect((0, -36), (520, 50)), [text("", 32, INK_SOFT)]),
+        ]),
+    ] + end_buttons(-120))
+
+
+def victory_screen():
+    rows = []
+    for i in range(4):
+        rows.append(obj("Row%d" % i, rect((30, 84 - 56 * i), (380, 52)), [text("", 30, INK, bold=True, align="middleLeft")], [
+            obj("Score", rect((150, 0), (130, 52)), [text("", 30, INK, bold=True, align="middleRight")]),
+            obj("WinnerIcon", rect((-228, 0), (44, 44)), [image("#ffffff", sprite="images/star", preserveAspect=True)]),
+        ]))
+    return overlay("VictoryScreen", [
+        card((0, 10), (620, 1000)),
+        obj("Medal", rect((0, 410), (130, 130)), [image("#ffffff", sprite="images/gold_medal", preserveAspect=True)]),
+        obj("TextTitle", rect((0, 300), (560, 84)), [text("", 58, GREEN_TEXT, bold=True)]),
+        obj("TextResult", rect((0, 228), (560, 60)), [text("", 28, INK_SOFT)]),
+        obj("ScoreTexts", rect((0, 0), (560, 400)), None, [
+            obj("TextScore", rect((0, 150), (560, 64)), [text("", 46, INK, bold=True)]),
+            obj("TextHighScore", rect((0, 92), (560, 44)), [text("", 30, INK_SOFT)]),
+            obj("TextProgress", rect((0, 48), (560, 40)), [text("", 28, INK_SOFT)]),
+            obj("Players", rect((0, -100), (520, 230)), None, rows),
+        ]),
+    ] + end_buttons(-290))
+
+
+def larger_image_screen():
+    close = [hide("@Canvas/LargerImageScreen")]
+    return obj("LargerImageScreen", dict(FULL), [
+        image([0.06, 0.08, 0.25, 0.95], raycast=True), {"type": "Button", "onClick": close},
+    ], [
+        obj("Image", rect((0, 60), (600, 600)), [image("#ffffff", preserveAspect=True)]),
+        obj("Video", rect((0, 60), (600, 600)), [image(PALE, 24)]),
+        button("ButtonClose", (0, -380), (300, 96), "關閉", PALE, INK, close),
+    ])
+
+
+def error_screen():
+    return overlay("XmlErrorScreen", [
+        card((0, 40), (580, 520)),
+        obj("Title", rect((0, 210), (520, 70)), [text("題目載入失敗", 48, CORAL, bold=True)]),
+        obj("Text", rect((0, 60), (520, 180)), [text("", 30, INK)]),
+        button("ButtonMenu", (0, -120), (360, 100), "主選單", INDIGO, "#ffffff", [call("MainMenu")]),
+    ], alpha=0.94)
+
+
+def controller():
+    players = []
+    for i in range(4):
+        base = "@Canvas/PlayersObject/P%d" % i
+        players.append({"name": "玩家%d" % (i + 1), "nameText": base + "/Name", "scoreText": base + "/Score",
+                        "livesBar": base + "/Lives", "color": PLAYER_COLORS[i]})
+    return obj("GameController", None, [
+        {"type": "AudioSource"},
+        {"type": "OWLGameController",
+         "players": players,
+         "numberOfPlayers": 1,
+         "questionObject": "@Canvas/QuestionPanel",
+         "answerObjects": ["@Canvas/Answer%d" % i for i in range(4)],
+         "questionsPerGroup": 2,
+         # A flawless game asks two questions of each of the five bonus levels.
+         "questionLimit": 10,
+         "bonusObject": "@Canvas/Bonus",
+         "startCanvas": "@Canvas/StartScreen",
+         "gameOverCanvas": "@Canvas/GameOverScreen",
+         "victoryCanvas": "@Canvas/VictoryScreen",
+         "largerImageCanvas": "@Canvas/LargerImageScreen",
+         "xmlLoadErrorCanvas": "@Canvas/XmlErrorScreen",
+         "mainMenuLevelName": "ZW_LevelSelect",
+         "animationShow": "anims/quiz_show",
+         "animationHide": "anims/quiz_hide",
+         "animationCorrect": "anims/quiz_correct",
+         "animationWrong": "anims/quiz_wrong",
+         "animationQuestion": "anims/quiz_question",
+         "soundQuestion": "sounds/question",
+         "soundCorrect": "sounds/correct",
+         "soundWrong": "sounds/wrong",
+         "soundTimeUp": "sounds/timeup",
+         "soundGameOver": "sounds/gameover",
+         "soundVictory": "sounds/victory"},
+    ])
+
+
+def prefab():
+    canvas = obj("Canvas", dict(FULL), None,
+                 header() + timer_and_bonus() + [progress_row(), question_card()] + answer_buttons() +
+                 [players_panel(), start_screen(), game_over_screen(), victory_screen(), larger_image_screen(),
+                  error_screen()])
+    events = obj("EventSystem", None, [{"type": "EventSystem"}])
+    root = obj("QuizLevel", dict(FULL), None, [canvas, events, controller()])
+    root["tag"] = "Untagged"
+    root["children"][2]["tag"] = "GameController"
+    return root
+
+
+def level1_title(root):
+    try:
+        with open(os.path.join(root, "assets/questions/levels.json"), encoding="utf-8") as f:
+            for level in json.load(f).get("levels", []):
+                if level.get("level") == 1 and level.get("title"):
+                    return level["title"]
+    except (OSError, ValueError):
+        pass
+    try:
+        with open(os.path.join(root, "assets/questions/ZW_Game1.xml"), encoding="utf-8") as f:
+            head = f.read(2000)
+        m = re.search(r"<!--\s*(.*?)\s*-->", head, re.S)
+        if m and m.group(1):
+            return m.group(1).splitlines()[0].strip()
+    except OSError:
+        pass
+    return LEVEL1_DEFAULT_TITLE
+
+
+def scene(level, title):
+    return {"objects": [{
+        "prefab": "QuizLevel",
+        "set": {
+            "GameController:OWLGameController.questions": "questions/ZW_Game%d.xml" % level,
+            "Canvas/LevelTitle:Text.text": title,
+            "Canvas/StartScreen/Title:Text.text": title,
+        },
+    }]}
+
+
+def dump(data):
+    return json.dumps(data, ensure_ascii=False, indent=1) + "\n"
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--root", default=os.path.dirname(here))
+    ap.add_argument("--check", action="store_true")
+    args = ap.parse_args()
+
+    files = {os.path.join("assets/prefabs", "QuizLevel.json"): dump(prefab())}
+    titles = [level1_title(args.root)] + BUTTON_LABELS
+    for level in range(1, LEVELS + 1):
+        files[os.path.join("assets/scenes", "ZW_Game%d.json" % level)] = dump(scene(level, titles[level - 1]))
+
+    stale = []
+    for rel, content in files.items():
+        path = os.path.join(args.root, rel)
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == content
+        except OSError:
+            same = False
+        if args.check:
+            if not same:
+                stale.append(rel)
+        elif not same:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(content)
+    if stale:
+        print("out of date: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    print("%s %d files" % ("checked" if args.check else "wrote", len(files)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
