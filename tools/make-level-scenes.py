@@ -177,10 +177,10 @@ def question_card():
          "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.95, 0.95, 0.95, 1], "selectedColor": [1, 1, 1, 1],
          "disabledColor": [1, 1, 1, 1]},
     ], [
-        obj("Text", rect((0, 100), (612, 150)), [text("", 40, INK, bold=True)]),
-        obj("Image", rect((0, -58), (176, 176)), [image("#ffffff", preserveAspect=True, raycast=True)]),
-        obj("Video", rect((0, -58), (176, 176)), [image(PALE, 16)]),
-        obj("Followup", rect((0, -158), (612, 52)), [text("", 26, INK_SOFT)]),
+        obj("Text", rect((0, 104), (600, 140)), [text("", 36, INK, bold=True)]),
+        obj("Image", rect((0, -46), (150, 150)), [image("#ffffff", preserveAspect=True, raycast=True)]),
+        obj("Video", rect((0, -46), (150, 150)), [image(PALE, 16)]),
+        obj("Followup", rect((0, -152), (612, 48)), [text("", 26, INK_SOFT)]),
         obj("ButtonContinue", rect((0, -630), (340, 80)), [
             image(ACCENT, 44, raycast=True),
             {"type": "Button", "onClick": [call("SkipQuestion"), hide("@Canvas/QuestionPanel/ButtonContinue")],
@@ -295,8 +295,9 @@ def larger_image_screen():
     return obj("LargerImageScreen", dict(FULL), [
         image([0.06, 0.08, 0.25, 0.95], raycast=True), {"type": "Button", "onClick": close},
     ], [
-        obj("Image", rect((0, 60), (600, 600)), [image("#ffffff", preserveAspect=True)]),
-        obj("Video", rect((0, 60), (600, 600)), [image(PALE, 24)]),
+        obj("Frame", rect((0, 60), (600, 600)), [image(CARD, 40)]),
+        obj("Image", rect((0, 60), (500, 500)), [image("#ffffff", preserveAspect=True)]),
+        obj("Video", rect((0, 60), (500, 500)), [image(PALE, 24)]),
         button("ButtonClose", (0, -380), (300, 96), "關閉", PALE, INK, close),
     ])
 
