@@ -33,8 +33,8 @@ bool matchNextPair(MatchingTest& t) {
 }
 
 TEST_F(MatchingTest, EverySceneLoadsCleanAndAPerfectGameReachesItsTarget) {
-    const SceneCase cases[] = {{"ZW_GameImageImageE", "ImageText", 3000},
-                               {"ZW_GameImageImageN", "ImageImage", 6000},
+    const SceneCase cases[] = {{"ZW_GameImageImageE", "ImageImage", 3000},
+                               {"ZW_GameImageImageN", "ImageText", 6000},
                                {"ZW_GameImageImageH", "TextText", 9000},
                                {"ZW_GameImageSound", "ImageSound", 0}};
     for (const auto& tc : cases) {
