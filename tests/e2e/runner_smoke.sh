@@ -28,7 +28,8 @@ lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 2, lines
 before, after = (json.loads(l) for l in lines)
 final = json.load(open(sys.argv[2]))
-assert list(before.keys()) == ["scene", "timeScale", "prefs", "objects"], list(before.keys())
+assert list(before.keys()) == ["scene", "timeScale", "prefs", "interstitialShown", "objects"], list(before.keys())
+assert before["interstitialShown"] is False
 assert before["scene"] == "RunnerSmoke" and before["timeScale"] == 1 and before["prefs"] == {}
 objs = {o["path"]: o for o in before["objects"]}
 assert objs["Canvas/Message"]["shown"] is True

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ads/ads.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/widgets.h"
@@ -60,6 +61,8 @@ nlohmann::ordered_json stateDump(const Engine& engine) {
     Out prefsJson = Out::object();
     for (auto& [k, v] : prefs().entries()) prefsJson[k] = number(v);
     out["prefs"] = std::move(prefsJson);
+    // A shown test interstitial covers the game and takes the pointer; a driver needs to know.
+    out["interstitialShown"] = ads().isInterstitialShowing();
     Out objects = Out::array();
     engine.forEachObject([&](GameObject& o) { objects.push_back(objectEntry(o)); }, true);
     out["objects"] = std::move(objects);
