@@ -121,7 +121,6 @@ TEST_F(Controller, KeyboardModeSelectsTheFirstAnswerOfTheNextQuestion) {
     c->keyboardControls = true;
     answer(true);
     c->keyboardControls = true;  // the tap itself was pointer input
-    h.key(zw::Key::Return);      // submit presses the selected continue-or-answer widget
     c->SkipQuestion();
     ASSERT_TRUE(waitForQuestion());
     EXPECT_EQ(zw::EventSystem::current()->currentSelectedGameObject(), h.find("Canvas/Answer0"));
@@ -141,6 +140,35 @@ TEST_F(Controller, ASecondStartReusesTheTabsAndClampsToTheNewList) {
     EXPECT_EQ(c->questionLimitCount, 2);  // no progress label: the count carries on
     EXPECT_EQ((*c->players)[0].lives, 2);
     EXPECT_EQ((*c->players)[0].scoreCount, 10);
+}
+
+TEST_F(Controller, ProgressLabelShowsAskedQuestionsOverTheLimit) {
+    auto withLabel = [](Json& scene) {
+        for (auto& o : scene["objects"][0]["children"])
+            if (o["name"] == "ProgressObject")
+                o["children"].push_back({{"name", "Text"}, {"rect", {{"size", {80, 40}}}}, {"components", {{{"type", "Text"}}}}});
+    };
+    load({{"questions", list(4)}, {"questionLimit", 3}, {"sortQuestions", false}}, withLabel);
+    EXPECT_EQ(text("Canvas/ProgressObject/Text"), "0/3");
+    ASSERT_TRUE(waitForQuestion());
+    EXPECT_EQ(text("Canvas/ProgressObject/Text"), "1/3");
+    answer(true);
+    ASSERT_TRUE(next());
+    EXPECT_EQ(text("Canvas/ProgressObject/Text"), "2/3");
+    // With the label, a second start counts from 0 again.
+    zw::sendMessage(*h.find("GameController"), "StartGame");
+    EXPECT_EQ(c->questionLimitCount, 0);
+    EXPECT_EQ(text("Canvas/ProgressObject/Text"), "0/3");
+
+    // No limit: no tabs, "0/0", and the label stays as it is while questions are asked.
+    load({{"questions", list(4)}, {"questionLimit", 0}}, withLabel);
+    EXPECT_EQ(h.find("Canvas/ProgressObject")->childCount(), 2);
+    EXPECT_EQ(text("Canvas/ProgressObject/Text"), "0/0");
+    ASSERT_TRUE(waitForQuestion());
+    answer(true);
+    ASSERT_TRUE(next());
+    EXPECT_EQ(text("Canvas/ProgressObject/Text"), "0/0");
+    EXPECT_EQ(c->questionLimitCount, 0);
 }
 
 }  // namespace
