@@ -41,6 +41,7 @@ assert objs["Canvas/Off"]["interactable"] is False and objs["Canvas/Hide"]["inte
 assert objs["Canvas/Hide"]["selected"] is False
 assert "text" not in objs["Canvas/Red"] and "interactable" not in objs["Canvas/Red"]
 assert "sprite" not in objs["EventSystem"] and objs["EventSystem"]["tag"] == "Untagged"
+assert objs["EventSystem"]["components"] == ["EventSystem", "HandlingBack"]
 for dump in (after, final):
     o = {x["path"]: x for x in dump["objects"]}
     # hidden objects stay in the dump, marked not shown
@@ -114,7 +115,13 @@ p.stdin.write("quit\n"); p.stdin.flush()
 assert p.wait(timeout=30) == 0
 PY
 
-# 5. Mistakes end the run with a message and a non-zero status.
+# 5. The game quitting itself (the back key) ends the run at once, with status 0.
+printf 'frames 2\nkey Escape\nframes 30\ndump -\n' | run --script - --frames 100000 > "$tmp/quit.out"
+[ ! -s "$tmp/quit.out" ] || fail "the run went on after the game quit"
+printf 'quit\ndump -\n' | run --script - > "$tmp/quit.out"
+[ ! -s "$tmp/quit.out" ] || fail "the run went on after the script's quit"
+
+# 6. Mistakes end the run with a message and a non-zero status.
 expect_error() {
     local what="$1"; shift
     if "$@" > "$tmp/err.out" 2> "$tmp/err.txt"; then fail "$what: status 0"; fi

@@ -174,6 +174,25 @@ TEST_F(RendererTest, RotationScaleAndScrollClipping) {
     EXPECT_TRUE(near(pixelAt(s, {560, 530}), 0, 0, 0));    // content beyond the view is clipped
 }
 
+TEST_F(RendererTest, WorldSpaceSpritesAndTextsDrawAtTheirPositionInTheirColour) {
+    // Positions are relative to the canvas centre (360, 640): the sprite sits at (100, 1100),
+    // the text at (500, 1100).
+    SDL_Surface* s = draw(R"(
+      {"name": "Sprite", "position": [-260, 460, 0], "scale": [0.5, 0.5, 1],
+       "components": [{"type": "SpriteRenderer", "sprite": "images/disc", "color": [0, 1, 0, 1], "size": [200, 200]}]},
+      {"name": "Label", "position": [140, 460, 0],
+       "components": [{"type": "TextMesh", "text": "世界", "fontSize": 60, "color": [1, 0, 0, 1]}]})");
+    EXPECT_TRUE(near(pixelAt(s, {100, 1100}), 0, 255, 0));
+    EXPECT_TRUE(near(pixelAt(s, {100, 1170}), 0, 0, 0));  // 200 wide at half scale: 100
+    int red = 0, elsewhere = 0;
+    for (int y = 1060; y < 1140; ++y)
+        for (int x = 440; x < 560; ++x) red += pixelAt(s, {float(x), float(y)}).r > 128;
+    for (int y = 1060; y < 1140; ++y)
+        for (int x = 200; x < 400; ++x) elsewhere += pixelAt(s, {float(x), float(y)}).r > 128;
+    EXPECT_GT(red, 200);  // centred on its position
+    EXPECT_EQ(elsewhere, 0);
+}
+
 TEST_F(RendererTest, ShownInterstitialCoversTheGameAndClosesFromItsButton) {
     auto owned = std::make_unique<RecordingAds>();
     RecordingAds* ads = owned.get();
