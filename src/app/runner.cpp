@@ -98,6 +98,10 @@ int runGame(const RunnerOptions& o) {
     } else if (auto device = OpenAlOutput::open()) {
         setAudioOutput(std::move(device));
     }
+    // The device closes after the engine (declared below) has stopped its sources.
+    struct CloseAudio {
+        ~CloseAudio() { setAudioOutput(nullptr); }
+    } closeAudio;
     AdOverlay::install();
 
     Engine engine;

@@ -293,7 +293,7 @@ void SceneRenderer::draw(Engine& engine, const Viewport& view) {
     f.clip = screenClip;
     SDL_RenderSetClipRect(renderer_, &screenClip);
 
-    for (GameObject* root : std::vector<GameObject*>(engine.roots())) drawObject(*root, f);
+    for (GameObject* root : engine.roots()) drawObject(*root, f);
 
     drawAds(f);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -323,7 +323,8 @@ void SceneRenderer::drawObject(GameObject& o, Frame& f) {
         SDL_Rect use = both.w > 0 && both.h > 0 ? both : SDL_Rect{-10, -10, 1, 1};
         SDL_RenderSetClipRect(renderer_, &use);
     }
-    for (GameObject* ch : std::vector<GameObject*>(o.children())) drawObject(*ch, f);
+    // Drawing never changes the tree, so the child list can be walked as it is.
+    for (GameObject* ch : o.children()) drawObject(*ch, f);
     if (clips) {
         f.clip = saved;
         SDL_RenderSetClipRect(renderer_, saved ? &*saved : nullptr);
