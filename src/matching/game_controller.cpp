@@ -216,6 +216,7 @@ void ELKGameController::Unpause() {
     if (pauseCanvas) pauseCanvas->setActive(false);
     gameObject()->setActive(true);
     if (eventSystem) eventSystem->SetSelectedGameObject(buttonBeforePause);
+    resumeCutSequences();
 }
 
 void ELKGameController::Restart() { engine().loadScene(engine().sceneName()); }

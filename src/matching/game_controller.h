@@ -124,6 +124,14 @@ private:
     void playOnce(const zw::AudioClipRef& clip) const;
     std::string highScoreKey() const;
     void storeBetterHighScore();
+
+    // A pause with its menu deactivates this object, which drops a level-up or an ending that is
+    // waiting; these remember that one is under way, so that Unpause starts it again and the
+    // player never loses the next board or the end screen.
+    bool levelUpUnderway_ = false;
+    bool gameOverUnderway_ = false;
+    bool victoryUnderway_ = false;
+    void resumeCutSequences();
 };
 
 }  // namespace Elkwood

@@ -96,7 +96,9 @@ void ELKGameController::buildBoardOfKind() {
 }
 
 Task ELKGameController::LevelUp(float delay) {
+    levelUpUnderway_ = true;
     co_await WaitSeconds(delay);
+    levelUpUnderway_ = false;
     for (GameObject* card : pairsArray)
         if (card) card->setActive(false);
     pairsArray.clear();
@@ -121,7 +123,9 @@ void ELKGameController::storeBetterHighScore() {
 
 Task ELKGameController::GameOver(float delay) {
     isGameOver = true;
+    gameOverUnderway_ = true;
     co_await WaitSeconds(delay);
+    gameOverUnderway_ = false;
     if (!gameOverCanvas) co_return;
     auto& adLayer = ads();
     const bool loaded = adLayer.isLoaded(interstitial);
@@ -136,7 +140,9 @@ Task ELKGameController::GameOver(float delay) {
 
 Task ELKGameController::Victory(float delay) {
     isGameOver = true;
+    victoryUnderway_ = true;
     co_await WaitSeconds(delay);
+    victoryUnderway_ = false;
     if (!victoryCanvas) co_return;
     auto& adLayer = ads();
     if (adLayer.isLoaded(interstitial)) adLayer.showInterstitial(interstitial);
@@ -150,6 +156,14 @@ Task ELKGameController::Victory(float delay) {
         bestLabel->text = "最高得分 " + formatFloat(highScore);
     }
     playOnce(soundVictory);
+}
+
+void ELKGameController::resumeCutSequences() {
+    // Sequences still running were not cut (a pause without its menu keeps the object active).
+    if (!gameObject()->activeInHierarchy() || runningCoroutines() > 0) return;
+    if (levelUpUnderway_) StartCoroutine(LevelUp(0));
+    if (gameOverUnderway_) StartCoroutine(GameOver(0));
+    if (victoryUnderway_) StartCoroutine(Victory(0));
 }
 
 }  // namespace Elkwood

@@ -270,4 +270,30 @@ TEST_F(MatchingTest, TheClockRunningOutDuringALevelUpStillLetsTheLevelUpRun) {
     }
 }
 
+TEST_F(MatchingTest, APauseDuringTheLevelUpWaitStillBringsTheNextBoardAfterUnpause) {
+    ELKGameController& c = start(textScene(8));
+    for (int p = 0; p < 4; ++p) match(p);
+    h.seconds(0.2);
+    c.Pause(true);
+    h.seconds(1);
+    c.Unpause();
+    h.seconds(0.1);
+    EXPECT_EQ(c.currentLevel, 2);
+    EXPECT_EQ(c.pairsLeft, 4);
+    EXPECT_EQ(shownCards("First").size(), 4u);
+}
+
+TEST_F(MatchingTest, APauseDuringTheGameOverWaitStillShowsTheEndScreenAfterUnpause) {
+    ELKGameController& c = start(textScene(8));
+    c.timeLeft = 0.05f;
+    h.seconds(0.2);
+    ASSERT_TRUE(c.isGameOver);
+    c.Pause(true);
+    h.seconds(2);
+    EXPECT_EQ(h.find("Canvas/GameOver"), nullptr);
+    c.Unpause();
+    h.seconds(0.1);
+    EXPECT_NE(h.find("Canvas/GameOver"), nullptr);
+}
+
 }  // namespace
