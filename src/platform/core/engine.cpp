@@ -566,7 +566,7 @@ void Engine::clearScene(bool keepSurvivors) {
     graveyard_.clear();
 }
 
-void Engine::loadSceneNow(const std::string& name) {
+void Engine::loadSceneNow(std::string name) {
     if (!sceneExists(name)) {
         logError("Scene '" + name + "' couldn't be loaded because it has not been added to the game (no file " +
                  "scenes/" + name + ".json).");

@@ -119,7 +119,7 @@ public:
     void setLoading(bool on) { loading_ = on; }
 
 private:
-    void loadSceneNow(const std::string& name);
+    void loadSceneNow(std::string name);  // by value: the name may live in an object the load frees
     void runFixedSteps();
     void resumeSequences(bool fixedPhase);
     void runInvokes();

@@ -139,6 +139,8 @@ inline WaitAwaiter NextFixedStep() {
     w.afterFixed = clocks().fixedStep;
     return {std::move(w)};
 }
+// g++ 12 can destroy a capturing lambda written inside the co_await expression twice; capture
+// only plain pointers there (`this`), or build the predicate in a local first.
 inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
     WaitState w;
     w.kind = WaitKind::Until;
