@@ -1,5 +1,10 @@
-// The real level scenes: every level loads from its file with its own list and title, and a
-// flawless game of level 1 reaches victory with a score that opens the next level.
+// The real level scenes: every level loads from its file with its own list and title, its list
+// reads through the game's own reader without a warning, and a flawless game of every level
+// reaches victory with a score that opens the next level.
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/assets.h"
 #include "platform/core/numbers.h"
 #include "quiz_fixture.h"
 
@@ -81,5 +86,53 @@ TEST_F(LevelScene, AFlawlessGameOfLevelOneWinsAndStoresTheHighScore) {
     c = controller();
     EXPECT_EQ(c->highScore, score);
 }
+
+TEST_F(LevelScene, EveryQuestionListReadsThroughTheGamesReaderWithoutAWarning) {
+    zw::GameObject* holder = h.engine().createObject("Holder");
+    auto* category = holder->addComponent<Owlery::Types::Category>();
+    for (int level = 1; level <= 43; ++level) {
+        std::string file = zw::assetPath("questions/ZW_Game" + std::to_string(level) + ".xml");
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        std::stringstream text;
+        text << in.rdbuf();
+        zw::LogCapture log;
+        auto error = category->LoadXml(text.str());
+        EXPECT_FALSE(error) << file << ": " << error.value_or("");
+        ASSERT_TRUE(category->questions) << file;
+        EXPECT_GE(category->questions->size(), 12u) << file;
+        EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 0) << file;
+    }
+}
+
+// A flawless single player, answering through taps, on the level's own scene.
+class FlawlessLevel : public LevelScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FlawlessLevel, WinsWithAScoreThatOpensTheNextLevel) {
+    const std::string name = "ZW_Game" + std::to_string(GetParam());
+    ASSERT_TRUE(h.load(name));
+    h.frame();
+    c = controller();
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(h.tap("StartScreen/ButtonStart"));
+    int asked = 0;
+    while (waitForQuestion(30)) {
+        ASSERT_LT(++asked, 40);
+        const int right = answerIndex(true);
+        ASSERT_GE(right, 0) << current().question;
+        ASSERT_TRUE(h.tap("Canvas/Answer" + std::to_string(right)));
+        if (h.find("Canvas/QuestionPanel/ButtonContinue")) h.tap("Canvas/QuestionPanel/ButtonContinue");
+    }
+    ASSERT_TRUE(c->isGameOver);
+    h.seconds(2);
+    EXPECT_TRUE(h.find("Canvas/VictoryScreen"));
+    const float score = (*c->players)[0].score;
+    EXPECT_GE(score, 2200);
+    EXPECT_LE(score, 3000);
+    EXPECT_EQ(zw::prefs().getFloat(name + "HighScore"), score);
+    EXPECT_EQ(h.log().count(LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, FlawlessLevel, ::testing::Range(1, 44));
 
 }  // namespace
