@@ -100,8 +100,12 @@ void BM_BareSdlTtfFirstFrame(benchmark::State& state) { timeProcess(state, {self
 void BM_ZwquizFirstFrame(benchmark::State& state) {
     std::vector<std::string> argv{zwquizPath()};
     for (auto& a : gameArgs()) argv.push_back(a);
-    argv.insert(argv.end(), {"--frames", "1"});
+    // A store of its own, so that the player's file is never touched.
+    fs::path store = fs::temp_directory_path() / ("zw_startup_bench_" + std::to_string(::getpid()) + ".sqlite");
+    argv.insert(argv.end(), {"--store", store.string(), "--frames", "1"});
     timeProcess(state, argv);
+    std::error_code ec;
+    fs::remove(store, ec);
 }
 
 BENCHMARK(BM_BareSdlTtfFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
