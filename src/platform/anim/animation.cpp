@@ -139,20 +139,7 @@ AnimationClipRef loadAnimationClip(const std::string& name) {
 }
 
 bool FieldTraits<AnimationClipRef>::read(const Json& v, AnimationClipRef& out, LoadContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (!v.is_string()) {
-        ctx.error("expected an animation clip name, got " + jsonTypeName(v));
-        return false;
-    }
-    out = loadAnimationClip(v.get<std::string>());
-    if (!out) {
-        ctx.error("missing animation clip '" + v.get<std::string>() + "'");
-        return false;
-    }
-    return true;
+    return readAssetName(v, out, ctx, "animation clip", loadAnimationClip);
 }
 
 // ---------------- Animation ----------------

@@ -27,20 +27,7 @@ AudioClipRef loadAudioClip(const std::string& name) {
 }
 
 bool FieldTraits<AudioClipRef>::read(const Json& v, AudioClipRef& out, LoadContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (!v.is_string()) {
-        ctx.error("expected a sound name, got " + jsonTypeName(v));
-        return false;
-    }
-    out = loadAudioClip(v.get<std::string>());
-    if (!out) {
-        ctx.error("missing sound '" + v.get<std::string>() + "'");
-        return false;
-    }
-    return true;
+    return readAssetName(v, out, ctx, "sound", loadAudioClip);
 }
 
 int NullAudioOutput::play(const AudioClip& clip, float volume, float pitch, bool loop) {

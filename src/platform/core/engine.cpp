@@ -405,26 +405,31 @@ void Engine::destroy(GameObject* o) {
     if (!inFrame_) finishDestroys();
 }
 
+void Engine::retire(GameObject& root) {
+    // Sequences, delayed calls and OnDisable for the whole tree first, then OnDestroy.
+    std::vector<GameObject*> all;
+    root.collectSubtree(all);
+    for (GameObject* x : all)
+        for (auto& c : x->components()) {
+            stopSequences(*c);
+            cancelInvokes(*c);
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    for (GameObject* x : all)
+        for (auto& c : x->components()) c->OnDestroy();
+    for (GameObject* x : all) x->destroyed_ = true;
+}
+
 void Engine::finishDestroys() {
     while (!pendingDestroy_.empty()) {
         auto list = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (GameObject* o : list) {
             if (o->destroyed_) continue;
-            std::vector<GameObject*> all;
-            o->collectSubtree(all);
-            for (GameObject* x : all)
-                for (auto& c : x->components()) {
-                    stopSequences(*c);
-                    cancelInvokes(*c);
-                    if (c->enabledCalled_) {
-                        c->enabledCalled_ = false;
-                        c->OnDisable();
-                    }
-                }
-            for (GameObject* x : all)
-                for (auto& c : x->components()) c->OnDestroy();
-            for (GameObject* x : all) x->destroyed_ = true;
+            retire(*o);
             std::unique_ptr<GameObject> owned;
             if (GameObject* p = o->parent_) {
                 auto& ch = p->children_;
@@ -535,23 +540,7 @@ void Engine::clearScene(bool keepSurvivors) {
     }
     roots_ = std::move(keep);
     rebuildRootView();
-    for (auto& r : drop) {
-        std::vector<GameObject*> all;
-        r->collectSubtree(all);
-        for (GameObject* x : all)
-            for (auto& c : x->components()) {
-                stopSequences(*c);
-                cancelInvokes(*c);
-                if (c->enabledCalled_) {
-                    c->enabledCalled_ = false;
-                    c->OnDisable();
-                }
-            }
-        for (GameObject* x : all) {
-            for (auto& c : x->components()) c->OnDestroy();
-            x->destroyed_ = true;
-        }
-    }
+    for (auto& r : drop) retire(*r);
     // Everything that belonged to the dropped objects goes now.
     auto belongsToDropped = [](Component* c) { return c->gameObject()->destroyed(); };
     std::erase_if(sequences_, [&](const std::unique_ptr<Sequence>& s) {

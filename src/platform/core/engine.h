@@ -126,6 +126,7 @@ private:
     void runStarts();
     void runUpdates(bool late);
     void finishDestroys();
+    void retire(GameObject& root);  // ends a tree's components before it is freed
     void collectAlive(std::vector<Component*>& out) const;
     bool resumeOne(Sequence& s, bool fixedPhase);
 

@@ -22,6 +22,25 @@ std::string jsonTypeName(const Json& v);
 template <class T>
 concept DescribedRecord = requires(TypeBuilder<T>& b) { T::describe(b); } && !std::is_base_of_v<Component, T>;
 
+// Reads a reference to a packaged asset by name: null is none; a name that finds nothing is an error.
+template <class Ref, class Load>
+bool readAssetName(const Json& v, Ref& out, LoadContext& ctx, const char* noun, Load&& load) {
+    if (v.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!v.is_string()) {
+        ctx.error(std::string("expected the name of a ") + noun + ", got " + jsonTypeName(v));
+        return false;
+    }
+    out = load(v.get<std::string>());
+    if (!out) {
+        ctx.error(std::string("missing ") + noun + " '" + v.get<std::string>() + "'");
+        return false;
+    }
+    return true;
+}
+
 template <class T>
 bool typeError(const Json& v, LoadContext& ctx, const char* expected) {
     ctx.error(std::string("expected ") + expected + ", got " + jsonTypeName(v));

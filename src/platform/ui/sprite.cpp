@@ -48,16 +48,7 @@ bool FieldTraits<SpriteRef>::read(const Json& v, SpriteRef& out, LoadContext& ct
         }
         return true;
     }
-    if (!v.is_string()) {
-        ctx.error("expected an image path or {\"image\": path, \"name\": name}, got " + jsonTypeName(v));
-        return false;
-    }
-    out = loadSprite(v.get<std::string>());
-    if (!out) {
-        ctx.error("missing image '" + v.get<std::string>() + "'");
-        return false;
-    }
-    return true;
+    return readAssetName(v, out, ctx, "image", loadSprite);
 }
 
 }  // namespace zw
