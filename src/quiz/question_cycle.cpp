@@ -233,7 +233,8 @@ zw::Task OWLGameController::ResetQuestion(float delay) {
         if (!(*answers)[size_t(index)].isCorrect) continue;
         selectObject(answerObjects[size_t(index)]);
         co_await zw::WaitSeconds(0.5);
-        if (animationHide) playClip(answerObjects[size_t(index)], animationHide);
+        // `index` is shared: another loop may have moved it during the wait.
+        if (animationHide && index >= 0 && index < count) playClip(answerObjects[size_t(index)], animationHide);
     }
 
     co_await zw::WaitSeconds(delay);
