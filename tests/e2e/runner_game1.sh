@@ -70,7 +70,7 @@ assert score >= 1900, score
 assert objs["Canvas/VictoryScreen/ScoreTexts/TextProgress"]["text"] == "10/10"
 assert d["prefs"]["ZW_Game1HighScore"] == score, d["prefs"]
 
-# The end of a game shows the test interstitial; the back key closes it and stays with the ad.
+# The end of a game shows the test interstitial over the victory screen; the back key closes it.
 if d["interstitialShown"]:
     d, objs = state("key Escape", "frames 2")
     assert not d["interstitialShown"] and d["scene"] == "ZW_Game1" and shown(objs, "Canvas/VictoryScreen")
