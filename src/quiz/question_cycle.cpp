@@ -154,7 +154,9 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
 }
 
 void OWLGameController::ChooseAnswer(int answerIndex) {
-    if (!askingQuestion) return;
+    // A game that has ended takes no more answers: the question shown by the ask past the limit
+    // stays on screen under the victory sequence, and keys could still choose it.
+    if (!askingQuestion || isGameOver) return;
     Question* q = currentQuestionRecord();
     if (!q || answerIndex < 0 || answerIndex >= answerCount(q)) return;
     const Answer& a = (*q->answers)[size_t(answerIndex)];

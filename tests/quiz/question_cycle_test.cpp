@@ -184,6 +184,20 @@ TEST_F(QuestionCycle, QuestionLimitEndsTheGameAndAboveFiveCallsTheInterstitial) 
     }
 }
 
+TEST_F(QuestionCycle, TheQuestionShownPastTheLimitTakesNoAnswerOnceTheGameHasEnded) {
+    Json list = Json::array();
+    for (int i = 0; i < 4; ++i) list.push_back(question("q" + std::to_string(i), 10));
+    load({{"questions", list}, {"sortQuestions", false}, {"questionLimit", 2}});
+    EXPECT_EQ(play().size(), 2u);
+    ASSERT_TRUE(c->isGameOver);
+    const float earned = (*c->players)[0].scoreCount;
+    // The third question is still on screen; choosing its answer with the keyboard changes nothing.
+    for (int i = 0; i < 4; ++i) zw::sendMessage(*c->gameObject(), "ChooseAnswer", i);
+    h.seconds(1);
+    EXPECT_EQ((*c->players)[0].scoreCount, earned);
+    EXPECT_EQ(played("sounds/correct"), 2);
+}
+
 TEST_F(QuestionCycle, ProgressTabsAreBuiltPerQuestionAndColouredByTheAnswer) {
     Json list = Json::array({question("q1", 10), question("q2", 10), question("q3", 10), question("q4", 10)});
     load({{"questions", list}, {"sortQuestions", false}, {"questionLimit", 9}, {"maximumMistakes", 1}});
