@@ -36,13 +36,13 @@ tone() {
 seq_notes() {
     local outfile=$1 kind=$2; shift 2
     local parts=()
-    for spec in "$@"; do
+    for step in "$@"; do
         n=$((n + 1))
         local f="$tmp/n$n.wav"
-        if [ "${spec%%:*}" = rest ]; then
-            sox -n "${FMT[@]}" "$f" trim 0 "${spec##*:}"
+        if [ "${step%%:*}" = rest ]; then
+            sox -n "${FMT[@]}" "$f" trim 0 "${step##*:}"
         else
-            tone "$f" "${spec##*:}" "$kind" "${spec%%:*}"
+            tone "$f" "${step##*:}" "$kind" "${step%%:*}"
         fi
         parts+=("$f")
     done
