@@ -201,7 +201,7 @@ def answer_buttons():
             {"type": "Animation", "playAutomatically": False},
             {"type": "Button", "onClick": [call("ChooseAnswer", i)],
              "highlightedColor": [0.9, 0.92, 1, 1], "pressedColor": [0.78, 0.82, 1, 1],
-             "selectedColor": [0.62, 0.93, 0.7, 1], "disabledColor": [0.72, 0.74, 0.86, 0.55]},
+             "selectedColor": [1, 0.94, 0.66, 1], "disabledColor": [0.72, 0.74, 0.86, 0.55]},
         ], [
             obj("Badge", rect((-280, 0), (62, 62)), [image(BADGES[i], 31)],
                 [obj("Letter", rect((0, 0), (62, 62)), [text("ABCD"[i], 32, "#ffffff", bold=True)])]),
