@@ -66,6 +66,10 @@ void processPointer(Engine& e) {
         return;
     }
     layoutScene(e);
+    // An idle pointer changes nothing: no hit test, and the hover state stays as it is.
+    const bool idle = Input::GetAxisRaw("Mouse X") == 0 && Input::GetAxisRaw("Mouse Y") == 0 &&
+                      !Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0) && Input::mouseWheel() == 0;
+    if (idle) return;
     Vec2 p = Input::mousePosition();
     GameObject* hit = hitTest(e, p);
     // Hover state for drawing.

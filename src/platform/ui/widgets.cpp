@@ -217,15 +217,19 @@ void GridLayoutGroup::layout() {
 }
 
 void layoutScene(Engine& e) {
-    // Parents before children: an outer grid sizes the cells that inner grids fill.
-    e.forEachObject([](GameObject& o) {
-        if (auto* g = o.getComponent<GridLayoutGroup>())
-            if (g->enabled()) g->layout();
+    // One walk collects both; grids run parents first (an outer grid sizes the cells that inner
+    // grids fill), then scroll views clamp against the content sizes the grids gave.
+    std::vector<GridLayoutGroup*> grids;
+    std::vector<ScrollRect*> scrolls;
+    e.forEachObject([&](GameObject& o) {
+        for (auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* g = dynamic_cast<GridLayoutGroup*>(c.get())) grids.push_back(g);
+            else if (auto* s = dynamic_cast<ScrollRect*>(c.get())) scrolls.push_back(s);
+        }
     }, false);
-    e.forEachObject([](GameObject& o) {
-        if (auto* s = o.getComponent<ScrollRect>())
-            if (s->enabled()) s->clamp();
-    }, false);
+    for (auto* g : grids) g->layout();
+    for (auto* s : scrolls) s->clamp();
 }
 
 // ---------------- scrolling ----------------
