@@ -81,6 +81,9 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
         }
         questionCount = 0;
     }
+    // A first question below 1, or groups of no question, would leave the index before the list,
+    // where nothing is asked and nothing ends the game: begin at the first question instead.
+    if (currentQuestion < 0) currentQuestion = 0;
 
     bool victoryStarted = false;
     const int length = questions ? int(questions->size()) : 0;
@@ -156,7 +159,9 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
 void OWLGameController::ChooseAnswer(int answerIndex) {
     // A game that has ended takes no more answers: the question shown by the ask past the limit
     // stays on screen under the victory sequence, and keys could still choose it.
-    if (!askingQuestion || isGameOver) return;
+    // Nor does a question that is not on screen yet: while the question panel animates in, the
+    // previous question's buttons still show, and a tap on one would judge the unseen question.
+    if (!askingQuestion || !timerRunning || isGameOver) return;
     Question* q = currentQuestionRecord();
     if (!q || answerIndex < 0 || answerIndex >= answerCount(q)) return;
     const Answer& a = (*q->answers)[size_t(answerIndex)];

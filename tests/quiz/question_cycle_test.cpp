@@ -50,6 +50,33 @@ TEST_F(QuestionCycle, UnsortedListIsAskedStraightThroughAndFirstQuestionPicksThe
     EXPECT_EQ(c->questionsPerGroup, 6);
 }
 
+TEST_F(QuestionCycle, AStartBeforeTheListNeitherStallsNorSkips) {
+    // Settings that put the first ask before the list's start: it begins at the first question,
+    // or, with nothing to ask, ends in victory instead of waiting for ever.
+    struct Case {
+        const char* name;
+        Json fields;
+        std::string first;  // empty: victory at once
+    };
+    const Case cases[] = {
+        {"empty unsorted list", {{"questions", Json::array()}, {"sortQuestions", false}}, ""},
+        {"first question 0", {{"questions", groupList()}, {"firstQuestion", 0}}, "a"},
+        {"groups of 0", {{"questions", groupList()}, {"questionsPerGroup", 0}, {"randomizeAnswers", false}}, "a"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        load(k.fields);
+        if (k.first.empty()) {
+            h.seconds(1);
+            EXPECT_TRUE(c->isGameOver);
+            EXPECT_TRUE(h.find("Canvas/VictoryScreen"));
+        } else {
+            ASSERT_TRUE(waitForQuestion());
+            EXPECT_EQ(current().question, k.first);
+        }
+    }
+}
+
 TEST_F(QuestionCycle, WrongAnswersHalveTheBonusAndTheLimitCostsALife) {
     Json list = Json::array({question("q1", 100), question("q2", 100), question("q3", 100)});
     load({{"questions", list}, {"sortQuestions", false}});
@@ -114,6 +141,25 @@ TEST_F(QuestionCycle, TwoRightAnswersBothScoreAndAreRevealedOneAfterTheOther) {
     EXPECT_EQ(es->currentSelectedGameObject(), h.find("Canvas/Answer3"));
     ASSERT_TRUE(waitForQuestion());
     ASSERT_TRUE(h.tap("Canvas/Answer1"));
+    EXPECT_EQ((*c->players)[0].scoreCount, 20);
+}
+
+TEST_F(QuestionCycle, AnAnswerTappedWhileTheNextQuestionComesInIsIgnored) {
+    // The old question's buttons stay on screen during the question panel's animation; a tap
+    // on one must not judge the new question, which the player has not seen yet.
+    Json list = Json::array({question("q1", 10, 10, 4, {0}), question("q2", 10, 10, 4, {1})});
+    load({{"questions", list}, {"sortQuestions", false}});
+    ASSERT_TRUE(waitForQuestion());
+    answer(true);
+    ASSERT_TRUE(h.tap("Canvas/QuestionPanel/ButtonContinue"));
+    ASSERT_TRUE(h.runUntil([&] { return c->askingQuestion && !c->timerRunning; }, 3));
+    ASSERT_TRUE(h.tap("Canvas/Answer0"));
+    ASSERT_TRUE(waitForQuestion(1));
+    EXPECT_EQ(current().question, "q2");
+    EXPECT_EQ(c->mistakeCount, 0);
+    EXPECT_EQ(c->bonus, 10);
+    EXPECT_TRUE(h.find("Canvas/Answer0")->getComponent<zw::Button>()->interactable);
+    answer(true);
     EXPECT_EQ((*c->players)[0].scoreCount, 20);
 }
 
