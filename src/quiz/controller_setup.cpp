@@ -245,6 +245,9 @@ zw::Task OWLGameController::StartGame() {
                 zw::logError("The question list from " + xmlWebAddress + " could not be read: " + *problem);
                 co_return;
             }
+            // An error page can be well-formed and read as a list without questions: playing
+            // that would end at once in a victory, and an ad, over the error screen.
+            if (!error.empty() && (!questions || questions->empty())) co_return;
         } else {
             questions = questionsFromWeb;
         }

@@ -161,6 +161,8 @@ TEST_F(WebStart, TheFetchedListIsCachedForTheRunAndRestartFetchesNothing) {
 TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
     OneRouteServer notFound(http("404 Not Found", ""));
     OneRouteServer notXml(http("200 OK", "<quiz><record>"));
+    // An error page that happens to be well-formed: it reads as a list without questions.
+    OneRouteServer notFoundPage(http("404 Not Found", "<html><body><h1>Not Found</h1></body></html>"));
     struct Case {
         std::string url;
         std::string shown;  // appended to the screen's "Error: "
@@ -170,6 +172,8 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
         {notFound.url(), "Question list can't be found (404)", "404"},
         {"http://127.0.0.1:" + std::to_string(closedPort()) + "/list.xml", "Question list can't be found", "Failed"},
         {notXml.url(), "", "could not be read"},
+        {notFoundPage.url(), "Question list can't be found (404)", "404"},
+        {"http://zw-quiz-list.invalid/list.xml", "Internet connection problem", "Host Not Found"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.url);
@@ -180,6 +184,10 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
         h.seconds(1);
         EXPECT_TRUE(h.log().contains(LogLevel::Error, k.logged));
         EXPECT_FALSE(c->askingQuestion);
+        // The player stays on the error screen: no victory over it, and no ad.
+        EXPECT_FALSE(c->isGameOver);
+        EXPECT_FALSE(h.find("Canvas/VictoryScreen"));
+        EXPECT_EQ(ads->count("showInterstitial"), 0);
         EXPECT_TRUE(OWLGameController::questionsFromWeb->empty());
         if (k.shown.empty()) {
             EXPECT_FALSE(h.find("Canvas/XmlErrorScreen"));
