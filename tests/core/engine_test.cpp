@@ -1,7 +1,11 @@
 // The engine's own promises: lifecycle order, lookups, messages, sequences, copying, scene files.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/core/engine.h"
+#include "platform/core/numbers.h"
+#include "platform/core/random.h"
 #include "platform/core/scene_loader.h"
 #include "platform/headless/harness.h"
 #include "platform/ui/widgets.h"
@@ -128,14 +132,45 @@ TEST_F(EngineTest, SequenceDiesForGoodWhenItsObjectIsHidden) {
     for (auto& e : g_events) EXPECT_EQ(e.find("run"), std::string::npos) << e;
 }
 
-TEST_F(EngineTest, DestroyDuringAFrameIsDeferredToItsEnd) {
-    h.loadText(kScene);
+// Destroys its target in its first Update and notes what it still sees in that frame.
+class Killer : public Component {
+public:
+    GameObject* target = nullptr;
+    bool sawTargetAfterDestroy = false;
+    static void describe(TypeBuilder<Killer>& b) { b.field("target", &Killer::target); }
+    void Update() override {
+        if (!target) return;
+        engine().destroy(target);
+        sawTargetAfterDestroy = engine().find(target->name) == target && !target->destroyed();
+        target = nullptr;
+    }
+};
+const Registration<Killer> regKiller{"Killer"};
+
+TEST_F(EngineTest, DestroyDuringAFrameIsDeferredToItsEndAndEndsTheTargetsSequencesAndDelayedCalls) {
+    h.loadText(R"({"objects": [{"name": "K", "components": [{"type": "Killer"}]},
+        {"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
     h.frame();
     GameObject* a = h.engine().find("A");
-    struct Killer : Component {};
-    h.engine().destroy(a);  // outside a frame: at once
-    EXPECT_EQ(h.engine().find("A"), nullptr);
+    auto* p = a->getComponent<Probe>();
+    sendMessage(*a, "Run");
+    p->Invoke("Bump", 0.5f);
+    g_events.clear();
+    auto* killer = h.engine().find("K")->getComponent<Killer>();
+    killer->target = a;
+    h.frame();
+    EXPECT_TRUE(killer->sawTargetAfterDestroy);  // still there for the rest of the frame
     EXPECT_TRUE(a->destroyed());
+    EXPECT_EQ(h.engine().find("A"), nullptr);
+    EXPECT_EQ(g_events, std::vector<std::string>{"disable a"});
+    h.seconds(3);
+    EXPECT_EQ(g_events, std::vector<std::string>{"disable a"});  // no "run1 a"
+    EXPECT_EQ(p->count, 0);                                      // the delayed Bump died with it
+
+    GameObject* k = h.engine().find("K");
+    h.engine().destroy(k);  // outside a frame: at once
+    EXPECT_EQ(h.engine().find("K"), nullptr);
+    EXPECT_TRUE(k->destroyed());
 }
 
 TEST_F(EngineTest, CopyKeepsFieldsAndPointsInternalReferencesIntoTheCopy) {
@@ -197,6 +232,29 @@ TEST_F(EngineTest, ATapClicksTheButtonUnderThePointerThroughItsWiring) {
     h.engine().find("Canvas")->find("Cover")->setActive(true);  // a full-screen image above blocks it
     h.tap("Canvas/Go");
     EXPECT_EQ(p->count, 4);
+}
+
+TEST(Numbers, FloatsShowSevenSignificantDigitsAndRoundHalvesToEven) {
+    const std::pair<float, const char*> shown[] = {
+        {1900, "1900"},          {12.5f, "12.5"},   {0.1f, "0.1"},     {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568E+07"}, {-0.5f, "-0.5"}, {1e-7f, "1E-07"}, {0, "0"},
+    };
+    for (auto [value, text] : shown) EXPECT_EQ(formatFloat(value), text) << value;
+    const std::pair<float, int> rounded[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-2.5f, -2}, {2.51f, 3}};
+    for (auto [value, result] : rounded) EXPECT_EQ(roundToInt(value), result) << value;
+}
+
+TEST(Numbers, RandomIntegersLeaveOutTheUpperBoundAndFloatsStayWithinBoth) {
+    Random::seed(3);
+    std::set<int> ints;
+    for (int i = 0; i < 2000; ++i) ints.insert(Random::range(2, 5));
+    EXPECT_EQ(ints, (std::set<int>{2, 3, 4}));
+    EXPECT_EQ(Random::range(7, 7), 7);
+    for (int i = 0; i < 2000; ++i) {
+        float f = Random::range(-1.0f, 1.0f);
+        ASSERT_TRUE(f >= -1.0f && f <= 1.0f) << f;
+    }
+    EXPECT_EQ(Random::range(0.25f, 0.25f), 0.25f);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ public:
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
     // Copies an object with its children and components; references inside point into the copy.
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
-    // Removes the object at the end of the frame; it is hidden from lookups at once.
+    // Removes the object at the end of the frame (at once outside a frame); until then lookups
+    // still find it and its components still run.
     void destroy(GameObject* o);
     void keepOnLoad(GameObject* o);
 
