@@ -109,6 +109,44 @@ TEST_F(MatchingTest, ThePauseMenuOfASceneResumesWithItsOwnButton) {
     EXPECT_FALSE(again->isPaused);
 }
 
+// The name of the selected widget's screen: the canvas below "Canvas" that holds it.
+std::string selectedScreen() {
+    GameObject* o = EventSystem::current() ? EventSystem::current()->currentSelectedGameObject() : nullptr;
+    if (!o) return "";
+    std::string path = o->path();  // Canvas/<screen>/...
+    size_t from = path.find('/') + 1;
+    return path.substr(from, path.find('/', from) - from);
+}
+
+TEST_F(MatchingTest, KeysWorkTheMenuOrEndScreenInFrontOfTheBoard) {
+    ASSERT_TRUE(h.load("ZW_GameImageImageN"));
+    h.frame();
+    auto* c = h.engine().findComponent<ELKGameController>();
+    h.key(Key::Escape);
+    ASSERT_TRUE(c->isPaused);
+    for (Key k : {Key::Down, Key::Down, Key::Down, Key::Down, Key::Up, Key::Up, Key::Up, Key::Up, Key::Left}) {
+        h.key(k);
+        EXPECT_EQ(selectedScreen(), "PauseCanvas");
+    }
+    h.key(Key::Return);  // the resume button, at the top of the menu
+    EXPECT_FALSE(c->isPaused);
+    EXPECT_EQ(selectedScreen(), "SecondGroup");
+
+    c->timeLeft = 0.001f;
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Canvas/GameOverCanvas/Panel/Menu") != nullptr; }, 3));
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), h.find("Canvas/GameOverCanvas/Panel/Restart"));
+    for (Key k : {Key::Down, Key::Down, Key::Down, Key::Right}) {
+        h.key(k);
+        EXPECT_EQ(selectedScreen(), "GameOverCanvas");
+    }
+
+    // Return on the menu button leaves for the difficulty screen; it does not restart the game.
+    ASSERT_EQ(EventSystem::current()->currentSelectedGameObject(), h.find("Canvas/GameOverCanvas/Panel/Menu"));
+    h.key(Key::Return);
+    h.seconds(0.6);
+    EXPECT_EQ(h.engine().sceneName(), "ZW_MatchingSelect");
+}
+
 TEST_F(MatchingTest, TheMenuButtonsOfASceneLeaveForTheDifficultyScreen) {
     for (const char* path : {"Canvas/GameOverCanvas/Panel/Menu", "Canvas/PauseCanvas/Panel/Menu"}) {
         ASSERT_TRUE(h.load("ZW_GameImageImageE"));

@@ -54,6 +54,17 @@ GameObject* hitTest(Engine& e, Vec2 p) {
     return top;
 }
 
+bool coveredAt(Engine& e, const GameObject& o, Vec2 p) {
+    bool past = false, covered = false;
+    e.forEachObject([&](GameObject& x) {
+        if (&x == &o) past = true;
+        if (!past || covered || &x == &o || x.isChildOf(&o) || !x.hasRect()) return;
+        auto* g = x.getComponent<Graphic>();
+        if (g && g->enabled() && g->raycastTarget && x.worldRect().contains(p) && !clippedAway(x, p)) covered = true;
+    }, false);
+    return covered;
+}
+
 Vec2 tapPoint(const GameObject& o) { return o.worldRect().center(); }
 
 void processPointer(Engine& e) {

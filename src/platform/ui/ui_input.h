@@ -9,6 +9,9 @@ namespace zw {
 
 // The topmost shown graphic that takes pointer hits at a reference-screen point (y up), or null.
 GameObject* hitTest(Engine& e, Vec2 point);
+// Whether a graphic that takes pointer hits, drawn after `o` and not part of it, lies over the
+// point: a pointer could not reach `o` there (a menu or end screen covers it).
+bool coveredAt(Engine& e, const GameObject& o, Vec2 point);
 // The point a tap on `o` uses: the centre of its drawn rectangle.
 Vec2 tapPoint(const GameObject& o);
 // While it returns true the UI takes no pointer input (a full-screen ad covers it).

@@ -5,6 +5,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_input.h"
 
 namespace zw {
 
@@ -329,8 +330,10 @@ void EventSystem::navigate(int dx, int dy) {
     }
     auto all = engine().findComponents<Selectable>(false);
     std::vector<Selectable*> cands;
+    // Only what a pointer could reach: a widget under a shown menu or end screen is passed over.
     for (auto* s : all)
-        if (s->IsInteractable()) cands.push_back(s);
+        if (s->IsInteractable() && !coveredAt(engine(), *s->gameObject(), s->gameObject()->worldRect().center()))
+            cands.push_back(s);
     if (cands.empty()) return;
     if (!cur) {
         SetSelectedGameObject(firstSelectedGameObject && firstSelectedGameObject->activeInHierarchy()
