@@ -241,8 +241,13 @@ zw::Task OWLGameController::StartGame() {
             std::optional<std::string> problem = LoadXml(fetch_->text());
             fetch_.reset();
             if (problem) {
-                // Nothing to play: the start ends here, with the error screen (if any) still up.
+                // Nothing to play: the start ends here, on the error screen. A list that arrived
+                // but cannot be read shows it too, or the player would wait on an empty card.
                 zw::logError("The question list from " + xmlWebAddress + " could not be read: " + *problem);
+                if (error.empty() && xmlLoadErrorCanvas) {
+                    xmlLoadErrorCanvas->setActive(true);
+                    appendChildText(xmlLoadErrorCanvas, "Text", "Question list can't be read");
+                }
                 co_return;
             }
             // An error page can be well-formed and read as a list without questions: playing

@@ -161,6 +161,7 @@ TEST_F(WebStart, TheFetchedListIsCachedForTheRunAndRestartFetchesNothing) {
 TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
     OneRouteServer notFound(http("404 Not Found", ""));
     OneRouteServer notXml(http("200 OK", "<quiz><record>"));
+    OneRouteServer badBonus(http("200 OK", "<quiz><record><Bonus>1.5</Bonus></record></quiz>"));
     // An error page that happens to be well-formed: it reads as a list without questions.
     OneRouteServer notFoundPage(http("404 Not Found", "<html><body><h1>Not Found</h1></body></html>"));
     struct Case {
@@ -171,7 +172,9 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
     const Case cases[] = {
         {notFound.url(), "Question list can't be found (404)", "404"},
         {"http://127.0.0.1:" + std::to_string(closedPort()) + "/list.xml", "Question list can't be found", "Failed"},
-        {notXml.url(), "", "could not be read"},
+        // A list that came but cannot be read: without the screen the player would wait for ever.
+        {notXml.url(), "Question list can't be read", "could not be read"},
+        {badBonus.url(), "Question list can't be read", "could not be read"},
         {notFoundPage.url(), "Question list can't be found (404)", "404"},
         {"http://zw-quiz-list.invalid/list.xml", "Internet connection problem", "Host Not Found"},
     };
@@ -189,12 +192,8 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
         EXPECT_FALSE(h.find("Canvas/VictoryScreen"));
         EXPECT_EQ(ads->count("showInterstitial"), 0);
         EXPECT_TRUE(OWLGameController::questionsFromWeb->empty());
-        if (k.shown.empty()) {
-            EXPECT_FALSE(h.find("Canvas/XmlErrorScreen"));
-        } else {
-            ASSERT_TRUE(h.find("Canvas/XmlErrorScreen"));
-            EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: " + k.shown);
-        }
+        ASSERT_TRUE(h.find("Canvas/XmlErrorScreen"));
+        EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: " + k.shown);
     }
 }
 
