@@ -24,7 +24,11 @@ void CardGridFit::LateUpdate() {
     if (!grid || aspect <= 0) return;
     int shown = 0;
     for (GameObject* c : gameObject()->children()) shown += c->activeSelf() && c->hasRect();
-    if (shown == 0) return;
+    if (shown == 0) {
+        // The last board is gone: nothing is left for the cursor to mark.
+        if (marker) marker->setActive(false);
+        return;
+    }
     const Vec2 size = gameObject()->rectSize();
     const float width = size.x - grid->paddingLeft - grid->paddingRight;
     const float height = size.y - grid->paddingTop - grid->paddingBottom;

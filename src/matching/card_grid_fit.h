@@ -2,7 +2,7 @@
 // Keeps a card group's grid as large as its rectangle allows for the cards shown in it: before
 // each layout it picks the column count that gives the biggest cards of the set shape, so a
 // board of 2 or of 8 pairs fills its half of a phone screen. Optionally sizes a marker (the
-// keyboard cursor) to the cells, a margin larger.
+// keyboard cursor) to the cells, a margin larger, and hides it while the group shows no card.
 #include "platform/core/component.h"
 
 namespace Elkwood {

@@ -43,4 +43,20 @@ TEST(CardGridFit, EveryBoardSizeFitsItsGroupWithCardsOfTheSameShape) {
     }
 }
 
+TEST(CardGridFit, TheMarkerHidesOnceTheGroupShowsNoCard) {
+    Json group = {{"name", "Group"},
+                  {"rect", {{"size", {680, 430}}}},
+                  {"components", Json::array({{{"type", "GridLayoutGroup"}}, {{"type", "CardGridFit"}, {"marker", "@Marker"}}})},
+                  {"children", Json::array({{{"name", "Card"}, {"rect", {{"size", {50, 50}}}}}})}};
+    Json scene = {{"objects", Json::array({group, {{"name", "Marker"}, {"rect", {{"size", {10, 10}}}}}})}};
+    Harness h;
+    h.loadText(scene.dump());
+    h.frame();
+    GameObject* marker = h.find("Marker");
+    ASSERT_NE(marker, nullptr);
+    h.find("Group/Card")->setActive(false);
+    h.frame();
+    EXPECT_FALSE(marker->activeSelf());
+}
+
 }  // namespace
