@@ -2,6 +2,8 @@
 // category, go back to the wheel, and after the third category end on the wheel's own screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/admob_controller.h"
 #include "platform/ads/recording_ads.h"
 #include "platform/audio/audio.h"
@@ -131,6 +133,22 @@ TEST_F(WheelSceneTest, AnAnswerTappedAsTheNextCategoryStartsIsHarmless) {
     h.seconds(3);
     EXPECT_FALSE(c->isGameOver);
     EXPECT_TRUE(h.runUntil([&] { return c->askingQuestion && c->timerRunning; }, 10));
+}
+
+TEST_F(WheelSceneTest, TheNextCategoryOpensBehindACurtainThatLiftsOnlyOnceItsOwnQuestionIsUp) {
+    ASSERT_TRUE(h.tap("WheelScreen/ButtonStart"));
+    playCategory();
+    ASSERT_TRUE(h.runUntil([&] { return h.find("RoundVictory") != nullptr; }, 5));
+    ASSERT_TRUE(h.tap("RoundVictory/ButtonNext"));
+    auto next = s->categories[1]->questions;
+    ASSERT_TRUE(h.tap("WheelScreen/ButtonStart"));
+    // The question left over from the last category stays under the curtain until it is replaced.
+    ASSERT_NE(h.find("Curtain"), nullptr);
+    Image* curtain = h.find("Curtain")->getComponent<Image>();
+    ASSERT_TRUE(h.runUntil([&] { return curtain->color.a < 1; }, 2));
+    const std::string shown = text("QuizLevel/Canvas/QuestionPanel/Text");
+    EXPECT_TRUE(std::any_of(next->begin(), next->end(), [&](const auto& q) { return q.question == shown; })) << shown;
+    EXPECT_TRUE(h.runUntil([&] { return curtain->color.a == 0; }, 2));
 }
 
 }  // namespace
