@@ -103,18 +103,24 @@ TEST_F(MenuScenes, TheSoundIconSilencesTheMusicAndTheButtonSoundsTogether) {
     EXPECT_EQ(h.find("Music")->getComponent<AudioSource>()->volume, 1);
 }
 
-TEST_F(MenuScenes, ExitQuitsAndTheBackKeyQuitsOnEveryMenu) {
+TEST_F(MenuScenes, ExitAndTheBackKeyQuitOnTheStartMenuAndTheBackKeyGoesBackFromTheOthers) {
     ASSERT_TRUE(h.load("ZW_StartMenu"));
     h.seconds(0.6);
     ASSERT_TRUE(h.tap("Canvas/ExitButton"));
     EXPECT_TRUE(h.engine().quitRequested());
     for (const char* scene : {"ZW_StartMenu", "ZW_LevelSelect", "ZW_MatchingSelect"}) {
+        SCOPED_TRACE(scene);
         Harness each;
         ASSERT_TRUE(each.load(scene));
         each.frame();
-        EXPECT_FALSE(each.engine().quitRequested());
         each.key(Key::Escape);
-        EXPECT_TRUE(each.engine().quitRequested()) << scene;
+        if (std::string(scene) == "ZW_StartMenu") {
+            EXPECT_TRUE(each.engine().quitRequested());
+            continue;
+        }
+        EXPECT_FALSE(each.engine().quitRequested());
+        EXPECT_TRUE(each.runUntil([&] { return each.engine().sceneName() == "ZW_StartMenu"; }, 1));
+        EXPECT_GE(plays("sounds/click"), 1);
     }
 }
 
@@ -161,6 +167,32 @@ TEST_F(MenuScenes, KeyboardPlayScrollsTheSelectedLevelIntoView) {
     // Submit opens it.
     h.key(Key::Return);
     EXPECT_TRUE(selected->getComponent<SceneLoaderBase>()->IsInvoking());
+}
+
+TEST_F(MenuScenes, KeysScrollTheLevelListPastTheLastOpenLevelAndBackToTheTop) {
+    ASSERT_TRUE(h.load("ZW_LevelSelect"));  // only level 1 is open
+    h.seconds(0.6);
+    auto* events = EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    Rect view = h.find("Canvas/LevelList")->worldRect();
+    auto inView = [&](const char* name) {
+        Rect r = h.find(name)->worldRect();
+        return r.y >= view.y - 0.5f && r.y + r.h <= view.y + view.h + 0.5f;
+    };
+    GameObject* first = h.find("Canvas/LevelList/Content/Button1");
+    h.key(Key::Down);
+    ASSERT_EQ(events->currentSelectedGameObject(), first);  // the first press lands on the list
+    for (int i = 0; i < 60; ++i) h.key(Key::Down);
+    EXPECT_TRUE(inView("Button43"));
+    EXPECT_FALSE(inView("Button1"));
+    EXPECT_EQ(events->currentSelectedGameObject(), first);
+    for (int i = 0; i < 60 && !inView("Button1"); ++i) {
+        h.key(Key::Up);
+        ASSERT_EQ(events->currentSelectedGameObject(), first) << i;
+    }
+    EXPECT_TRUE(inView("Button1"));
+    h.key(Key::Up);
+    EXPECT_EQ(events->currentSelectedGameObject(), h.find("Canvas/BackButton"));
 }
 
 TEST_F(MenuScenes, TheLevelListScrollsByWheelAndByDragAndADragIsNoClick) {

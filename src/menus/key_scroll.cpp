@@ -1,0 +1,58 @@
+#include "menus/key_scroll.h"
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+const zw::Registration<KeyScroll> reg{"KeyScroll"};
+}
+
+void KeyScroll::describe(zw::TypeBuilder<KeyScroll>& b) { b.field("step", &KeyScroll::step); }
+
+void KeyScroll::Update() {
+    zw::EventSystem* events = zw::EventSystem::current();
+    auto* view = gameObject()->getComponent<zw::ScrollRect>();
+    if (!events || !view || !view->content) return;
+    const float h = zw::Input::GetAxisRaw("Horizontal"), v = zw::Input::GetAxisRaw("Vertical");
+    const int dy = (h > 0.5f || h < -0.5f) ? 0 : (v > 0.5f ? 1 : (v < -0.5f ? -1 : 0));
+    bool press = false;
+    if (dy == 0) {
+        lastDy_ = 0;
+    } else if (dy != lastDy_) {
+        lastDy_ = dy;
+        repeatTimer_ = events->repeatDelay;
+        press = true;
+    } else {
+        repeatTimer_ -= zw::Time::unscaledDeltaTime();
+        if (repeatTimer_ <= 0) {
+            repeatTimer_ = events->repeatRate;
+            press = true;
+        }
+    }
+
+    // The selection system has already handled this frame's keys: what it left is compared with
+    // the selection at the end of the last frame.
+    zw::GameObject* selected = events->currentSelectedGameObject();
+    zw::GameObject* row = lastSelected_ && !lastSelected_->destroyed() && lastSelected_->isChildOf(view->content)
+                              ? lastSelected_
+                              : nullptr;
+    if (press && row) {
+        if (selected == row) {
+            scroll(*view, dy);
+        } else if (selected && !selected->isChildOf(view->content) &&
+                   !gameObject()->worldRect().contains(row->worldRect().center())) {
+            // The row was scrolled out of sight, so the selection system measured from where it is
+            // now and jumped out of the list: the row keeps the selection and the list scrolls on.
+            zw::Vec2 at = view->content->anchoredPosition();
+            events->SetSelectedGameObject(row);
+            view->content->setAnchoredPosition(at);
+            scroll(*view, dy);
+            selected = row;
+        }
+    }
+    lastSelected_ = selected;
+}
+
+// Down shows the rows below: the content moves up.
+void KeyScroll::scroll(zw::ScrollRect& view, int dy) const { view.scrollBy({0, -float(dy) * step}); }

@@ -1,0 +1,21 @@
+#pragma once
+// Sits on a scroll view and scrolls it with the up and down keys (or the gamepad's vertical
+// axis) whenever a press cannot move the selection: the selection is on a row of this view and
+// nothing selectable lies further that way. Keyboard play thus reaches the locked rows of the
+// level list, which cannot be selected. A held key repeats at the selection system's rate.
+#include "platform/core/component.h"
+#include "platform/ui/widgets.h"
+
+class KeyScroll : public zw::Component {
+public:
+    float step = 128;  // reference pixels per press
+
+    static void describe(zw::TypeBuilder<KeyScroll>& b);
+    void Update() override;
+
+private:
+    void scroll(zw::ScrollRect& view, int dy) const;
+    zw::GameObject* lastSelected_ = nullptr;
+    int lastDy_ = 0;
+    float repeatTimer_ = 0;
+};
