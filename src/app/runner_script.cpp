@@ -173,6 +173,21 @@ Script::Step Script::run(Engine& engine, const std::string& line, float dt, bool
         tookFrame = true;
         return Step::Run;
     }
+    if (cmd == "wheel") {
+        // The pointer moves to a reference point and the wheel turns there for one frame.
+        std::istringstream xys(rest);
+        std::string xs, ys, ns, extra;
+        xys >> xs >> ys >> ns >> extra;
+        double x = 0, y = 0, n = 0;
+        if (!toNumber(xs, x) || !toNumber(ys, y) || !toNumber(ns, n) || !extra.empty()) {
+            error = "wheel expects X Y STEPS (reference pixels; steps up positive)";
+            return Step::Error;
+        }
+        InputDevice::setMousePosition({float(x), float(y)});
+        InputDevice::addWheel(float(n));
+        tookFrame = true;
+        return Step::Run;
+    }
     if (cmd == "key") {
         auto k = keyNamed(rest);
         if (!k) {
