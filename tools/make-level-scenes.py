@@ -194,9 +194,10 @@ def question_card():
 
 
 def answer_buttons():
+    # The longest answers take two lines: at 30 points two lines fit inside the card.
     out = []
     for i in range(4):
-        out.append(obj("Answer%d" % i, rect((0, -74 - 98 * i), (648, 86)), [
+        out.append(obj("Answer%d" % i, rect((0, -74 - 98 * i), (648, 88)), [
             image(CARD, 26, raycast=True),
             {"type": "Animation", "playAutomatically": False},
             {"type": "Button", "onClick": [call("ChooseAnswer", i)],
@@ -205,7 +206,7 @@ def answer_buttons():
         ], [
             obj("Badge", rect((-280, 0), (62, 62)), [image(BADGES[i], 31)],
                 [obj("Letter", rect((0, 0), (62, 62)), [text("ABCD"[i], 32, "#ffffff", bold=True)])]),
-            obj("Text", rect((34, 0), (540, 82)), [text("", 34, INK, bold=True)]),
+            obj("Text", rect((34, 0), (540, 88)), [text("", 30, INK, bold=True)]),
         ]))
     return out
 
