@@ -178,9 +178,10 @@ def question_card():
          "disabledColor": [1, 1, 1, 1]},
     ], [
         obj("Text", rect((0, 104), (600, 140)), [text("", 36, INK, bold=True)]),
-        obj("Image", rect((0, -46), (150, 150)), [image("#ffffff", preserveAspect=True, raycast=True)]),
-        obj("Video", rect((0, -46), (150, 150)), [image(PALE, 16)]),
-        obj("Followup", rect((0, -152), (612, 48)), [text("", 26, INK_SOFT)]),
+        obj("Image", rect((0, -36), (150, 150)), [image("#ffffff", preserveAspect=True, raycast=True)]),
+        obj("Video", rect((0, -36), (150, 150)), [image(PALE, 16)]),
+        # Room for two lines above the card's bottom edge.
+        obj("Followup", rect((0, -144), (612, 76)), [text("", 26, INK_SOFT)]),
         obj("ButtonContinue", rect((0, -630), (340, 80)), [
             image(ACCENT, 44, raycast=True),
             {"type": "Button", "onClick": [call("SkipQuestion"), hide("@Canvas/QuestionPanel/ButtonContinue")],
