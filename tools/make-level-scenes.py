@@ -226,6 +226,12 @@ def players_panel():
     return obj("PlayersObject", rect((-100, -552), (800, 76), pivot=(0, 0.5)), None, rows)
 
 
+def players_marker():
+    # A glow behind the centre of the players strip: the row that slides into it is the player
+    # whose turn it is.
+    return obj("CurrentPlayerMarker", rect((0, -552), (208, 92)), [image([1, 0.79, 0.24, 0.55], 30)])
+
+
 def start_screen():
     handle = obj("Handle", rect((0, 0), (64, 64)), [image(ACCENT, 32, raycast=True)], [
         obj("Text", rect((0, 62), (240, 44)), [text("1 PLAYERS", 28, INK, bold=True)]),
@@ -353,7 +359,7 @@ def controller():
 def prefab():
     canvas = obj("Canvas", dict(FULL), None,
                  header() + timer_and_bonus() + [progress_row(), question_card()] + answer_buttons() +
-                 [players_panel(), start_screen(), game_over_screen(), victory_screen(), larger_image_screen(),
+                 [players_marker(), players_panel(), start_screen(), game_over_screen(), victory_screen(), larger_image_screen(),
                   error_screen()])
     events = obj("EventSystem", None, [{"type": "EventSystem"}])
     root = obj("QuizLevel", dict(FULL), None, [canvas, events, controller()])
