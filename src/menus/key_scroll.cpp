@@ -8,7 +8,9 @@ namespace {
 const zw::Registration<KeyScroll> reg{"KeyScroll"};
 }
 
-void KeyScroll::describe(zw::TypeBuilder<KeyScroll>& b) { b.field("step", &KeyScroll::step); }
+void KeyScroll::describe(zw::TypeBuilder<KeyScroll>& b) {
+    b.field("step", &KeyScroll::step).field("margin", &KeyScroll::margin);
+}
 
 void KeyScroll::Update() {
     zw::EventSystem* events = zw::EventSystem::current();
@@ -51,8 +53,17 @@ void KeyScroll::Update() {
             selected = row;
         }
     }
+    if (selected && selected != lastSelected_ && selected->isChildOf(view->content)) keepClearOfEdges(*view, *selected);
     lastSelected_ = selected;
 }
 
 // Down shows the rows below: the content moves up.
 void KeyScroll::scroll(zw::ScrollRect& view, int dy) const { view.scrollBy({0, -float(dy) * step}); }
+
+void KeyScroll::keepClearOfEdges(zw::ScrollRect& view, const zw::GameObject& row) const {
+    const zw::Rect v = gameObject()->worldRect(), r = row.worldRect();
+    const float scale = gameObject()->lossyScale().y == 0 ? 1 : gameObject()->lossyScale().y;
+    const float room = margin * scale;
+    if (r.y < v.y + room) view.scrollBy({0, (v.y + room - r.y) / scale});
+    else if (r.y + r.h > v.y + v.h - room) view.scrollBy({0, -(r.y + r.h - (v.y + v.h - room)) / scale});
+}

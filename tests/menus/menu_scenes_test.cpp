@@ -161,9 +161,10 @@ TEST_F(MenuScenes, KeyboardPlayScrollsTheSelectedLevelIntoView) {
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->name.rfind("Button", 0), 0u);
     EXPECT_GE(std::stoi(selected->name.substr(6)), 20);
+    // Wholly in view, with room for the focus ring (5 px) drawn around it.
     Rect r = selected->worldRect();
-    EXPECT_GE(r.y, view.y - 0.5f);
-    EXPECT_LE(r.y + r.h, view.y + view.h + 0.5f);
+    EXPECT_GE(r.y, view.y + 5);
+    EXPECT_LE(r.y + r.h, view.y + view.h - 5);
     // Submit opens it.
     h.key(Key::Return);
     EXPECT_TRUE(selected->getComponent<SceneLoaderBase>()->IsInvoking());
