@@ -286,10 +286,11 @@ def victory_screen():
         ]))
     return overlay("VictoryScreen", [
         card((0, 10), (620, 1000)),
-        obj("Medal", rect((0, 410), (130, 130)), [image("#ffffff", sprite="images/gold_medal", preserveAspect=True)]),
-        obj("TextTitle", rect((0, 300), (560, 84)), [text("", 58, GREEN_TEXT, bold=True)]),
-        obj("TextResult", rect((0, 228), (560, 60)), [text("", 28, INK_SOFT)]),
-        obj("ScoreTexts", rect((0, 0), (560, 400)), None, [
+        obj("Medal", rect((0, 418), (124, 124)), [image("#ffffff", sprite="images/gold_medal", preserveAspect=True)]),
+        obj("TextTitle", rect((0, 312), (560, 84)), [text("", 58, GREEN_TEXT, bold=True)]),
+        # A draw among four players takes two lines.
+        obj("TextResult", rect((0, 226), (560, 84)), [text("", 28, INK_SOFT)]),
+        obj("ScoreTexts", rect((0, -12), (560, 400)), None, [
             obj("TextScore", rect((0, 150), (560, 64)), [text("", 46, INK, bold=True)]),
             obj("TextHighScore", rect((0, 92), (560, 44)), [text("", 30, INK_SOFT)]),
             obj("TextProgress", rect((0, 48), (560, 40)), [text("", 28, INK_SOFT)]),
