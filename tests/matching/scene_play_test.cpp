@@ -167,4 +167,15 @@ TEST_F(MatchingTest, TheMenuButtonsOfASceneLeaveForTheDifficultyScreen) {
     }
 }
 
+TEST_F(MatchingTest, OnePressOfTheBackKeyAfterTheEndLeavesForTheDifficultyScreenAndStaysThere) {
+    ASSERT_TRUE(h.load("ZW_GameImageImageE"));
+    h.frame();
+    h.engine().findComponent<ELKGameController>()->timeLeft = 0.001f;
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Canvas/GameOverCanvas/Panel/Menu") != nullptr; }, 3));
+    h.key(Key::Escape);  // the press leaves the game; its release comes in the menu
+    h.seconds(1);
+    EXPECT_EQ(h.engine().sceneName(), "ZW_MatchingSelect");
+    EXPECT_FALSE(h.engine().quitRequested());
+}
+
 }  // namespace

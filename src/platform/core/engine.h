@@ -60,6 +60,8 @@ public:
     // Loads assets/scenes/NAME.json at the end of the frame (at once when no frame is running).
     void loadScene(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // How many scenes have been loaded so far: tells input that a scene changed under a held key.
+    long long sceneLoadCount() const { return sceneLoads_; }
     // Names the current scene when it was built from text rather than loaded from its file.
     void setSceneName(std::string name) { sceneName_ = std::move(name); }
     std::string scenePath(const std::string& name) const;
@@ -139,6 +141,7 @@ private:
     bool loading_ = false;  // objects being built from a file wake only when the whole file is built
     bool quitRequested_ = false;
     std::string sceneName_;
+    long long sceneLoads_ = 0;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/engine.h"
+
 namespace zw {
 namespace {
 
@@ -19,11 +21,19 @@ struct State {
     float smoothH = 0, smoothV = 0;
     float dt = 0;
     bool pendingMouseButtonDown[3]{};
+    std::array<long long, size_t(Key::Count)> pressedInScene{};  // scene load count at each key's press
 };
 
 State& st() {
     static State s;
     return s;
+}
+
+// Counts scene loads, so that a key pressed in one scene and released in the next (the back key
+// that left a game for a menu) does not act again in the new scene.
+long long sceneLoads() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->sceneLoadCount() : 0;
 }
 
 bool k(Key key) { return st().key[size_t(key)]; }
@@ -95,7 +105,7 @@ bool GetMouseButtonUp(int b) { return b >= 0 && b < 3 && st().mouseUp[size_t(b)]
 int touchCount() { return st().touches; }
 bool multiTouchEnabled() { return st().multiTouch; }
 void setMultiTouchEnabled(bool on) { st().multiTouch = on; }
-bool GetKeyUp(Key key) { return st().keyUp[size_t(key)]; }
+bool GetKeyUp(Key key) { return st().keyUp[size_t(key)] && st().pressedInScene[size_t(key)] == sceneLoads(); }
 bool GetKeyDown(Key key) { return kd(key); }
 bool GetKey(Key key) { return k(key); }
 Vec2 mousePosition() { return st().mousePos; }
@@ -121,8 +131,12 @@ void setKey(Key key, bool down) {
     size_t i = size_t(key);
     if (s.key[i] == down) return;
     s.key[i] = down;
-    if (down) s.keyDown[i] = true;
-    else s.keyUp[i] = true;
+    if (down) {
+        s.keyDown[i] = true;
+        s.pressedInScene[i] = sceneLoads();
+    } else {
+        s.keyUp[i] = true;
+    }
 }
 
 void setMouseButton(int b, bool down) {

@@ -24,7 +24,7 @@ bool GetMouseButtonUp(int button);
 int touchCount();
 bool multiTouchEnabled();
 void setMultiTouchEnabled(bool on);
-bool GetKeyUp(Key k);    // released this frame
+bool GetKeyUp(Key k);    // released this frame, after a press in the scene now shown
 bool GetKeyDown(Key k);  // pressed this frame
 bool GetKey(Key k);
 Vec2 mousePosition();     // reference-screen coordinates, y up
