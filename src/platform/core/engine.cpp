@@ -41,13 +41,6 @@ bool waitIsOver(const WaitState& w, bool fixedPhase) {
     return false;
 }
 
-// A sequence that ended on an error: logged once, under its component's name.
-void reportSequenceError(Sequence& s) {
-    if (!s.root || !s.root.promise().error) return;
-    logUncaught(s.owner->typeInfo().name + " sequence", s.root.promise().error);
-    s.root.promise().error = nullptr;
-}
-
 Task::Handle innermost(Task::Handle h) {
     while (h.promise().child && !h.promise().child.promise().finished) h = h.promise().child;
     return h;
@@ -130,11 +123,7 @@ void Engine::runStarts() {
             if (c->started_ || !c->gameObject() || c->gameObject()->destroyed()) continue;
             if (!c->isActiveAndEnabled()) continue;  // starts when it is next enabled
             c->started_ = true;
-            try {
-                c->Start();
-            } catch (...) {
-                logUncaught(c->typeInfo().name + ".Start", std::current_exception());
-            }
+            c->Start();
         }
     }
 }
@@ -158,12 +147,8 @@ void Engine::runUpdates(bool late) {
     collectAlive(list);
     for (Component* c : list) {
         if (!c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
-        try {
-            if (late) c->LateUpdate();
-            else c->Update();
-        } catch (...) {
-            logUncaught(c->typeInfo().name + (late ? ".LateUpdate" : ".Update"), std::current_exception());
-        }
+        if (late) c->LateUpdate();
+        else c->Update();
     }
 }
 
@@ -175,7 +160,6 @@ bool Engine::resumeOne(Sequence& s, bool fixedPhase) {
     s.running = true;
     h.resume();
     s.running = false;
-    reportSequenceError(s);
     return true;
 }
 
@@ -201,7 +185,6 @@ void Engine::startSequence(Component& owner, Task task) {
     raw->running = true;
     raw->root.resume();  // the first step runs at once, up to its first wait
     raw->running = false;
-    reportSequenceError(*raw);
 }
 
 void Engine::stopSequences(Component& owner) {
