@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "platform/core/engine.h"
 #include "platform/core/numbers.h"
@@ -232,6 +233,47 @@ TEST_F(EngineTest, ATapClicksTheButtonUnderThePointerThroughItsWiring) {
     h.engine().find("Canvas")->find("Cover")->setActive(true);  // a full-screen image above blocks it
     h.tap("Canvas/Go");
     EXPECT_EQ(p->count, 4);
+}
+
+// Fails in every way a component can: in a named call, in its per-frame step, inside a sequence.
+class Faulty : public Component {
+public:
+    bool failUpdate = false;
+    bool outerGoesOn = false;
+    int updates = 0;
+    static void describe(TypeBuilder<Faulty>& b) { b.op("Fail", &Faulty::Fail).op("Outer", &Faulty::Outer); }
+    void Fail() { throw std::runtime_error("bad call"); }
+    void Update() override {
+        ++updates;
+        if (failUpdate) throw std::runtime_error("bad update");
+    }
+    Task Inner() {
+        co_await NextFrame();
+        throw std::runtime_error("bad step");
+    }
+    Task Outer() {
+        co_await Inner();
+        outerGoesOn = true;
+    }
+};
+const Registration<Faulty> regFaulty{"Faulty"};
+
+TEST_F(EngineTest, AnErrorInsideAComponentIsLoggedAndTheGameGoesOn) {
+    h.loadText(R"({"objects": [{"name": "F", "components": [{"type": "Faulty"}]}, {"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+    h.frame();
+    GameObject* f = h.engine().find("F");
+    auto* faulty = f->getComponent<Faulty>();
+    EXPECT_TRUE(sendMessage(*f, "Fail"));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "bad call"));
+    sendMessage(*f, "Outer");
+    faulty->failUpdate = true;
+    h.frames(3);
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "bad update"));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "bad step"));
+    EXPECT_FALSE(faulty->outerGoesOn);  // the whole sequence ends with its nested step
+    EXPECT_EQ(faulty->runningCoroutines(), 0);
+    EXPECT_EQ(faulty->updates, 4);      // still called every frame
+    EXPECT_TRUE(h.engine().find("A")->getComponent<Probe>()->updated);
 }
 
 TEST(Numbers, FloatsShowSevenSignificantDigitsAndRoundHalvesToEven) {

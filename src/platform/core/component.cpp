@@ -47,7 +47,12 @@ bool Component::SendMessage(const std::string& op, const Arg& arg) const {
 bool Component::call(const std::string& name, const Arg& arg) {
     const OpInfo* o = type_ ? type_->op(name) : nullptr;
     if (!o) return false;
-    o->call(this, arg);
+    // Messages, buttons and delayed calls all come here: an error in the operation is logged.
+    try {
+        o->call(this, arg);
+    } catch (...) {
+        logUncaught(typeInfo().name + "." + name, std::current_exception());
+    }
     return true;
 }
 

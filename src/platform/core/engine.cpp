@@ -41,6 +41,13 @@ bool waitIsOver(const WaitState& w, bool fixedPhase) {
     return false;
 }
 
+// A sequence that ended on an error: logged once, under its component's name.
+void reportSequenceError(Sequence& s) {
+    if (!s.root || !s.root.promise().error) return;
+    logUncaught(s.owner->typeInfo().name + " sequence", s.root.promise().error);
+    s.root.promise().error = nullptr;
+}
+
 Task::Handle innermost(Task::Handle h) {
     while (h.promise().child && !h.promise().child.promise().finished) h = h.promise().child;
     return h;
@@ -123,7 +130,11 @@ void Engine::runStarts() {
             if (c->started_ || !c->gameObject() || c->gameObject()->destroyed()) continue;
             if (!c->isActiveAndEnabled()) continue;  // starts when it is next enabled
             c->started_ = true;
-            c->Start();
+            try {
+                c->Start();
+            } catch (...) {
+                logUncaught(c->typeInfo().name + ".Start", std::current_exception());
+            }
         }
     }
 }
@@ -147,8 +158,12 @@ void Engine::runUpdates(bool late) {
     collectAlive(list);
     for (Component* c : list) {
         if (!c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
-        if (late) c->LateUpdate();
-        else c->Update();
+        try {
+            if (late) c->LateUpdate();
+            else c->Update();
+        } catch (...) {
+            logUncaught(c->typeInfo().name + (late ? ".LateUpdate" : ".Update"), std::current_exception());
+        }
     }
 }
 
@@ -160,6 +175,7 @@ bool Engine::resumeOne(Sequence& s, bool fixedPhase) {
     s.running = true;
     h.resume();
     s.running = false;
+    reportSequenceError(s);
     return true;
 }
 
@@ -185,6 +201,7 @@ void Engine::startSequence(Component& owner, Task task) {
     raw->running = true;
     raw->root.resume();  // the first step runs at once, up to its first wait
     raw->running = false;
+    reportSequenceError(*raw);
 }
 
 void Engine::stopSequences(Component& owner) {

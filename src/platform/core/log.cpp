@@ -46,4 +46,15 @@ int LogCapture::count(LogLevel level) const {
     return int(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
+void logUncaught(std::string_view where, std::exception_ptr error) {
+    std::string what = "unknown error";
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    logError("Error in " + std::string(where) + ": " + what);
+}
+
 }  // namespace zw

@@ -1,5 +1,6 @@
 #pragma once
 // The engine's log: info, warning and error lines to stderr, and to every live LogCapture.
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ void logInfo(std::string_view text);
 void logWarning(std::string_view text);
 void logError(std::string_view text);
 void logMessage(LogLevel level, std::string_view text);
+// Writes an error for an exception that game code let escape (`where` names the step), so
+// that the frame goes on.
+void logUncaught(std::string_view where, std::exception_ptr error);
 
 // Quiets stderr output (the capture still records); tests and benchmarks use it.
 void setLogToStderr(bool on);

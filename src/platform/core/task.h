@@ -47,7 +47,10 @@ public:
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // An error ends the sequence: a nested step hands it on to the sequence awaiting it, and
+        // the engine logs the outermost one's. The game goes on.
+        std::exception_ptr error;
+        void unhandled_exception() { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -88,6 +91,7 @@ public:
         }
         void await_resume() {
             if (slot) *slot = {};
+            if (child && child.promise().error) std::rethrow_exception(child.promise().error);
         }
     };
     Awaiter operator co_await() && { return Awaiter{h_}; }
