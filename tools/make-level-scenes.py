@@ -223,13 +223,14 @@ def players_panel():
             obj("Lives", rect((-78, -18), (156, 16), pivot=(0, 0.5)), [image(CORAL, 8)]),
         ]))
     # Hangs from its left edge; the controller slides it so the current player's row is centred.
-    return obj("PlayersObject", rect((-100, -552), (800, 76), pivot=(0, 0.5)), None, rows)
+    # It sits clear of the continue button above and of the ad banner along the bottom edge.
+    return obj("PlayersObject", rect((-100, -546), (800, 76), pivot=(0, 0.5)), None, rows)
 
 
 def players_marker():
     # A glow behind the centre of the players strip: the row that slides into it is the player
     # whose turn it is.
-    return obj("CurrentPlayerMarker", rect((0, -552), (208, 92)), [image([1, 0.79, 0.24, 0.55], 30)])
+    return obj("CurrentPlayerMarker", rect((0, -546), (208, 84)), [image([1, 0.79, 0.24, 0.55], 28)])
 
 
 def start_screen():
