@@ -103,6 +103,26 @@ TEST_F(MenuScenes, TheSoundIconSilencesTheMusicAndTheButtonSoundsTogether) {
     EXPECT_EQ(h.find("Music")->getComponent<AudioSource>()->volume, 1);
 }
 
+TEST_F(MenuScenes, SoundSwitchedOffInTheMenuStaysOffInTheGames) {
+    ASSERT_TRUE(h.load("ZW_StartMenu"));
+    h.seconds(0.6);
+    ASSERT_TRUE(h.tap("Canvas/SoundToggle"));
+    ASSERT_EQ(prefs().getFloat("SoundVolume", -1), 0);
+    struct Game {
+        const char* scene;
+        const char* sourceTag;
+    };
+    for (Game g : {Game{"ZW_GameImageImageE", "Sound"}, Game{"ZW_GameImageImageN", "Sound"},
+                   Game{"ZW_GameImageImageH", "Sound"}, Game{"ZW_GameImageSound", "Sound"}}) {
+        SCOPED_TRACE(g.scene);
+        ASSERT_TRUE(h.load(g.scene));
+        h.frame();
+        GameObject* source = h.engine().findWithTag(g.sourceTag);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->getComponent<AudioSource>()->volume, 0);
+    }
+}
+
 TEST_F(MenuScenes, ExitAndTheBackKeyQuitOnTheStartMenuAndTheBackKeyGoesBackFromTheOthers) {
     ASSERT_TRUE(h.load("ZW_StartMenu"));
     h.seconds(0.6);
