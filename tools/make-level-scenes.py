@@ -329,6 +329,8 @@ def controller():
                         "livesBar": base + "/Lives", "color": PLAYER_COLORS[i]})
     return obj("GameController", None, [
         {"type": "AudioSource"},
+        # No icon here: it applies the sound setting switched in the menus to this source.
+        {"type": "OWLToggleSound"},
         {"type": "OWLGameController",
          "players": players,
          "numberOfPlayers": 1,

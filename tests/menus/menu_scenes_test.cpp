@@ -112,8 +112,10 @@ TEST_F(MenuScenes, SoundSwitchedOffInTheMenuStaysOffInTheGames) {
         const char* scene;
         const char* sourceTag;
     };
-    for (Game g : {Game{"ZW_GameImageImageE", "Sound"}, Game{"ZW_GameImageImageN", "Sound"},
-                   Game{"ZW_GameImageImageH", "Sound"}, Game{"ZW_GameImageSound", "Sound"}}) {
+    for (Game g : {Game{"ZW_Game1", "GameController"}, Game{"ZW_Game43", "GameController"},
+                   Game{"ZW_GameWheel", "GameController"}, Game{"ZW_GameImageImageE", "Sound"},
+                   Game{"ZW_GameImageImageN", "Sound"}, Game{"ZW_GameImageImageH", "Sound"},
+                   Game{"ZW_GameImageSound", "Sound"}}) {
         SCOPED_TRACE(g.scene);
         ASSERT_TRUE(h.load(g.scene));
         h.frame();
