@@ -89,6 +89,34 @@ TEST_F(EngineTest, SceneLookupsSeeShownObjectsAndLookupsBelowAlsoHidden) {
     EXPECT_EQ(h.engine().findWithTag("GameController"), nullptr);
 }
 
+TEST_F(EngineTest, SiblingPlacesAndParentChangesKeepingWorldPlacement) {
+    h.loadText(R"({"objects": [{"name": "R1", "children": [{"name": "X"}, {"name": "Y"}, {"name": "Z"}]},
+        {"name": "R2", "position": [100, 50, 0], "rotation": 90, "scale": [2, 2, 1]}, {"name": "R3"}]})");
+    GameObject* r1 = h.engine().find("R1");
+    r1->find("Z")->setAsFirstSibling();
+    r1->find("X")->setAsLastSibling();
+    auto names = [](const std::vector<GameObject*>& list) {
+        std::string out;
+        for (GameObject* o : list) out += o->name + " ";
+        return out;
+    };
+    EXPECT_EQ(names(r1->children()), "Z Y X ");
+    h.engine().find("R3")->setAsFirstSibling();  // top-level objects move as well
+    r1->setAsLastSibling();
+    EXPECT_EQ(names(h.engine().roots()), "R3 R2 R1 ");
+
+    GameObject* y = r1->find("Y");
+    y->setLocalPosition({10, 20, 0});
+    y->setLocalRotation(30);
+    y->setParent(h.engine().find("R2"));
+    EXPECT_EQ(y->parent()->name, "R2");
+    EXPECT_NEAR(y->position().x, 10, 1e-3);
+    EXPECT_NEAR(y->position().y, 20, 1e-3);
+    EXPECT_NEAR(y->rotation(), 30, 1e-3);
+    EXPECT_NEAR(y->lossyScale().x, 1, 1e-5);
+    EXPECT_NEAR(y->localRotation(), -60, 1e-3);
+}
+
 TEST_F(EngineTest, MessagesReachEveryReceiverAndAMissingReceiverIsLogged) {
     h.loadText(kScene);
     GameObject* a = h.engine().find("A");

@@ -337,6 +337,16 @@ GameObject* Engine::adoptRoot(std::unique_ptr<GameObject> o) {
     return raw;
 }
 
+void Engine::setRootIndex(GameObject* o, int index) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == o; });
+    if (it == roots_.end()) return;
+    auto self = std::move(*it);
+    roots_.erase(it);
+    index = std::clamp(index, 0, int(roots_.size()));
+    roots_.insert(roots_.begin() + index, std::move(self));
+    rebuildRootView();
+}
+
 std::unique_ptr<GameObject> Engine::detach(GameObject* o) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == o; });
     if (it == roots_.end()) return nullptr;

@@ -113,6 +113,8 @@ public:
     // Awake for every component below these objects, then OnEnable, as a scene load does.
     void wakeObjects(const std::vector<GameObject*>& roots);  // Awake and OnEnable for an object made during play
     GameObject* adoptRoot(std::unique_ptr<GameObject> o);
+    // Moves a top-level object to that place among the top-level objects (clamped).
+    void setRootIndex(GameObject* o, int index);
     std::unique_ptr<GameObject> detach(GameObject* o);
     void registerComponent(Component& c);
     void clearScene(bool keepSurvivors);

@@ -81,10 +81,7 @@ void GameObject::rebuildChildView() {
 
 void GameObject::setSiblingIndex(int index) {
     if (!parent_) {
-        if (engine_) {
-            auto self = engine_->detach(this);
-            engine_->adoptRoot(std::move(self));  // roots: only last place is supported cheaply
-        }
+        if (engine_) engine_->setRootIndex(this, index);
         return;
     }
     auto& list = parent_->children_;
