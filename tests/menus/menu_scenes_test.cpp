@@ -218,6 +218,17 @@ TEST_F(MenuScenes, KeysScrollTheLevelListPastTheLastOpenLevelAndBackToTheTop) {
     EXPECT_EQ(events->currentSelectedGameObject(), h.find("Canvas/BackButton"));
 }
 
+TEST_F(MenuScenes, TheListOpensOnTheLastOpenLevelWhichTheFirstKeyPressSelects) {
+    prefs().setFloat("ZW_Game30HighScore", 2000);
+    ASSERT_TRUE(h.load("ZW_LevelSelect"));
+    h.frames(2);
+    Rect view = h.find("Canvas/LevelList")->worldRect();
+    GameObject* last = h.find("Canvas/LevelList/Content/Button31");
+    EXPECT_NEAR(last->worldRect().center().y, view.center().y, 1);
+    h.key(Key::Down);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), last);
+}
+
 TEST_F(MenuScenes, TheLevelListScrollsByWheelAndByDragAndADragIsNoClick) {
     ASSERT_TRUE(h.load("ZW_LevelSelect"));
     h.seconds(0.6);
