@@ -325,6 +325,11 @@ TEST(Numbers, RandomIntegersLeaveOutTheUpperBoundAndFloatsStayWithinBoth) {
         ASSERT_TRUE(f >= -1.0f && f <= 1.0f) << f;
     }
     EXPECT_EQ(Random::range(0.25f, 0.25f), 0.25f);
+    // The ends of the draw are the bounds themselves, also where lo + (hi - lo) rounds below hi.
+    for (auto [lo, hi] : {std::pair{0.0150000006f, 0.275000006f}, std::pair{0.9f, 1.1f}, std::pair{-1.0f, 1.0f}}) {
+        EXPECT_EQ(Random::detail::between(lo, hi, 0), lo);
+        EXPECT_EQ(Random::detail::between(lo, hi, 1), hi) << lo << " " << hi;
+    }
 }
 
 }  // namespace

@@ -12,4 +12,9 @@ float range(float lo, float hi);
 // Uniform float in [0, 1].
 float value();
 
+namespace detail {
+// The point at t (0 to 1) between lo and hi: exactly lo at 0 and exactly hi at 1.
+float between(float lo, float hi, float t);
+}  // namespace detail
+
 }  // namespace zw::Random
