@@ -332,4 +332,28 @@ TEST(Numbers, RandomIntegersLeaveOutTheUpperBoundAndFloatsStayWithinBoth) {
     }
 }
 
+class Waiter : public Component {
+public:
+    int steps = 0;
+    static void describe(TypeBuilder<Waiter>& b) { b.field("steps", &Waiter::steps); }
+    void Update() override {
+        if (steps == 0) StartCoroutine(Run());
+    }
+    Task Run() {
+        ++steps;
+        co_await WaitUntil([] { return true; });
+        ++steps;
+    }
+};
+const Registration<Waiter> regWaiter{"Waiter"};
+
+TEST_F(EngineTest, AWaitThatHoldsAtOnceStillResumesInALaterFrame) {
+    h.loadText(R"({"objects": [{"name": "W", "components": [{"type": "Waiter"}]}]})");
+    h.frame();  // Start, then Update starts the sequence
+    auto* w = h.engine().find("W")->getComponent<Waiter>();
+    EXPECT_EQ(w->steps, 1);
+    h.frame();
+    EXPECT_EQ(w->steps, 2);
+}
+
 }  // namespace

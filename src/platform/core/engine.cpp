@@ -36,7 +36,7 @@ bool waitIsOver(const WaitState& w, bool fixedPhase) {
         case WaitKind::Seconds: return !fixedPhase && c.frame > w.afterFrame && c.scaledTime >= w.until - 1e-9;
         case WaitKind::RealSeconds: return !fixedPhase && c.frame > w.afterFrame && c.realTime >= w.until - 1e-9;
         case WaitKind::FixedStep: return fixedPhase && c.fixedStep > w.afterFixed;
-        case WaitKind::Until: return !fixedPhase && (!w.pred || w.pred());
+        case WaitKind::Until: return !fixedPhase && c.frame > w.afterFrame && (!w.pred || w.pred());
     }
     return false;
 }

@@ -149,6 +149,7 @@ inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
     WaitState w;
     w.kind = WaitKind::Until;
     w.pred = std::move(pred);
+    w.afterFrame = clocks().frame;
     return {std::move(w)};
 }
 
