@@ -12,6 +12,7 @@
 #include "platform/ads/ads.h"
 #include "platform/core/log.h"
 #include "platform/sdl/ad_overlay.h"
+#include "platform/sdl/line_break.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/world_renderers.h"
 
@@ -88,12 +89,7 @@ const SceneRenderer::TextTexture* SceneRenderer::textTexture(const std::string& 
     if (it == texts_.end()) {
         TextTexture entry;
         if (TTF_Font* font = fonts_.get(pixelSize, bold)) {
-            TTF_SetFontWrappedAlign(font, hAlign == 'L'   ? TTF_WRAPPED_ALIGN_LEFT
-                                          : hAlign == 'R' ? TTF_WRAPPED_ALIGN_RIGHT
-                                                          : TTF_WRAPPED_ALIGN_CENTER);
-            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                            Uint32(std::max(wrapWidth, 0)));
-            if (s) {
+            if (SDL_Surface* s = renderLines(font, text, wrapWidth, hAlign)) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 entry.w = s->w;
                 entry.h = s->h;
@@ -109,6 +105,48 @@ const SceneRenderer::TextTexture* SceneRenderer::textTexture(const std::string& 
     }
     it->second.lastUsed = drawCount_;
     return it->second.texture ? &it->second : nullptr;
+}
+
+int SceneRenderer::advanceOf(TTF_Font* font, char32_t cp) {
+    auto& widths = advances_[font];
+    if (auto it = widths.find(cp); it != widths.end()) return it->second;
+    int w = 0;
+    if (TTF_SizeUTF8(font, utf8Of(cp).c_str(), &w, nullptr) != 0) w = 0;
+    widths.emplace(cp, w);
+    return w;
+}
+
+SDL_Surface* SceneRenderer::renderLines(TTF_Font* font, const std::string& text, int wrapWidth, char hAlign) {
+    std::vector<std::string> lines =
+        breakLines(text, wrapWidth, [&](char32_t cp) { return advanceOf(font, cp); });
+    if (lines.empty()) return nullptr;
+    std::vector<SDL_Surface*> parts;
+    parts.reserve(lines.size());
+    int width = 0;
+    for (const std::string& line : lines) {
+        SDL_Surface* part = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!line.empty() && !part) logWarning(std::string("Cannot draw a line of text: ") + TTF_GetError());
+        if (part) width = std::max(width, part->w);
+        parts.push_back(part);
+    }
+    const int skip = std::max(1, TTF_FontLineSkip(font));
+    const int height = skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(font));
+    SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (out) {
+        // Transparent white, so linear filtering at glyph edges does not darken them.
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            SDL_Surface* part = parts[i];
+            if (!part) continue;
+            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+            int x = hAlign == 'L' ? 0 : hAlign == 'R' ? width - part->w : (width - part->w) / 2;
+            SDL_Rect dst{x, skip * int(i), part->w, part->h};
+            SDL_BlitSurface(part, nullptr, out, &dst);
+        }
+    }
+    for (SDL_Surface* part : parts)
+        if (part) SDL_FreeSurface(part);
+    return out;
 }
 
 void SceneRenderer::sweepTextCache() {

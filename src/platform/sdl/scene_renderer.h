@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace zw {
 
@@ -57,6 +58,9 @@ private:
     void drawAds(Frame& f);
     // A label's texture: white glyphs, coloured when drawn. Null for empty text or no font.
     const TextTexture* textTexture(const std::string& text, int pixelSize, bool bold, int wrapWidth, char hAlign);
+    // The text broken into lines (wrapWidth <= 0: only at "\n"), each aligned in one surface.
+    SDL_Surface* renderLines(TTF_Font* font, const std::string& text, int wrapWidth, char hAlign);
+    int advanceOf(TTF_Font* font, char32_t cp);  // measured once per code point and font
     SDL_Texture* spriteTexture(const std::string& file);
     void sweepTextCache();
 
@@ -64,6 +68,7 @@ private:
     FontLibrary fonts_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;
+    std::unordered_map<TTF_Font*, std::unordered_map<char32_t, int>> advances_;
     long long drawCount_ = 0;
     int textBuilds_ = 0;
 };
