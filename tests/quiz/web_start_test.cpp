@@ -1,92 +1,28 @@
 // The start sequence with a question list from a web address: fetch, cache across Restart,
 // and the error screen, against a local HTTP server.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "platform/core/assets.h"
 #include "quiz_fixture.h"
+#include "support/local_http_server.h"
 
 using namespace quiztest;
 using zw::LogLevel;
 
 namespace {
 
-// Answers every connection with the same canned response and counts them.
-class OneRouteServer {
-public:
-    explicit OneRouteServer(std::string reply) : reply_(std::move(reply)) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~OneRouteServer() {
-        stop_ = true;
-        thread_.join();
-        close(fd_);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/list.xml"; }
-    int served() const { return served_; }
-
-private:
-    void run() {
-        for (int rounds = 0; !stop_ && rounds < 1000; ++rounds) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 10) <= 0) continue;
-            int client = accept(fd_, nullptr, nullptr);
-            if (client < 0) continue;
-            char buf[4096];
-            std::string request;
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                pollfd q{client, POLLIN, 0};
-                if (poll(&q, 1, 2000) <= 0) break;
-                ssize_t n = recv(client, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, size_t(n));
-            }
-            send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-            shutdown(client, SHUT_WR);
-            close(client);
-            ++served_;
-        }
-    }
-    std::string reply_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> served_{0};
+// One canned reply at the list's address, counting the fetches.
+struct ListServer : testsupport::LocalHttpServer {
+    explicit ListServer(const std::string& reply) : LocalHttpServer({{"/list.xml", reply}}) {}
+    std::string url() const { return LocalHttpServer::url("/list.xml"); }
 };
 
 std::string http(const std::string& status, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return testsupport::response("HTTP/1.1 " + status, body);
 }
 
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+using testsupport::closedPort;
 
 const std::string kList =
     "<quiz><record><Question>web one</Question><Bonus>10</Bonus><Time>10</Time><Answers><Answer c=\"True\">y</Answer>"
@@ -112,7 +48,7 @@ protected:
 };
 
 TEST_F(WebStart, TheFetchedListIsCachedForTheRunAndRestartFetchesNothing) {
-    OneRouteServer server(http("200 OK", kList));
+    ListServer server(http("200 OK", kList));
     // The scene's own list is empty, so the limit is clamped to 0 before the fetch: no tabs.
     Json fields = {{"xmlWebAddress", server.url()}, {"questionLimit", 3}, {"sortQuestions", false}};
     // Restart loads the scene by name from the asset folder: a folder holding just this scene.
@@ -159,11 +95,11 @@ TEST_F(WebStart, TheFetchedListIsCachedForTheRunAndRestartFetchesNothing) {
 }
 
 TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
-    OneRouteServer notFound(http("404 Not Found", ""));
-    OneRouteServer notXml(http("200 OK", "<quiz><record>"));
-    OneRouteServer badBonus(http("200 OK", "<quiz><record><Bonus>1.5</Bonus></record></quiz>"));
+    ListServer notFound(http("404 Not Found", ""));
+    ListServer notXml(http("200 OK", "<quiz><record>"));
+    ListServer badBonus(http("200 OK", "<quiz><record><Bonus>1.5</Bonus></record></quiz>"));
     // An error page that happens to be well-formed: it reads as a list without questions.
-    OneRouteServer notFoundPage(http("404 Not Found", "<html><body><h1>Not Found</h1></body></html>"));
+    ListServer notFoundPage(http("404 Not Found", "<html><body><h1>Not Found</h1></body></html>"));
     struct Case {
         std::string url;
         std::string shown;  // appended to the screen's "Error: "

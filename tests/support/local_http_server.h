@@ -1,0 +1,122 @@
+#pragma once
+// A tiny HTTP server on 127.0.0.1 for tests that fetch over the real network stack.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+using namespace std::chrono_literals;
+
+// A whole HTTP response: status line, headers, body.
+inline std::string response(const std::string& statusLine, const std::string& body, bool withLength = true,
+                     const std::string& extraHeaders = "") {
+    std::string r = statusLine + "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n" + extraHeaders;
+    if (withLength) r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    return r + "\r\n" + body;
+}
+
+// A tiny HTTP server on 127.0.0.1 with an ephemeral port, answering one connection at a time
+// from a table of canned responses by path. It stops when destroyed, after a bounded number of
+// connections, or after a few seconds, whichever comes first.
+class LocalHttpServer {
+public:
+    static constexpr const char* kHang = "hang";  // accept, never answer, wait for the client to go
+
+    explicit LocalHttpServer(std::map<std::string, std::string> routes) : routes_(std::move(routes)) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~LocalHttpServer() {
+        stop_ = true;
+        thread_.join();
+        close(fd_);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int served() const { return served_; }
+
+private:
+    void run() {
+        auto deadline = std::chrono::steady_clock::now() + 8s;
+        while (!stop_ && served_ < 32 && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            int client = accept(fd_, nullptr, nullptr);
+            if (client < 0) continue;
+            serve(client);
+            close(client);
+            ++served_;
+        }
+    }
+
+    void serve(int client) {
+        std::string request;
+        char buf[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+            pollfd p{client, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0) return;
+            ssize_t n = recv(client, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            request.append(buf, size_t(n));
+        }
+        size_t start = request.find(' ') + 1;
+        std::string path = request.substr(start, request.find(' ', start) - start);
+        auto it = routes_.find(path);
+        std::string reply = it != routes_.end() ? it->second : response("HTTP/1.1 404 Not Found", "");
+        if (reply == kHang) {
+            // Wait until the client gives up (or we are told to stop).
+            for (int i = 0; i < 300 && !stop_; ++i) {
+                pollfd p{client, POLLIN, 0};
+                if (poll(&p, 1, 10) > 0 && recv(client, buf, sizeof buf, 0) <= 0) return;
+            }
+            return;
+        }
+        for (size_t sent = 0; sent < reply.size();) {
+            ssize_t n = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += size_t(n);
+        }
+        shutdown(client, SHUT_WR);
+    }
+
+    std::map<std::string, std::string> routes_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> served_{0};
+};
+
+// A port on 127.0.0.1 that nobody listens on.
+inline int closedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+}  // namespace testsupport
