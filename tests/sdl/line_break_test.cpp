@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Case {
     int width;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class LineBreakCases : public ::testing::TestWithParam<Case> {};
 

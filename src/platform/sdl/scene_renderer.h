@@ -4,7 +4,8 @@
 //
 // Implements: UI images (sprite or plain, colour x material colour x selectable state tint,
 // horizontal / vertical / radial fills, rounded plain panels, preserve-aspect), text labels
-// (Noto Sans CJK TC, size, bold, colour, nine alignments, wrapping in the label's rectangle),
+// (Noto Sans CJK TC, size, bold, colour, nine alignments, wrapping in the label's rectangle by
+// Chinese line-breaking rules, see line_break.h),
 // world-space sprites and texts, rotation and scale of every object, scroll-view clipping,
 // a focus ring on the selected widget, and the ads layer's test banner and interstitial.
 // Does not implement: masks other than scroll views, outlines or shadows, sorting orders.
