@@ -11,30 +11,16 @@
 Usage: tools/make-level-scenes.py [--root DIR] [--check]
   --check  writes nothing; exits 1 if a file on disk differs from what would be written.
 
-Level titles: levels 2..43 take the level buttons' category labels, character for character;
-level 1 takes its title from assets/questions/levels.json, else from a comment at the top of
-its question list, else a default.
+Level titles come from assets/questions/levels.json (levels 2..43 are the level buttons'
+category labels, character for character, which tools/check-content.py checks).
 """
 
 import argparse
 import json
 import os
-import re
 import sys
 
 LEVELS = 43
-LEVEL1_DEFAULT_TITLE = "暖身：動物"
-BUTTON_LABELS = [
-    "圓形的東西", "擁有巧克力口味", "三國演義", "在一般公園看得到的", "四字成語", "有輪子的",
-    "被炒魷魚的原因", "水果類", "家庭電器", "動物類", "肉眼看得見", "大自然現象", "連接成語",
-    "會發亮的", "蔬菜類", "何時適合戴墨鏡", "有牙齒", "電腦的功能", "嬰兒會哭", "敲到頭會痛",
-    "嬰兒不適合吃的", "熱的物品／食物", "通常含有動物的食物", "豆制品", "新年祝福語",
-    "一般有添加糖分的", "女歌手", "需要用兩隻手做的事情", "會用到電的東西", "會用到嘴巴的事情",
-    "媽媽期望孩子", "什麼時候會用到火", "生活在海洋里", "運動會可以看到的", "紅色的東西",
-    "能在天上飛的東西", "犯法的事情", "與新年有關的", "廚房的物品", "辦公室的文具用品",
-    "服飾 / 首飾", "火車站會有的",
-]
-assert len(BUTTON_LABELS) == LEVELS - 1
 
 # Palette: deep indigo play field, white cards, warm accents; dark text on light, white on dark.
 BG = "#27337f"
@@ -372,23 +358,15 @@ def prefab():
     return root
 
 
-def level1_title(root):
-    try:
-        with open(os.path.join(root, "assets/questions/levels.json"), encoding="utf-8") as f:
-            for level in json.load(f).get("levels", []):
-                if level.get("level") == 1 and level.get("title"):
-                    return level["title"]
-    except (OSError, ValueError):
-        pass
-    try:
-        with open(os.path.join(root, "assets/questions/ZW_Game1.xml"), encoding="utf-8") as f:
-            head = f.read(2000)
-        m = re.search(r"<!--\s*(.*?)\s*-->", head, re.S)
-        if m and m.group(1):
-            return m.group(1).splitlines()[0].strip()
-    except OSError:
-        pass
-    return LEVEL1_DEFAULT_TITLE
+def level_titles(root):
+    """The title of every level, in level order, from the level list beside the question lists
+    (tools/check-content.py checks it against the level buttons' labels)."""
+    with open(os.path.join(root, "assets/questions/levels.json"), encoding="utf-8") as f:
+        levels = sorted(json.load(f)["levels"], key=lambda l: l["level"])
+    titles = [l["title"] for l in levels]
+    if len(titles) != LEVELS:
+        sys.exit("levels.json lists %d levels, not %d" % (len(titles), LEVELS))
+    return titles
 
 
 def scene(level, title):
@@ -414,7 +392,7 @@ def main():
     args = ap.parse_args()
 
     files = {os.path.join("assets/prefabs", "QuizLevel.json"): dump(prefab())}
-    titles = [level1_title(args.root)] + BUTTON_LABELS
+    titles = level_titles(args.root)
     for level in range(1, LEVELS + 1):
         files[os.path.join("assets/scenes", "ZW_Game%d.json" % level)] = dump(scene(level, titles[level - 1]))
 
