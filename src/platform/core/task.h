@@ -117,40 +117,25 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter WaitSeconds(double s) {
+// A wait of that kind made now: it ends no earlier than the next frame (or fixed step).
+inline WaitAwaiter waitFromNow(WaitKind kind, double until = 0) {
     WaitState w;
-    w.kind = WaitKind::Seconds;
-    w.until = clocks().scaledTime + s;
+    w.kind = kind;
+    w.until = until;
     w.afterFrame = clocks().frame;
-    return {std::move(w)};
-}
-inline WaitAwaiter WaitRealSeconds(double s) {
-    WaitState w;
-    w.kind = WaitKind::RealSeconds;
-    w.until = clocks().realTime + s;
-    w.afterFrame = clocks().frame;
-    return {std::move(w)};
-}
-inline WaitAwaiter NextFrame() {
-    WaitState w;
-    w.kind = WaitKind::Frame;
-    w.afterFrame = clocks().frame;
-    return {std::move(w)};
-}
-inline WaitAwaiter NextFixedStep() {
-    WaitState w;
-    w.kind = WaitKind::FixedStep;
     w.afterFixed = clocks().fixedStep;
     return {std::move(w)};
 }
+inline WaitAwaiter WaitSeconds(double s) { return waitFromNow(WaitKind::Seconds, clocks().scaledTime + s); }
+inline WaitAwaiter WaitRealSeconds(double s) { return waitFromNow(WaitKind::RealSeconds, clocks().realTime + s); }
+inline WaitAwaiter NextFrame() { return waitFromNow(WaitKind::Frame); }
+inline WaitAwaiter NextFixedStep() { return waitFromNow(WaitKind::FixedStep); }
 // g++ 12 can destroy a capturing lambda written inside the co_await expression twice; capture
 // only plain pointers there (`this`), or build the predicate in a local first.
 inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
-    WaitState w;
-    w.kind = WaitKind::Until;
-    w.pred = std::move(pred);
-    w.afterFrame = clocks().frame;
-    return {std::move(w)};
+    WaitAwaiter a = waitFromNow(WaitKind::Until);
+    a.state.pred = std::move(pred);
+    return a;
 }
 
 }  // namespace zw
