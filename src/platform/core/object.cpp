@@ -43,9 +43,24 @@ Affine worldAffine(const GameObject* o) {
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() {
+    if (life_) life_->object = nullptr;
     // Components go before children so that OnDestroy may still look at them.
     components_.clear();
     children_.clear();
+}
+
+const std::shared_ptr<ObjectLife>& GameObject::life() const {
+    if (!life_) life_ = std::make_shared<ObjectLife>(ObjectLife{const_cast<GameObject*>(this)});
+    return life_;
+}
+
+ObjectHandle::ObjectHandle(GameObject* o) {
+    if (o) life_ = o->life();
+}
+
+GameObject* ObjectHandle::get() const {
+    GameObject* o = life_ ? life_->object : nullptr;
+    return o && !o->destroyed() ? o : nullptr;
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace zw {
@@ -122,6 +123,10 @@ public:
 private:
     friend class Engine;
     friend class SceneLoader;
+    friend class ObjectHandle;
+    // Shared with the handles to this object; made when the first handle is.
+    const std::shared_ptr<ObjectLife>& life() const;
+    mutable std::shared_ptr<ObjectLife> life_;
     Vec2 parentRectSizeFor() const;
     Rect parentLocalRect() const;
     void rebuildChildView();
@@ -148,6 +153,9 @@ private:
 #include "platform/core/component.h"
 
 namespace zw {
+
+template <class T>
+ComponentHandle<T>::ComponentHandle(T* c) : object_(c ? c->gameObject() : nullptr), component_(c) {}
 
 template <class T> T* GameObject::addComponent() { return static_cast<T*>(addComponent(typeOf<T>())); }
 

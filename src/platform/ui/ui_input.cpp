@@ -8,9 +8,9 @@ namespace zw {
 namespace {
 
 std::function<bool()> g_blocked;
-GameObject* g_pressedOn = nullptr;  // the selectable under the pointer when it went down
-ScrollRect* g_dragScroll = nullptr;
-Slider* g_dragSlider = nullptr;
+ObjectHandle g_pressedOn;  // the selectable under the pointer when it went down
+ComponentHandle<ScrollRect> g_dragScroll;
+ComponentHandle<Slider> g_dragSlider;
 Vec2 g_pressPos{};
 bool g_dragging = false;
 long long g_pressFrame = -1;
@@ -69,11 +69,10 @@ Vec2 tapPoint(const GameObject& o) { return o.worldRect().center(); }
 
 void processPointer(Engine& e) {
     (void)g_hook;
-    if (g_pressedOn && g_pressedOn->destroyed()) g_pressedOn = nullptr;
     if (g_blocked && g_blocked()) {
-        g_pressedOn = nullptr;
-        g_dragScroll = nullptr;
-        g_dragSlider = nullptr;
+        g_pressedOn.reset();
+        g_dragScroll.reset();
+        g_dragSlider.reset();
         return;
     }
     layoutScene(e);
@@ -94,9 +93,9 @@ void processPointer(Engine& e) {
         g_pressPos = p;
         g_dragging = false;
         g_pressFrame = e.frameCount();
-        g_pressedOn = nullptr;
+        g_pressedOn.reset();
         g_dragScroll = hit ? inParents<ScrollRect>(hit) : nullptr;
-        g_dragSlider = nullptr;
+        g_dragSlider.reset();
         if (over && over->IsInteractable()) {
             g_pressedOn = over->gameObject();
             over->pressed = true;
@@ -109,22 +108,22 @@ void processPointer(Engine& e) {
     if (Input::GetMouseButton(0) && g_pressFrame >= 0) {
         Vec2 d = Input::mousePosition() - g_pressPos;
         if (!g_dragging && (d.x * d.x + d.y * d.y) > 100) g_dragging = true;
-        if (g_dragSlider) setSliderFromPointer(*g_dragSlider, p);
+        if (Slider* slider = g_dragSlider.get()) setSliderFromPointer(*slider, p);
         else if (g_dragging && g_dragScroll) {
             g_dragScroll->scrollBy({Input::GetAxisRaw("Mouse X"), Input::GetAxisRaw("Mouse Y")});
-            if (g_pressedOn)
-                if (auto* s = g_pressedOn->getComponent<Selectable>()) s->pressed = false;
-            g_pressedOn = nullptr;  // a drag that scrolls is not a click
+            if (GameObject* held = g_pressedOn.get())
+                if (auto* s = held->getComponent<Selectable>()) s->pressed = false;
+            g_pressedOn.reset();  // a drag that scrolls is not a click
         }
     }
     if (Input::GetMouseButtonUp(0)) {
-        GameObject* pressed = g_pressedOn;
-        g_pressedOn = nullptr;
-        g_dragSlider = nullptr;
-        g_dragScroll = nullptr;
+        GameObject* pressed = g_pressedOn.get();
+        g_pressedOn.reset();
+        g_dragSlider.reset();
+        g_dragScroll.reset();
         g_pressFrame = -1;
         for (auto* s : e.findComponents<Selectable>(false)) s->pressed = false;
-        if (pressed && over && over->gameObject() == pressed && !pressed->destroyed()) {
+        if (pressed && over && over->gameObject() == pressed) {
             if (auto* b = dynamic_cast<Button*>(over)) {
                 // Clicking takes the selection away from keyboard play, as a pointer user expects.
                 if (auto* es = EventSystem::current()) es->SetSelectedGameObject(nullptr);

@@ -288,7 +288,7 @@ void ScrollRect::scrollIntoView(GameObject* o) {
 // ---------------- selection ----------------
 
 namespace {
-EventSystem* g_events = nullptr;
+ComponentHandle<EventSystem> g_events;
 }
 
 void EventSystem::describe(TypeBuilder<EventSystem>& b) {
@@ -297,12 +297,12 @@ void EventSystem::describe(TypeBuilder<EventSystem>& b) {
         .field("repeatRate", &EventSystem::repeatRate);
 }
 
-EventSystem* EventSystem::current() { return g_events; }
+EventSystem* EventSystem::current() { return g_events.get(); }
 
 void EventSystem::Awake() { g_events = this; }
 void EventSystem::OnEnable() { g_events = this; }
 void EventSystem::OnDestroy() {
-    if (g_events == this) g_events = nullptr;
+    if (g_events == this) g_events.reset();
 }
 void EventSystem::Start() {
     if (firstSelectedGameObject && !selected_) SetSelectedGameObject(firstSelectedGameObject);
@@ -319,8 +319,8 @@ void EventSystem::SetSelectedGameObject(GameObject* o) {
 }
 
 void EventSystem::navigate(int dx, int dy) {
-    GameObject* cur = selected_;
-    if (cur && (cur->destroyed() || !cur->activeInHierarchy())) cur = nullptr;
+    GameObject* cur = selected_.get();
+    if (cur && !cur->activeInHierarchy()) cur = nullptr;
     if (cur) {
         if (auto* s = cur->getComponent<Selectable>()) {
             bool handled = false;
@@ -361,7 +361,6 @@ void EventSystem::navigate(int dx, int dy) {
 }
 
 void EventSystem::Update() {
-    if (selected_ && selected_->destroyed()) selected_ = nullptr;
     float h = Input::GetAxisRaw("Horizontal"), v = Input::GetAxisRaw("Vertical");
     int dx = h > 0.5f ? 1 : (h < -0.5f ? -1 : 0);
     int dy = v > 0.5f ? 1 : (v < -0.5f ? -1 : 0);
@@ -380,8 +379,9 @@ void EventSystem::Update() {
             navigate(dx, dy);
         }
     }
-    if (Input::GetButtonDown("Submit") && selected_ && selected_->activeInHierarchy())
-        if (auto* s = selected_->getComponent<Selectable>()) s->onSubmit();
+    GameObject* selected = selected_.get();
+    if (Input::GetButtonDown("Submit") && selected && selected->activeInHierarchy())
+        if (auto* s = selected->getComponent<Selectable>()) s->onSubmit();
 }
 
 }  // namespace zw

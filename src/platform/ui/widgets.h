@@ -139,7 +139,7 @@ public:
     static void describe(TypeBuilder<EventSystem>& b);
 
     static EventSystem* current();
-    GameObject* currentSelectedGameObject() const { return selected_; }
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* o);
     void Awake() override;
     void OnEnable() override;
@@ -148,7 +148,7 @@ public:
     void Update() override;
 
 private:
-    GameObject* selected_ = nullptr;
+    ObjectHandle selected_;
     float repeatTimer_ = 0;
     int lastDx_ = 0, lastDy_ = 0;
     void navigate(int dx, int dy);
