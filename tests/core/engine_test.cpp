@@ -332,6 +332,43 @@ TEST(Numbers, RandomIntegersLeaveOutTheUpperBoundAndFloatsStayWithinBoth) {
     }
 }
 
+// Throws from the one lifecycle step that `step` names.
+class Thrower : public Component {
+public:
+    std::string step;
+    static void describe(TypeBuilder<Thrower>& b) { b.field("step", &Thrower::step); }
+    void Awake() override { fail("Awake"); }
+    void OnEnable() override { fail("OnEnable"); }
+    void Start() override { fail("Start"); }
+    void Update() override { fail("Update"); }
+    void LateUpdate() override { fail("LateUpdate"); }
+    void OnDisable() override { fail("OnDisable"); }
+    void OnDestroy() override { fail("OnDestroy"); }
+    void fail(const char* now) const {
+        if (step == now) throw std::runtime_error(std::string("boom in ") + now);
+    }
+};
+const Registration<Thrower> regThrower{"Thrower"};
+
+TEST_F(EngineTest, AnErrorEscapingAnyLifecycleStepIsLoggedUnderTheComponentAndTheLoadAndFrameGoOn) {
+    for (const char* step : {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"}) {
+        SCOPED_TRACE(step);
+        h.loadText(R"({"objects": []})");
+        g_events.clear();
+        h.log().clear();
+        std::string scene = std::string(R"({"objects": [{"name": "T", "components": [{"type": "Thrower", "step": ")") + step +
+                            R"("}, {"type": "Probe", "label": "t"}]}, {"name": "After", "components": [{"type": "Probe", "label": "b"}]}]})";
+        h.loadText(scene);
+        h.frames(2);
+        h.loadText(R"({"objects": [{"name": "Next", "components": [{"type": "Probe", "label": "n"}]}]})");
+        h.frame();
+        EXPECT_TRUE(h.log().containsExactly(LogLevel::Error, std::string("Error in Thrower.") + step + ": boom in " + step));
+        EXPECT_EQ(g_events, (std::vector<std::string>{"awake t", "awake b", "enable t", "enable b", "start t", "start b",
+                                                      "update t", "update b", "disable t", "disable b", "awake n",
+                                                      "enable n", "start n", "update n"}));
+    }
+}
+
 class Waiter : public Component {
 public:
     int steps = 0;

@@ -63,6 +63,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Lifecycle;
     friend class SceneLoader;
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;

@@ -1,11 +1,11 @@
 #pragma once
-// The engine: owns the scene's objects, runs the lifecycle and the frame loop, keeps the clocks
-// and the global time scale, loads scenes by name at the end of a frame.
+// The engine context: one object that owns the state of a running game. It holds the object
+// tree (scene_tree.h), the component lifecycle (lifecycle.h), the sequences and delayed calls
+// (scheduler.h), the clocks and the global time scale, the scene being shown, and loads scenes
+// by name at the end of a frame.
 //
-// One frame, step(dt):
-//   frame hooks (web, ads) -> backend input hooks -> fixed steps (and sequences waiting on them)
-//   -> pointer/selection input -> Start of new components -> Update -> sequences and delayed
-//   invocations that are due -> LateUpdate -> layout -> deferred destroys -> pending scene load.
+// The frame itself is run by the main loop (platform/main_loop.h), which calls the phases below
+// in the order its header gives.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,21 +14,13 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/object.h"
+#include "platform/core/scene_tree.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/task.h"
 
 namespace zw {
-
-struct Sequence;
-struct Invocation;
-
-// Things a backend plugs into the frame: input before the step, drawing after it.
-class FrameListener {
-public:
-    virtual ~FrameListener() = default;
-    virtual void beforeUpdate(Engine&) {}  // pointer clicks and selection run here
-    virtual void afterLayout(Engine&) {}
-};
 
 class Engine {
 public:
@@ -46,15 +38,25 @@ public:
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     float deltaTime() const { return deltaTime_; }               // scaled frame time
     float unscaledDeltaTime() const { return unscaledDelta_; }
-    double time() const;                                          // scaled time since start
-    double realtimeSinceStartup() const;
-    long long frameCount() const;
+    double time() const { return clocks_.scaledTime; }            // scaled time since start
+    double realtimeSinceStartup() const { return clocks_.realTime; }
+    long long frameCount() const { return clocks_.frame; }
+    const Clocks& clocks() const { return clocks_; }
     static constexpr float kFixedStep = 0.02f;
 
-    // --- the frame ---
+    // One whole frame (the phases below, with the frame hooks first).
     void step(float dt);
-    void addListener(FrameListener* l);
-    void removeListener(FrameListener* l);
+
+    // --- the phases of a frame, called by the main loop in this order ---
+    void beginFrame(float dt);  // advances the clocks; structural changes are deferred from here on
+    void runFixedSteps();       // the fixed-rate steps that the frame's scaled time covers
+    void runStarts() { lifecycle_.runStarts(); }
+    void runUpdates() { lifecycle_.runUpdates(false); }
+    void resumeSequences() { scheduler_.resume(clocks_, false); }
+    void runInvocations() { scheduler_.runInvocations(clocks_); }
+    void runLateUpdates() { lifecycle_.runUpdates(true); }
+    void finishDestroys();
+    void endFrame();            // runs a scene load asked for during the frame
 
     // --- scenes ---
     // Loads assets/scenes/NAME.json at the end of the frame (at once when no frame is running).
@@ -76,7 +78,7 @@ public:
     std::vector<FieldOverride> overrides;
 
     // --- objects ---
-    const std::vector<GameObject*>& roots() const { return rootView_; }
+    const std::vector<GameObject*>& roots() const { return tree_.topLevel(); }
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
     // Copies an object with its children and components; references inside point into the copy.
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
@@ -86,37 +88,34 @@ public:
     void keepOnLoad(GameObject* o);
 
     // Scene-wide lookups: only objects shown at this moment.
-    GameObject* find(std::string_view nameOrPath) const;
-    GameObject* findWithTag(std::string_view tag) const;
-    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* find(std::string_view nameOrPath) const { return tree_.find(nameOrPath); }
+    GameObject* findWithTag(std::string_view tag) const { return tree_.findWithTag(tag); }
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const { return tree_.findAllWithTag(tag); }
     template <class T> T* findComponent() const;  // first enabled component of T on a shown object
     template <class T> std::vector<T*> findComponents(bool includeHidden = false) const;
     // Every object, depth first in sibling order.
-    void forEachObject(const std::function<void(GameObject&)>& f, bool includeHidden = true) const;
+    void forEachObject(const std::function<void(GameObject&)>& f, bool includeHidden = true) const {
+        tree_.forEach(f, includeHidden);
+    }
 
     // --- quitting ---
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // --- internal, used by components and objects ---
-    void onObjectActivated(GameObject& o);
-    void onObjectDeactivated(GameObject& o);
-    void onComponentEnabled(Component& c);
-    void onComponentDisabled(Component& c);
-    void startSequence(Component& owner, Task task);
-    void stopSequences(Component& owner);
-    int sequenceCount(const Component& owner) const;
-    void scheduleInvoke(Component& owner, const std::string& op, float delay);
-    void cancelInvokes(Component& owner);
-    bool hasInvokes(const Component& owner) const;
-    void wakeNewObject(GameObject& root);
-    // Awake for every component below these objects, then OnEnable, as a scene load does.
-    void wakeObjects(const std::vector<GameObject*>& roots);  // Awake and OnEnable for an object made during play
-    GameObject* adoptRoot(std::unique_ptr<GameObject> o);
-    // Moves a top-level object to that place among the top-level objects (clamped).
-    void setRootIndex(GameObject* o, int index);
-    std::unique_ptr<GameObject> detach(GameObject* o);
-    void registerComponent(Component& c);
+    // --- used by components, objects and the scene loader ---
+    SceneTree& tree() { return tree_; }
+    Lifecycle& lifecycle() { return lifecycle_; }
+    void startSequence(Component& owner, Task task) { scheduler_.start(owner, std::move(task)); }
+    void stopSequences(Component& owner) { scheduler_.stop(owner); }
+    int sequenceCount(const Component& owner) const { return scheduler_.count(owner); }
+    void scheduleInvoke(Component& owner, const std::string& op, float delay) {
+        scheduler_.invoke(owner, op, time() + delay, frameCount());
+    }
+    void cancelInvokes(Component& owner) { scheduler_.cancel(owner); }
+    bool hasInvokes(const Component& owner) const { return scheduler_.isInvoking(owner); }
+    // Awake and OnEnable for objects built outside a scene load (a scene built from text).
+    void wakeObjects(const std::vector<GameObject*>& roots) { lifecycle_.wake(roots); }
+    // Ends every object of the scene but the survivors of a load (when keepSurvivors is set).
     void clearScene(bool keepSurvivors);
     bool inFrame() const { return inFrame_; }
     bool loading() const { return loading_; }
@@ -125,37 +124,23 @@ public:
 
 private:
     void loadSceneNow(std::string name);  // by value: the name may live in an object the load frees
-    void runFixedSteps();
-    void resumeSequences(bool fixedPhase);
-    void runInvokes();
-    void runStarts();
-    void runUpdates(bool late);
-    void finishDestroys();
-    void retire(GameObject& root);  // ends a tree's components before it is freed
-    void collectAlive(std::vector<Component*>& out) const;
-    bool resumeOne(Sequence& s, bool fixedPhase);
 
+    SceneTree tree_{*this};
+    Lifecycle lifecycle_{*this};
+    Scheduler scheduler_;
+    Clocks clocks_;
     float timeScale_ = 1;
     float deltaTime_ = 0;
     float unscaledDelta_ = 0;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
-    bool loading_ = false;  // objects being built from a file wake only when the whole file is built
+    bool loading_ = false;
     bool quitRequested_ = false;
     std::string sceneName_;
     long long sceneLoads_ = 0;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
-    std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<GameObject*> rootView_;
-    std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed objects, freed at scene load
-    std::vector<GameObject*> pendingDestroy_;
-    std::vector<std::unique_ptr<Sequence>> sequences_;
-    std::vector<std::unique_ptr<Invocation>> invokes_;
-    std::vector<Component*> startQueue_;
-    std::vector<FrameListener*> listeners_;
     Engine* previous_ = nullptr;
-    void rebuildRootView();
 };
 
 template <class T> T* Engine::findComponent() const {

@@ -27,6 +27,12 @@ template <class T> const TypeInfo& typeOf() {
     return *info;
 }
 
+// The component as a T when its declared type is T or names T among its bases; null otherwise.
+// Cheaper than dynamic_cast where every frame asks it of every component.
+template <class T> T* declaredAs(Component* c) {
+    return c && c->typeInfo().isA(typeOf<T>()) ? static_cast<T*>(c) : nullptr;
+}
+
 template <class T> Registration<T>::Registration(const char* name) {
     auto& ti = const_cast<TypeInfo&>(typeOf<T>());
     ti.name = name;

@@ -225,8 +225,8 @@ void layoutScene(Engine& e) {
     e.forEachObject([&](GameObject& o) {
         for (auto& c : o.components()) {
             if (!c->enabled()) continue;
-            if (auto* g = dynamic_cast<GridLayoutGroup*>(c.get())) grids.push_back(g);
-            else if (auto* s = dynamic_cast<ScrollRect*>(c.get())) scrolls.push_back(s);
+            if (auto* g = declaredAs<GridLayoutGroup>(c.get())) grids.push_back(g);
+            else if (auto* s = declaredAs<ScrollRect>(c.get())) scrolls.push_back(s);
         }
     }, false);
     for (auto* g : grids) g->layout();
