@@ -8,17 +8,14 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/headless/state_dump.h"
-#include "platform/sdl/ad_overlay.h"
-#include "platform/sdl/screenshot.h"
 #include "platform/ui/ui_input.h"
-#include "platform/ui/widgets.h"
 
 namespace zw {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-6;
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
@@ -34,26 +31,35 @@ bool toNumber(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return errno == 0 && *end == '\0' && std::isfinite(out);
 }
+
+// The words after the command, exactly `n` of them as numbers.
+bool numbers(const std::string& rest, std::vector<double>& out, size_t n) {
+    std::istringstream in(rest);
+    std::string word;
+    while (in >> word) {
+        double v = 0;
+        if (!toNumber(word, v)) return false;
+        out.push_back(v);
+    }
+    return out.size() == n;
+}
+
+ScriptInterpreter::Reply error(std::string text) { return {ScriptInterpreter::Reply::Status::Error, std::move(text)}; }
+
 }  // namespace
 
-bool writeDump(const Engine& engine, const std::string& target) {
-    std::string text = stateDump(engine).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (target == "-") {
-        std::cout << text << '\n' << std::flush;
-        return bool(std::cout);
-    }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << text << '\n';
+std::string dumpText(const Engine& engine) {
+    return stateDump(engine).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool writeDump(const Engine& engine, const std::string& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << dumpText(engine) << '\n';
     if (!out) {
-        logError("Cannot write the dump " + target);
+        logError("Cannot write the dump " + file);
         return false;
     }
     return true;
-}
-
-bool writeScreenshot(Engine& engine, std::unique_ptr<SoftwareCanvas>& canvas, const std::string& file) {
-    if (!canvas) canvas = std::make_unique<SoftwareCanvas>();
-    return canvas->savePng(engine, file);
 }
 
 std::optional<Key> keyNamed(const std::string& n) {
@@ -69,155 +75,110 @@ std::optional<Key> keyNamed(const std::string& n) {
     return std::nullopt;
 }
 
-void Script::press(Vec2 p) {
-    InputDevice::setMousePosition(p);
-    if (!AdOverlay::takePointer(p, true)) InputDevice::setMouseButton(0, true);
-    releaseMouse_ = true;
+void ScriptInterpreter::pressAndRelease(Vec2 p) {
+    queued_.push_back({InputEvent::press(p)});
+    queued_.push_back({InputEvent::release(p)});
 }
 
-Script::Step Script::beforeFrame(Engine& engine, float dt, std::string& error) {
-    if (releaseMouse_) {
-        releaseMouse_ = false;
-        if (!AdOverlay::takePointer(Input::mousePosition(), false)) InputDevice::setMouseButton(0, false);
-        return Step::Run;
-    }
-    if (releaseKey_) {
-        Key k = *releaseKey_;
-        releaseKey_.reset();
-        if (!AdOverlay::takeKey(k, false)) InputDevice::setKey(k, false);
-        return Step::Run;
-    }
-    if (framesLeft_ > 0) {
-        --framesLeft_;
-        return Step::Run;
-    }
-    if (secondsLeft_ > kTimeEpsilon) {
-        secondsLeft_ -= dt;
-        return Step::Run;
-    }
-    while (!ended_) {
-        std::string line;
-        if (!std::getline(in_, line)) {
-            ended_ = true;
-            break;
-        }
-        ++lineNumber_;
-        line = trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        bool tookFrame = false;
-        Step s = run(engine, line, dt, tookFrame, error);
-        if (s != Step::Run) {
-            if (s == Step::Error) error = "script line " + std::to_string(lineNumber_) + " (" + line + "): " + error;
-            return s;
-        }
-        if (tookFrame) break;
-    }
-    return Step::Run;
-}
-
-Script::Step Script::run(Engine& engine, const std::string& line, float dt, bool& tookFrame, std::string& error) {
+ScriptInterpreter::Reply ScriptInterpreter::feed(const std::string& raw) {
+    const std::string line = trim(raw);
+    if (line.empty() || line[0] == '#') return {};
     std::istringstream words(line);
     std::string cmd;
     words >> cmd;
     std::string rest;
     std::getline(words, rest);
     rest = trim(rest);
+    Engine& engine = loop_.engine();
 
     if (cmd == "wait") {
         double s = 0;
-        if (!toNumber(rest, s) || s < 0) {
-            error = "wait expects a number of seconds";
-            return Step::Error;
-        }
+        if (!toNumber(rest, s) || s < 0) return error("wait expects a number of seconds");
         secondsLeft_ = s;
-        if (secondsLeft_ > kTimeEpsilon) {
-            secondsLeft_ -= dt;
-            tookFrame = true;
-        }
-        return Step::Run;
+        return {};
     }
     if (cmd == "frames") {
         double n = 0;
-        if (!toNumber(rest, n) || n < 0 || n != std::floor(n)) {
-            error = "frames expects a whole number";
-            return Step::Error;
-        }
+        if (!toNumber(rest, n) || n < 0 || n != std::floor(n)) return error("frames expects a whole number");
         framesLeft_ = static_cast<long long>(n);
-        if (framesLeft_ > 0) {
-            --framesLeft_;
-            tookFrame = true;
-        }
-        return Step::Run;
+        return {};
     }
     if (cmd == "tap") {
-        GameObject* o = engine.find(rest);
-        if (!o) {
-            error = "no shown object at '" + rest + "'";
-            return Step::Error;
-        }
-        layoutScene(engine);
-        press(tapPoint(*o));
-        tookFrame = true;
-        return Step::Run;
+        auto p = tapPointOf(engine, rest);
+        if (!p) return error("no shown object at '" + rest + "'");
+        pressAndRelease(*p);
+        return {};
     }
     if (cmd == "click") {
-        std::istringstream xy(rest);
-        std::string xs, ys, extra;
-        xy >> xs >> ys >> extra;
-        double x = 0, y = 0;
-        if (!toNumber(xs, x) || !toNumber(ys, y) || !extra.empty()) {
-            error = "click expects X Y in reference pixels";
-            return Step::Error;
-        }
-        press({float(x), float(y)});
-        tookFrame = true;
-        return Step::Run;
+        std::vector<double> xy;
+        if (!numbers(rest, xy, 2)) return error("click expects X Y in reference pixels");
+        pressAndRelease({float(xy[0]), float(xy[1])});
+        return {};
     }
     if (cmd == "wheel") {
         // The pointer moves to a reference point and the wheel turns there for one frame.
-        std::istringstream xys(rest);
-        std::string xs, ys, ns, extra;
-        xys >> xs >> ys >> ns >> extra;
-        double x = 0, y = 0, n = 0;
-        if (!toNumber(xs, x) || !toNumber(ys, y) || !toNumber(ns, n) || !extra.empty()) {
-            error = "wheel expects X Y STEPS (reference pixels; steps up positive)";
-            return Step::Error;
-        }
-        InputDevice::setMousePosition({float(x), float(y)});
-        InputDevice::addWheel(float(n));
-        tookFrame = true;
-        return Step::Run;
+        std::vector<double> xyn;
+        if (!numbers(rest, xyn, 3)) return error("wheel expects X Y STEPS (reference pixels; steps up positive)");
+        queued_.push_back({InputEvent::move({float(xyn[0]), float(xyn[1])}), InputEvent::wheel(float(xyn[2]))});
+        return {};
     }
     if (cmd == "key") {
         auto k = keyNamed(rest);
-        if (!k) {
-            error = "unknown key '" + rest + "'";
-            return Step::Error;
-        }
-        if (!AdOverlay::takeKey(*k, true)) InputDevice::setKey(*k, true);
-        releaseKey_ = k;
-        tookFrame = true;
-        return Step::Run;
+        if (!k) return error("unknown key '" + rest + "'");
+        queued_.push_back({InputEvent::keyChange(*k, true)});
+        queued_.push_back({InputEvent::keyChange(*k, false)});
+        return {};
     }
     if (cmd == "shot") {
-        if (rest.empty()) {
-            error = "shot expects a file name";
-            return Step::Error;
-        }
-        if (!writeScreenshot(engine, canvas_, rest)) outputFailed_ = true;
-        return Step::Run;
+        if (rest.empty()) return error("shot expects a file name");
+        if (!loop_.backend().saveScreenshot(engine, rest)) outputFailed_ = true;
+        return {};
     }
     if (cmd == "dump") {
-        if (rest.empty()) {
-            error = "dump expects a file name or -";
+        if (rest.empty()) return error("dump expects a file name or -");
+        if (rest == "-") return {Reply::Status::Ok, dumpText(engine)};
+        if (!writeDump(engine, rest)) outputFailed_ = true;
+        return {};
+    }
+    if (cmd == "quit") return {Reply::Status::Quit, {}};
+    return error("unknown command '" + cmd + "'");
+}
+
+void ScriptInterpreter::beforeFrame() {
+    waitingThisFrame_ = false;
+    if (!queued_.empty()) {
+        for (const InputEvent& e : queued_.front()) loop_.inject(e);
+        queued_.pop_front();
+    } else if (framesLeft_ > 0) {
+        --framesLeft_;
+    } else if (secondsLeft_ > kTimeEpsilon) {
+        waitingThisFrame_ = true;
+    }
+}
+
+void ScriptInterpreter::afterFrame(float frameTime) {
+    if (waitingThisFrame_) secondsLeft_ -= frameTime;
+    waitingThisFrame_ = false;
+}
+
+ScriptReader::Step ScriptReader::beforeFrame(std::string& error) {
+    while (!ended_ && !interpreter_.busy()) {
+        std::string line;
+        if (!std::getline(in_, line)) {
+            ended_ = true;
+            break;
+        }
+        ++lineNumber_;
+        ScriptInterpreter::Reply r = interpreter_.feed(line);
+        if (r.status == ScriptInterpreter::Reply::Status::Error) {
+            error = "script line " + std::to_string(lineNumber_) + " (" + trim(line) + "): " + r.text;
             return Step::Error;
         }
-        if (!writeDump(engine, rest)) outputFailed_ = true;
-        return Step::Run;
+        if (r.status == ScriptInterpreter::Reply::Status::Quit) return Step::Quit;
+        if (!r.text.empty() && !(std::cout << r.text << '\n' << std::flush)) outputFailed_ = true;
     }
-    if (cmd == "quit") return Step::Quit;
-    error = "unknown command '" + cmd + "'";
-    return Step::Error;
+    interpreter_.beforeFrame();
+    return Step::Run;
 }
 
 }  // namespace zw

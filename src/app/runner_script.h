@@ -1,60 +1,90 @@
 #pragma once
-// The runner's script: one command per line, read only when the previous one is done, so that
-// another program can write commands to standard input and read the dumps it asks for.
+// The runner's script: one command per line.
 //   wait SECONDS      let the game run that long (frame time added up)
 //   frames N          let N frames run
 //   tap OBJECT/PATH   press at the centre of that shown object's drawn rectangle, release a frame later
 //   click X Y         the same at a reference-screen point (720 x 1280, y up)
+//   wheel X Y STEPS   turn the wheel STEPS notches with the pointer at a reference point, for one frame
 //   key NAME          press a key for one frame: Return, Escape, Space, Up, Down, Left, Right,
 //                     A, D, W, S, PadA, PadB, PadUp, PadDown, PadLeft, PadRight
 //   shot FILE         write a screenshot (PNG)
-//   dump FILE|-       write the state dump (JSON; "-" is one line on standard output)
+//   dump FILE|-       write the state dump (JSON; "-": the reply carries it, one line)
 //   quit              end the run
 // Empty lines and lines starting with '#' are skipped.
+//
+// The interpreter takes one line at a time from whoever drives the loop: the runner reading a
+// file or standard input (ScriptReader below), or a page that hands it lines one by one. A line
+// that takes frames leaves it busy; the driver runs frames, calling beforeFrame() and
+// afterFrame() around each MainLoop::step(), until it is not busy, and only then feeds the
+// next line. Input goes through MainLoop::inject, the same path as the test harness's taps.
+#include <deque>
 #include <istream>
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/main_loop.h"
 
 namespace zw {
 
-class SoftwareCanvas;
+class Engine;
 
-// Writes the state dump to a file, or one line to standard output for "-".
-bool writeDump(const Engine& engine, const std::string& target);
-// Writes a screenshot; the canvas is made on first use.
-bool writeScreenshot(Engine& engine, std::unique_ptr<SoftwareCanvas>& canvas, const std::string& file);
+// The state dump as one line of JSON.
+std::string dumpText(const Engine& engine);
+// Writes the state dump to a file (one line); false with a logged error when it cannot.
+bool writeDump(const Engine& engine, const std::string& file);
 // The key a script names, if any.
 std::optional<Key> keyNamed(const std::string& name);
 
-class Script {
+class ScriptInterpreter {
 public:
-    explicit Script(std::istream& in) : in_(in) {}
+    explicit ScriptInterpreter(MainLoop& loop) : loop_(loop) {}
 
-    enum class Step { Run, Quit, Error };
-    // Called once before every frame: finishes a press from the last frame, counts down a wait,
-    // or runs commands until one takes this frame. Error: `error` says what.
-    Step beforeFrame(Engine& engine, float dt, std::string& error);
-
-    bool ended() const { return ended_; }
+    struct Reply {
+        enum class Status { Ok, Quit, Error };
+        Status status = Status::Ok;
+        std::string text;  // the dump for "dump -"; what is wrong for an error
+    };
+    // Runs one line (a comment or an empty line does nothing).
+    Reply feed(const std::string& line);
+    bool busy() const { return !queued_.empty() || framesLeft_ > 0 || secondsLeft_ > kTimeEpsilon; }
+    // Around every frame (while idle they do nothing).
+    void beforeFrame();
+    void afterFrame(float frameTime);
+    // A screenshot or dump file could not be written.
     bool outputFailed() const { return outputFailed_; }
 
 private:
-    Step run(Engine& engine, const std::string& line, float dt, bool& tookFrame, std::string& error);
-    void press(Vec2 point);
+    static constexpr double kTimeEpsilon = 1e-6;
+    void pressAndRelease(Vec2 point);
+    MainLoop& loop_;
+    std::deque<std::vector<InputEvent>> queued_;  // the input of each coming frame
+    long long framesLeft_ = 0;
+    double secondsLeft_ = 0;
+    bool waitingThisFrame_ = false;
+    bool outputFailed_ = false;
+};
 
+// Feeds a script from a stream to an interpreter, a line only when the one before is done, so
+// that another program can write a command, read the reply and decide the next one.
+class ScriptReader {
+public:
+    ScriptReader(std::istream& in, ScriptInterpreter& interpreter) : in_(in), interpreter_(interpreter) {}
+
+    enum class Step { Run, Quit, Error };
+    // Before every frame: reads and runs lines while the interpreter is idle. A dump for "-" is
+    // written to standard output. Error: `error` says what and on which line.
+    Step beforeFrame(std::string& error);
+    bool ended() const { return ended_; }
+    bool outputFailed() const { return outputFailed_ || interpreter_.outputFailed(); }
+
+private:
     std::istream& in_;
-    std::unique_ptr<SoftwareCanvas> canvas_;
+    ScriptInterpreter& interpreter_;
     bool ended_ = false;
     bool outputFailed_ = false;
     int lineNumber_ = 0;
-    long long framesLeft_ = 0;
-    double secondsLeft_ = 0;
-    bool releaseMouse_ = false;
-    std::optional<Key> releaseKey_;
 };
 
 }  // namespace zw

@@ -315,6 +315,7 @@ TEST(Numbers, FloatsShowSevenSignificantDigitsAndRoundHalvesToEven) {
 }
 
 TEST(Numbers, RandomIntegersLeaveOutTheUpperBoundAndFloatsStayWithinBoth) {
+    Engine context;  // its generator
     Random::seed(3);
     std::set<int> ints;
     for (int i = 0; i < 2000; ++i) ints.insert(Random::range(2, 5));

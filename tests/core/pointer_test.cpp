@@ -55,8 +55,7 @@ TEST_F(PointerAcrossLoads, APressInTheFrameOfALoadIsLetGoWithTheOldScene) {
         h.frame();
         Vec2 at = centreOf(c.target);
         sceneSwitch()->armed = true;  // the load runs at the end of the frame that takes the press
-        h.moveMouse(at);
-        InputDevice::setMouseButton(0, true);
+        h.press(at);
         h.frame();
         GameObject* content = h.find("Canvas/List/Content");
         const Vec2 contentAt = content->anchoredPosition();
@@ -64,7 +63,7 @@ TEST_F(PointerAcrossLoads, APressInTheFrameOfALoadIsLetGoWithTheOldScene) {
             h.moveMouse(at + c.move * (float(step) / 4));
             h.frame();
         }
-        InputDevice::setMouseButton(0, false);
+        h.release();
         h.frame();
         EXPECT_EQ(sceneSwitch()->clicks, 0);
         EXPECT_EQ(h.find("Canvas/Volume")->getComponent<Slider>()->value, 0);

@@ -36,10 +36,10 @@ struct LadderCase {
 class Ladder : public ::testing::TestWithParam<LadderCase> {};
 
 TEST_P(Ladder, OpensAndLabelsTheButtonsUpToTheLevelAfterTheHighestQualifyingScore) {
+    Harness h;
     const LadderCase& c = GetParam();
     setPrefs(nullptr);
     for (auto& [key, value] : c.store) prefs().setFloat(key, value);
-    Harness h;
     h.loadText(levelSelectScene());
     h.frame();
     auto* script = h.find("Levels")->getComponent<LevelScript>();
@@ -82,9 +82,9 @@ TEST(LadderLabels, AreTheCategoryNamesCharacterForCharacter) {
 }
 
 TEST(LadderFailures, MissingButtonsAndLabelsAreSkippedAndTheRestStillOpen) {
+    Harness h;
     setPrefs(nullptr);
     prefs().setFloat("ZW_Game3HighScore", 2000);
-    Harness h;
     // Button3 is missing, Button2 has no label, Button4 is no button.
     h.loadText(R"({"objects": [
       {"name": "Button2", "components": [{"type": "Button", "interactable": false}]},
@@ -105,10 +105,10 @@ struct MatchingCase {
 class MatchingLadder : public ::testing::TestWithParam<MatchingCase> {};
 
 TEST_P(MatchingLadder, ReadsHardThenNormalThenEasy) {
+    Harness h;
     const MatchingCase& c = GetParam();
     setPrefs(nullptr);
     for (auto& [key, value] : c.store) prefs().setFloat(key, value);
-    Harness h;
     h.loadText(R"({"objects": [
       {"name": "Button1", "components": [{"type": "Button", "interactable": false}]},
       {"name": "Button2", "components": [{"type": "Button", "interactable": false}]},
@@ -139,9 +139,8 @@ TEST(HighScoreLabel, ShowsTheStoredScoreInPlainDecimal) {
       {"name": "HighScore", "components": [{"type": "Text", "text": "?"}, {"type": "HighScore"}]}]})";
     std::pair<float, const char*> cases[] = {{-1, "0"}, {1900, "1900"}, {12.5f, "12.5"}, {1234567, "1234567"}};
     for (auto [stored, shown] : cases) {
-        setPrefs(nullptr);
-        if (stored >= 0) prefs().setFloat("ZW_GameVerticalHighScore", stored);
         Harness h;
+        if (stored >= 0) prefs().setFloat("ZW_GameVerticalHighScore", stored);
         h.loadText(scene);
         h.frame();
         EXPECT_EQ(h.find("HighScore")->getComponent<Text>()->text, shown);

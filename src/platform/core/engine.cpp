@@ -1,8 +1,9 @@
 #include "platform/core/engine.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
-#include "platform/core/frame_hooks.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
 
@@ -21,26 +22,28 @@ Engine::Engine() : previous_(g_current) { g_current = this; }
 
 Engine::~Engine() {
     clearScene(false);
-    g_current = previous_;
+    // The services end after the objects that use them, the last made first; this context is
+    // still the current one while they end.
+    while (!states_.empty()) states_.pop_back();
+    // Out of the chain of contexts; one made later may still be alive.
+    if (g_current == this) {
+        g_current = previous_;
+    } else {
+        for (Engine* e = g_current; e; e = e->previous_)
+            if (e->previous_ == this) e->previous_ = previous_;
+    }
 }
 
-Engine& Engine::current() { return *g_current; }
+Engine& Engine::current() {
+    if (!g_current) {
+        std::fputs("zw: no engine context: game code ran before an Engine was made\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
 Engine* Engine::currentOrNull() { return g_current; }
 
 // ---------------- the frame ----------------
-
-void Engine::step(float dt) {
-    beginFrame(dt);
-    runFrameHooks();
-    runFixedSteps();
-    runStarts();
-    runUpdates();
-    resumeSequences();
-    runInvocations();
-    runLateUpdates();
-    finishDestroys();
-    endFrame();
-}
 
 void Engine::beginFrame(float dt) {
     inFrame_ = true;

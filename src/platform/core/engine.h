@@ -1,26 +1,36 @@
 #pragma once
 // The engine context: one object that owns the state of a running game. It holds the object
 // tree (scene_tree.h), the component lifecycle (lifecycle.h), the sequences and delayed calls
-// (scheduler.h), the clocks and the global time scale, the scene being shown, and loads scenes
-// by name at the end of a frame.
+// (scheduler.h), the clocks and the global time scale, the scene being shown, the frame hooks,
+// the random generator, the asset folder and the log, and the state of every service (below);
+// it loads scenes by name at the end of a frame. Nothing of it lives at namespace scope.
+//
+// The free functions of game code (engine(), Time::, Input::, prefs(), ads(), Random::, log...)
+// reach the context through one pointer, Engine::current(): the context most recently made and
+// still alive. That pointer is the only mutable engine state at namespace scope.
 //
 // The frame itself is run by the main loop (platform/main_loop.h), which calls the phases below
 // in the order its header gives.
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
+#include "platform/core/frame_hooks.h"
 #include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/task.h"
 
 namespace zw {
+
+class Backend;
 
 class Engine {
 public:
@@ -43,9 +53,6 @@ public:
     long long frameCount() const { return clocks_.frame; }
     const Clocks& clocks() const { return clocks_; }
     static constexpr float kFixedStep = 0.02f;
-
-    // One whole frame (the phases below, with the frame hooks first).
-    void step(float dt);
 
     // --- the phases of a frame, called by the main loop in this order ---
     void beginFrame(float dt);  // advances the clocks; structural changes are deferred from here on
@@ -102,6 +109,25 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // --- what the services share ---
+    // The backend that runs this context (set by the main loop while it lives), or null.
+    Backend* backend() const { return backend_; }
+    void setBackend(Backend* b) { backend_ = b; }
+    FrameHooks& frameHooks() { return hooks_; }
+    LogSinks& log() { return log_; }
+    std::mt19937_64& randomGenerator() { return random_; }
+    // The asset folder: the one set, else ZW_ASSETS from the environment, else the build's.
+    std::string assetDir() const;
+    void setAssetDir(std::string dir);  // empty: back to the default
+    // Changes whenever the asset folder does, so that caches of assets know to start over.
+    int assetGeneration() const { return assetGeneration_; }
+
+    // --- the state of the services ---
+    // Each service (input, pointer, selection, asset caches, audio output, store, ads, web
+    // transfers) keeps its state here: state<T>() is this context's one T, made on first use
+    // and ended with the context, after its objects, in the reverse order of making.
+    template <class T> T& state();
+
     // --- used by components, objects and the scene loader ---
     SceneTree& tree() { return tree_; }
     Lifecycle& lifecycle() { return lifecycle_; }
@@ -125,6 +151,16 @@ public:
 private:
     void loadSceneNow(std::string name);  // by value: the name may live in an object the load frees
 
+    struct StateBox {
+        virtual ~StateBox() = default;
+        const void* key = nullptr;
+    };
+    template <class T> struct StateOf final : StateBox {
+        T value;
+    };
+    template <class T> static inline const char stateKey = 0;  // its address names T
+    std::vector<std::unique_ptr<StateBox>> states_;
+
     SceneTree tree_{*this};
     Lifecycle lifecycle_{*this};
     Scheduler scheduler_;
@@ -140,8 +176,25 @@ private:
     long long sceneLoads_ = 0;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
+    Backend* backend_ = nullptr;
+    FrameHooks hooks_;
+    LogSinks log_;
+    std::mt19937_64 random_{std::random_device{}()};
+    std::string assetDir_;
+    int assetGeneration_ = 0;
     Engine* previous_ = nullptr;
 };
+
+template <class T> T& Engine::state() {
+    const void* key = &stateKey<T>;
+    for (auto& box : states_)
+        if (box->key == key) return static_cast<StateOf<T>&>(*box).value;
+    auto box = std::make_unique<StateOf<T>>();  // T's constructor may make states it needs first
+    box->key = key;
+    T& value = box->value;
+    states_.push_back(std::move(box));
+    return value;
+}
 
 template <class T> T* Engine::findComponent() const {
     T* found = nullptr;

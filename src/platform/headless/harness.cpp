@@ -5,35 +5,32 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_loader.h"
 #include "platform/ui/ui_input.h"
-#include "platform/ui/widgets.h"
 
 namespace zw {
 
-Harness::Harness(std::uint64_t seed, float frameTime) : frameTime_(frameTime) {
-    InputDevice::reset();
+Harness::Harness(std::uint64_t seed, float frameTime)
+    : frameTime_(frameTime), backend_(frameTime), loop_(engine_, backend_) {
     Random::seed(seed);
-    engine_ = std::make_unique<Engine>();
 }
 
-Harness::~Harness() {
-    engine_.reset();
-    InputDevice::reset();
-}
+Harness::~Harness() = default;
 
 bool Harness::load(const std::string& sceneName) {
-    engine_->loadScene(sceneName);
-    return engine_->sceneName() == sceneName;
+    engine_.loadScene(sceneName);
+    return engine_.sceneName() == sceneName;
 }
 
 void Harness::loadText(const std::string& json, const std::string& name) {
-    engine_->clearScene(true);
-    engine_->setSceneName(name);
-    engine_->wakeObjects(SceneLoader::loadText(*engine_, json, name));
+    engine_.clearScene(true);
+    engine_.setSceneName(name);
+    engine_.wakeObjects(SceneLoader::loadText(engine_, json, name));
 }
 
-void Harness::frame() {
-    engine_->step(frameTime_);
-    InputDevice::beginFrame(frameTime_);
+void Harness::frame() { loop_.step(); }
+
+void Harness::frameOf(float seconds) {
+    loop_.setNextFrameTime(seconds);
+    loop_.step();
 }
 
 void Harness::frames(int n) {
@@ -55,35 +52,39 @@ bool Harness::runUntil(const std::function<bool()>& pred, double maxSeconds) {
 }
 
 bool Harness::tapAt(Vec2 p) {
-    moveMouse(p);
-    InputDevice::setMouseButton(0, true);
+    press(p);
     frame();
-    InputDevice::setMouseButton(0, false);
+    release();
     frame();
     return true;
 }
 
 bool Harness::tap(const std::string& path) {
-    GameObject* o = engine_->find(path);
-    if (!o) return false;
-    layoutScene(*engine_);
-    return tapAt(tapPoint(*o));
+    auto p = tapPointOf(engine_, path);
+    return p && tapAt(*p);
 }
+
+void Harness::press(Vec2 p) {
+    mouse_ = p;
+    loop_.inject(InputEvent::press(p));
+}
+
+void Harness::release() { loop_.inject(InputEvent::release(mouse_)); }
 
 void Harness::key(Key k) {
-    InputDevice::setKey(k, true);
+    setKey(k, true);
     frame();
-    InputDevice::setKey(k, false);
+    setKey(k, false);
     frame();
 }
 
-void Harness::setKey(Key k, bool down) { InputDevice::setKey(k, down); }
+void Harness::setKey(Key k, bool down) { loop_.inject(InputEvent::keyChange(k, down)); }
 
 void Harness::moveMouse(Vec2 p) {
     mouse_ = p;
-    InputDevice::setMousePosition(p);
+    loop_.inject(InputEvent::move(p));
 }
 
-void Harness::setTouches(int n) { InputDevice::setTouchCount(n); }
+void Harness::setTouches(int n) { loop_.inject(InputEvent::touches(n)); }
 
 }  // namespace zw

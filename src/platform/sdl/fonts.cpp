@@ -92,12 +92,7 @@ FontFace locate(bool bold) {
 
 }  // namespace
 
-FontFace findFontFace(bool bold) {
-    static const FontFace regular = locate(false);
-    if (!bold) return regular;
-    static const FontFace boldFace = locate(true);
-    return boldFace;
-}
+FontFace findFontFace(bool bold) { return locate(bold); }
 
 FontLibrary::~FontLibrary() {
     if (!TTF_WasInit()) return;
@@ -109,7 +104,9 @@ TTF_Font* FontLibrary::get(int pixelSize, bool bold) {
     if (pixelSize < 1) pixelSize = 1;
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    FontFace face = findFontFace(bold);
+    auto& known = faces_[bold ? 1 : 0];
+    if (!known) known = findFontFace(bold);
+    const FontFace& face = *known;
     TTF_Font* font = nullptr;
     if (!face.file.empty()) {
         font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);

@@ -3,6 +3,7 @@
 // SDL_ttf at the sizes that labels ask for. The file is found without fontconfig: ZW_FONT from
 // the environment, the asset folder's fonts/, the usual system font folders, then a search of them.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,11 +17,11 @@ struct FontFace {
     bool synthesizedBold = false;  // no bold file: SDL_ttf emboldens the regular face
 };
 
-// The regular and bold faces to use. Logs a warning once when it falls back to another font.
+// The regular or bold face to use, looked for now. Logs a warning when it falls back to another font.
 FontFace findFontFace(bool bold);
 
-// Fonts by pixel size and weight, opened on first use and kept until the library goes.
-// Needs TTF_Init to have been called.
+// Fonts by pixel size and weight, opened on first use and kept until the library goes; each
+// face is looked for once. Needs TTF_Init to have been called.
 class FontLibrary {
 public:
     FontLibrary() = default;
@@ -33,6 +34,7 @@ public:
 
 private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::optional<FontFace> faces_[2];  // regular, bold
     bool reportedFailure_ = false;
 };
 

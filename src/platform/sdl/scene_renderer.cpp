@@ -11,7 +11,7 @@
 
 #include "platform/ads/ads.h"
 #include "platform/core/log.h"
-#include "platform/sdl/ad_overlay.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/sdl/line_break.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/world_renderers.h"
@@ -312,7 +312,6 @@ SDL_Rect pixelRect(const Viewport& v, Rect world) {
 
 void SceneRenderer::draw(Engine& engine, const Viewport& view) {
     ++drawCount_;
-    layoutScene(engine);
     Frame f;
     f.view = view;
     for (auto* s : engine.findComponents<Selectable>(false))

@@ -36,7 +36,7 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears the output, draws the scene and the ads layer. Does not present.
+    // Clears the output, draws the scene as it is laid out and the ads layer. Does not present.
     void draw(Engine& engine, const Viewport& view);
 
     // Counts for tests: text textures made so far (a label is rebuilt only when it changes).

@@ -288,8 +288,12 @@ void ScrollRect::scrollIntoView(GameObject* o) {
 // ---------------- selection ----------------
 
 namespace {
-ComponentHandle<EventSystem> g_events;
-}
+// The selection system that the context's widgets answer to: the one that woke or was enabled last.
+struct Selection {
+    ComponentHandle<EventSystem> current;
+};
+ComponentHandle<EventSystem>& currentEvents() { return Engine::current().state<Selection>().current; }
+}  // namespace
 
 void EventSystem::describe(TypeBuilder<EventSystem>& b) {
     b.field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject)
@@ -297,12 +301,12 @@ void EventSystem::describe(TypeBuilder<EventSystem>& b) {
         .field("repeatRate", &EventSystem::repeatRate);
 }
 
-EventSystem* EventSystem::current() { return g_events.get(); }
+EventSystem* EventSystem::current() { return currentEvents().get(); }
 
-void EventSystem::Awake() { g_events = this; }
-void EventSystem::OnEnable() { g_events = this; }
+void EventSystem::Awake() { currentEvents() = this; }
+void EventSystem::OnEnable() { currentEvents() = this; }
 void EventSystem::OnDestroy() {
-    if (g_events == this) g_events.reset();
+    if (currentEvents() == this) currentEvents().reset();
 }
 void EventSystem::Start() {
     if (firstSelectedGameObject && !selected_) SetSelectedGameObject(firstSelectedGameObject);

@@ -5,19 +5,22 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 #include <vector>
 
-#include "platform/core/frame_hooks.h"
+#include "platform/core/engine.h"
 
 namespace zw {
 
+struct WebDriver;
+
 struct WebRequest::Transfer {
+    WebDriver* driver = nullptr;  // while the transfer is in its context's multi handle
     CURL* easy = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string statusLine;  // of the last response (redirects replace it)
     bool tooLarge = false;
-    bool inMulti = false;
     std::string* body = nullptr;
     std::size_t maxBody = 0;
 
@@ -83,37 +86,47 @@ std::string schemeOf(const std::string& url) {
 
 }  // namespace
 
-// Owns the multi handle and advances every pending transfer once per frame, through a frame hook
-// that exists only while something is pending. Never destroyed: requests may outlive statics.
+// Owns one context's multi handle and advances every pending transfer once per frame, through a
+// frame hook that exists only while something is pending. It is context state: it ends with its
+// context, and a request that outlives it is left unfinished.
 struct WebDriver {
     CURLM* multi = nullptr;
+    FrameHooks& hooks;
     int hookId = 0;
-    std::size_t active = 0;
+    std::vector<WebRequest*> active;
 
-    static WebDriver& instance() {
-        static WebDriver* driver = new WebDriver;
-        return *driver;
+    static WebDriver& of(Engine& engine) { return engine.state<WebDriver>(); }
+
+    WebDriver() : hooks(Engine::current().frameHooks()) {
+        static std::once_flag curlReady;  // libcurl's own set-up, once per process
+        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi = curl_multi_init();
     }
 
-    WebDriver() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
+    ~WebDriver() {
+        for (WebRequest* r : active) {
+            curl_multi_remove_handle(multi, r->transfer_->easy);
+            r->transfer_->driver = nullptr;
+        }
+        if (hookId) hooks.remove(hookId);
+        if (multi) curl_multi_cleanup(multi);
     }
 
     bool add(WebRequest& r) {
         if (!multi || curl_multi_add_handle(multi, r.transfer_->easy) != CURLM_OK) return false;
-        r.transfer_->inMulti = true;
-        ++active;
-        if (!hookId) hookId = addFrameHook([this] { poll(); });
+        r.transfer_->driver = this;
+        active.push_back(&r);
+        if (!hookId) hookId = hooks.add([this] { poll(); });
         return true;
     }
 
     void remove(WebRequest& r) {
-        if (!r.transfer_ || !r.transfer_->inMulti) return;
+        if (!r.transfer_ || r.transfer_->driver != this) return;
         curl_multi_remove_handle(multi, r.transfer_->easy);
-        r.transfer_->inMulti = false;
-        if (--active == 0 && hookId) {
-            removeFrameHook(hookId);
+        r.transfer_->driver = nullptr;
+        std::erase(active, &r);
+        if (active.empty() && hookId) {
+            hooks.remove(hookId);
             hookId = 0;
         }
     }
@@ -182,7 +195,7 @@ struct WebDriver {
             error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
         // A transfer that broke off leaves no usable body; an HTTP error status keeps its body.
         if (code != CURLE_OK || t.tooLarge) r.body_.clear();
-        instance().remove(r);
+        t.driver->remove(r);
         r.finish(std::move(error));
     }
 };
@@ -190,7 +203,7 @@ struct WebDriver {
 WebRequest::WebRequest(std::string url, const WebOptions& options) : url_(std::move(url)), options_(options) {}
 
 WebRequest::~WebRequest() {
-    if (transfer_) WebDriver::instance().remove(*this);
+    if (transfer_ && transfer_->driver) transfer_->driver->remove(*this);
 }
 
 std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebOptions& options) {
@@ -200,7 +213,7 @@ std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebOpt
 }
 
 void WebRequest::start() {
-    WebDriver& driver = WebDriver::instance();
+    WebDriver& driver = WebDriver::of(Engine::current());
     std::string scheme = schemeOf(url_);
     if (scheme.empty()) return finish("Failed to fetch: \"" + url_ + "\" is not a well-formed web address");
     if (scheme != "http" && scheme != "https")
@@ -254,6 +267,6 @@ void WebRequest::onDone(DoneCallback callback) {
     onDone_ = std::move(callback);
 }
 
-std::size_t WebRequest::pendingCount() { return WebDriver::instance().active; }
+std::size_t WebRequest::pendingCount() { return WebDriver::of(Engine::current()).active.size(); }
 
 }  // namespace zw

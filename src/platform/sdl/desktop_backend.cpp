@@ -1,4 +1,4 @@
-#include "platform/sdl/window.h"
+#include "platform/sdl/desktop_backend.h"
 
 #include <SDL.h>
 
@@ -6,12 +6,16 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/sdl/openal_audio.h"
 #include "platform/sdl/scene_renderer.h"
-#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/screenshot.h"
 
 namespace zw {
 
 namespace {
+constexpr float kFirstFrame = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.1f;  // a hitch longer than this is not passed on to the game
+
 // The default window: 450 x 800, smaller when the display's usable height is less.
 void defaultSize(int& w, int& h) {
     w = 450;
@@ -24,7 +28,7 @@ void defaultSize(int& w, int& h) {
 }
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const std::string& title, std::string& error) {
+std::unique_ptr<DesktopBackend> DesktopBackend::open(const std::string& title, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -46,39 +50,48 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
         logWarning(std::string("Game controllers are not available: ") + SDL_GetError());
     int w, h;
     defaultSize(w, h);
-    std::unique_ptr<Window> win(new Window());
-    win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!win->window_) {
+    std::unique_ptr<DesktopBackend> b(new DesktopBackend());
+    b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!b->window_) {
         error = SDL_GetError();
         return nullptr;
     }
-    win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!win->renderer_) win->renderer_ = SDL_CreateRenderer(win->window_, -1, 0);
-    if (!win->renderer_) {
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
+    if (!b->renderer_) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(win->renderer_, &info) == 0) win->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    win->scene_ = std::make_unique<SceneRenderer>(win->renderer_);
-    return win;
+    if (SDL_GetRendererInfo(b->renderer_, &info) == 0) b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    b->scene_ = std::make_unique<SceneRenderer>(b->renderer_);
+    return b;
 }
 
-Window::~Window() {
+DesktopBackend::~DesktopBackend() {
+    canvas_.reset();
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
-Viewport Window::viewport() const {
+Viewport DesktopBackend::viewport() const {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     return Viewport::fit(pw, ph);
 }
 
-bool Window::pumpEvents() {
+float DesktopBackend::frameTime() {
+    auto now = std::chrono::steady_clock::now();
+    float dt = firstFrame_ ? kFirstFrame : std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, kLongestFrame);
+    firstFrame_ = false;
+    lastFrame_ = now;
+    return dt;
+}
+
+bool DesktopBackend::pollEvents() {
     PointerMapping map;
     map.view = viewport();
     int ww = 0, wh = 0;
@@ -100,25 +113,42 @@ bool Window::pumpEvents() {
                 if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) resetTouches();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.resetTouches();
                 break;
-            default: feedInputEvent(e, map); break;
+            default: input_.feed(e, map); break;
         }
     }
     return open;
 }
 
-void Window::present(Engine& engine) {
+void DesktopBackend::present(Engine& engine) {
     scene_->draw(engine, viewport());
     SDL_RenderPresent(renderer_);
-    if (!vsync_) {
-        // Without vsync, keep to about 60 frames a second rather than spinning.
-        const Uint64 freq = SDL_GetPerformanceFrequency();
-        const Uint64 frame = freq / 60;
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (lastPresent_ && now - lastPresent_ < frame) SDL_Delay(Uint32((frame - (now - lastPresent_)) * 1000 / freq));
-        lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+void DesktopBackend::pace() {
+    if (vsync_) return;  // presenting waited for the display already
+    // Without vsync, keep to about 60 frames a second rather than spinning.
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 frame = freq / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (lastPresent_ && now - lastPresent_ < frame) SDL_Delay(Uint32((frame - (now - lastPresent_)) * 1000 / freq));
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+bool DesktopBackend::saveScreenshot(Engine& engine, const std::string& file) {
+    if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>();
+    return canvas_->savePng(engine, file);
+}
+
+std::unique_ptr<AudioOutput> DesktopBackend::openAudio() { return OpenAlOutput::open(); }
+
+bool DesktopBackend::openURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        logError("Cannot open the web address \"" + url + "\": " + SDL_GetError());
+        return false;
     }
+    return true;
 }
 
 }  // namespace zw
