@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/ad_config.h"
+#include "components/controller_helpers.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/input/input.h"
@@ -141,13 +142,9 @@ void OWLGameController::Start() {
     for (zw::GameObject* screen : {gameOverCanvas, victoryCanvas, largerImageCanvas, xmlLoadErrorCanvas})
         if (screen) screen->setActive(false);
 
-    highScore = zw::prefs().getFloat(engine().sceneName() + "HighScore", 0);
+    highScore = zw::prefs().getFloat(highScoreKey(engine().sceneName()), 0);
 
-    if (zw::GameObject* icon = engine().find("TimerIcon")) {
-        timerIcon = icon;
-        if (zw::GameObject* bar = engine().find("TimerIcon/Bar")) timerBar = bar->getComponent<zw::Image>();
-        if (zw::GameObject* label = engine().find("TimerIcon/Text")) timerText = label->getComponent<zw::Text>();
-    }
+    findTimerDisplay(timerIcon, timerBar, timerText);
     if (zw::GameObject* panel = engine().find("PlayersObject")) playersObject = panel;
 
     defaultQuestionsPerGroup = questionsPerGroup;
@@ -316,18 +313,17 @@ void OWLGameController::UpdateTime() {
     if (timerBar) {
         if (timerRunning) {
             const Question* q = currentQuestionRecord();
-            // A question without a positive time limit shows an empty bar rather than dividing by zero.
-            timerBar->fillAmount = q && q->time > 0 ? timeLeft / q->time : 0.0f;
+            timerBar->fillAmount = timerFill(timeLeft, q ? q->time : 0.0f);
         } else {
             timerBar->fillAmount = zw::lerp(timerBar->fillAmount, 1.0f, zw::Time::deltaTime() * 10);
         }
     }
-    if (timerText) timerText->text = timerRunning ? zw::formatInt(zw::roundToInt(timeLeft)) : std::string();
+    if (timerText) timerText->text = timerRunning ? timerSeconds(timeLeft) : std::string();
 
     if (timeLeft <= 0 && timerRunning) {
         if (Player* player = currentPlayerRecord()) player->lives -= 1;
         Updatelives();
-        if (auto* anim = timerIcon->getComponent<zw::Animation>()) anim->Play();
+        playTimeUpAnimation(timerIcon);
         playSound(soundTimeUp);
         ShowResult(false);
     }
@@ -359,10 +355,7 @@ OWLGameController::Player* OWLGameController::currentPlayerRecord() {
     return &(*players)[size_t(currentPlayer)];
 }
 
-void OWLGameController::playSound(const zw::AudioClipRef& clip) {
-    if (!soundSource || !clip) return;
-    if (auto* source = soundSource->getComponent<zw::AudioSource>()) source->PlayOneShot(clip);
-}
+void OWLGameController::playSound(const zw::AudioClipRef& clip) { playOneShot(soundSource, clip); }
 
 void OWLGameController::playClip(zw::GameObject* target, const zw::AnimationClipRef& clip, bool queued) {
     if (!target || !clip) return;

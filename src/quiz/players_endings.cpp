@@ -1,6 +1,7 @@
 // Player slots, the lives check, and the two endings with the result screens and the high score.
 #include <algorithm>
 
+#include "components/controller_helpers.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
@@ -61,7 +62,7 @@ void OWLGameController::fillScoreTexts(zw::GameObject* canvas) {
     setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatFloat(score));
     if (score > highScore) {
         highScore = score;
-        zw::prefs().setFloat(engine().sceneName() + "HighScore", highScore);
+        zw::prefs().setFloat(highScoreKey(engine().sceneName()), highScore);
     }
     setChildText(canvas, "ScoreTexts/TextHighScore", "最高得分 " + zw::formatFloat(highScore));
 }
