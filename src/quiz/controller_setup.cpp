@@ -340,7 +340,7 @@ std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath
     QuestionXmlOptions options;
     options.readFollowup = true;
     options.answerButtons = int(answerObjects.size());
-    if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem;
+    if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
     if (!xmlWebAddress.empty()) questionsFromWeb = questions;
     return std::nullopt;
 }
