@@ -103,7 +103,8 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .field("indexB", &C::indexB)
         .field("keyboardControls", &C::keyboardControls)
         .field("interstitial", &C::interstitial)
-        .field("request", &C::request);
+        .field("request", &C::request)
+        .field("highScoreName", &C::highScoreName);
 
     b.op("StartGame", &C::StartGame)
         .op("SetNumberOfPlayers", &C::SetNumberOfPlayers)
@@ -142,7 +143,7 @@ void OWLGameController::Start() {
     for (zw::GameObject* screen : {gameOverCanvas, victoryCanvas, largerImageCanvas, xmlLoadErrorCanvas})
         if (screen) screen->setActive(false);
 
-    highScore = zw::prefs().getFloat(highScoreKey(engine().sceneName()), 0);
+    highScore = zw::prefs().getFloat(highScoreStoreKey(), 0);
 
     findTimerDisplay(timerIcon, timerBar, timerText);
     if (zw::GameObject* panel = engine().find("PlayersObject")) playersObject = panel;
@@ -335,6 +336,10 @@ void OWLGameController::Restart() { engine().loadScene(std::string(engine().scen
 void OWLGameController::MainMenu() { engine().loadScene(std::string(mainMenuLevelName)); }
 
 void OWLGameController::shareScreenShot() {}
+
+std::string OWLGameController::highScoreStoreKey() const {
+    return highScoreKey(highScoreName.empty() ? engine().sceneName() : highScoreName);
+}
 
 std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath) {
     QuestionXmlOptions options;

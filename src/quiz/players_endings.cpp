@@ -1,7 +1,6 @@
 // Player slots, the lives check, and the two endings with the result screens and the high score.
 #include <algorithm>
 
-#include "components/controller_helpers.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
@@ -62,7 +61,7 @@ void OWLGameController::fillScoreTexts(zw::GameObject* canvas) {
     setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatFloat(score));
     if (score > highScore) {
         highScore = score;
-        zw::prefs().setFloat(highScoreKey(engine().sceneName()), highScore);
+        zw::prefs().setFloat(highScoreStoreKey(), highScore);
     }
     setChildText(canvas, "ScoreTexts/TextHighScore", "最高得分 " + zw::formatFloat(highScore));
 }
