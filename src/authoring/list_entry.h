@@ -1,8 +1,12 @@
 #pragma once
 // A question as its author writes it: the texts, the answers, the picture's resource name and
 // whole-number bonus and time. The game's records keep a loaded picture rather than its name,
-// so the converters work on these and take them from what the game's reader read.
+// and bonus and time as 32-bit floats, which hold whole numbers exactly only up to 2^24; so the
+// converters work on these, taking the texts from what the game's reader read and the picture
+// name and the numbers from the record's own elements.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/xml/xml.h"
@@ -24,7 +28,9 @@ struct ListEntry {
     int time = 0;
 };
 
-// The picture name a record asks for: the text of its last "Image" child, the one the reader used.
+// The text of a record's last child element of that name (the one the reader used), or nothing.
+std::optional<std::string> lastChildText(const zw::XmlNode& record, std::string_view name);
+// The picture name a record asks for; empty when it asks for none.
 std::string imageNameOf(const zw::XmlNode& record);
 
 // The entries of a list as the game's reader read it (questions and their records, in step).
