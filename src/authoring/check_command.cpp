@@ -3,7 +3,6 @@
 #include "authoring/commands.h"
 #include "authoring/list_check.h"
 #include "platform/core/assets.h"
-#include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/core/reflect.h"
 #include "platform/sdl/fonts.h"
@@ -94,8 +93,6 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return kCommandUsage;
     }
 
-    // What the engine logs while lists are read and played is said below, by question.
-    zw::setLogToStderr(false);
     zw::GlyphCoverage glyphs;
     if (!glyphs.available()) err << "zwquiz check: 找不到遊戲的字型，沒有檢查字型畫不畫得出來\n";
     int unreadable = 0, warned = 0;

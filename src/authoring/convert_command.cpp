@@ -9,8 +9,8 @@
 #include "authoring/commands.h"
 #include "authoring/delimited.h"
 #include "authoring/sheet.h"
+#include "authoring/text.h"
 #include "authoring/xml_writer.h"
-#include "platform/core/log.h"
 #include "quiz/xml_reader.h"
 
 namespace authoring {
@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lowerExtension(const std::string& path) {
-    std::string ext = fs::path(path).extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return ext;
-}
+std::string lowerExtension(const std::string& path) { return asciiLower(fs::path(path).extension().string()); }
 
 bool isTabExtension(const std::string& ext) { return ext == ".tsv" || ext == ".tab"; }
 bool isSheetExtension(const std::string& ext) { return ext == ".csv" || ext == ".txt" || isTabExtension(ext); }
@@ -101,7 +96,6 @@ int convertCommand(const std::vector<std::string>& args, std::ostream& out, std:
     std::stringstream ss;
     ss << f.rdbuf();
     const std::string text = ss.str();
-    zw::setLogToStderr(false);
 
     std::string result;
     size_t questions = 0;

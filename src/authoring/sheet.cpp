@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "authoring/text.h"
 #include "authoring/xml_writer.h"
 #include "platform/core/utf8.h"
 #include "quiz/xml_reader.h"
@@ -21,8 +22,6 @@ struct Heading {
 
 const char* const kKnownHeadings =
     "題目、答案1、答案2…、正確、加分、時間、補充、圖片（或 Question、Answer1…、Correct、Bonus、Time、Followup、Image）";
-
-bool isBlank(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == U'\n' || cp == U'\r' || cp == U'\u3000'; }
 
 // Letter case, blanks and full-width digits do not matter in a heading.
 std::u32string normalisedHeading(std::string_view text) {
@@ -69,13 +68,6 @@ std::string headingName(const Heading& h) {
         case Kind::Image: return "圖片";
     }
     return {};
-}
-
-std::string trimmed(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    return s.substr(b, e - b);
 }
 
 // Answer numbers are separated by commas (half or full width), 、, semicolons or blanks.
