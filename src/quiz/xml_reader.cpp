@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -143,7 +144,9 @@ std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector
 std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
                                                  zw::ListRef<Question>& questions) {
     std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) return zw::XmlError{"not found", 0, 0};
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return zw::XmlError{"not found", 0, 0};
+    if (!in) return zw::XmlError{"cannot be opened", 0, 0};
     std::stringstream ss;
     ss << in.rdbuf();
     if (in.bad()) return zw::XmlError{"cannot be read", 0, 0};
