@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the quiz level layout and the 43 quiz level scenes.
+"""Writes the quiz level layout, the 43 quiz level scenes and the scene for a player's own list.
 
   assets/prefabs/QuizLevel.json        the level layout: question card, four answer buttons,
                                        timer, bonus badge, progress tabs, players panel, start,
@@ -7,6 +7,9 @@
                                        the selection system and the game controller
   assets/scenes/ZW_Game1..43.json      one instance of that layout per level; each differs only
                                        in its question list file and its category title
+  assets/scenes/ZW_CustomList.json     the layout for a list the player brings (zwquiz --list):
+                                       OWLCustomList puts that list, its title and its own
+                                       high-score name into the layout as the scene wakes
 
 Usage: tools/make-level-scenes.py [--root DIR] [--check]
   --check  writes nothing; exits 1 if a file on disk differs from what would be written.
@@ -380,6 +383,17 @@ def scene(level, title):
     }]}
 
 
+def custom_list_scene():
+    return {"objects": [{
+        "prefab": "QuizLevel",
+        "children": [obj("CustomList", components=[{
+            "type": "OWLCustomList",
+            "controller": "@QuizLevel/GameController",
+            "titleLabels": ["@QuizLevel/Canvas/LevelTitle", "@QuizLevel/Canvas/StartScreen/Title"],
+        }])],
+    }]}
+
+
 def dump(data):
     return json.dumps(data, ensure_ascii=False, indent=1) + "\n"
 
@@ -395,6 +409,7 @@ def main():
     titles = level_titles(args.root)
     for level in range(1, LEVELS + 1):
         files[os.path.join("assets/scenes", "ZW_Game%d.json" % level)] = dump(scene(level, titles[level - 1]))
+    files[os.path.join("assets/scenes", "ZW_CustomList.json")] = dump(custom_list_scene())
 
     stale = []
     for rel, content in files.items():

@@ -15,6 +15,7 @@
 #include "platform/sdl/desktop_backend.h"
 #include "platform/sdl/os.h"
 #include "platform/store/file_prefs.h"
+#include "quiz/custom_list.h"
 
 namespace zw {
 
@@ -96,6 +97,14 @@ int runGame(const RunnerOptions& o) {
     engine.overrides = o.sets;
 
     std::string scene = o.scene;
+    if (o.list) {
+        std::string why;
+        if (!Owlery::OWLCustomList::choose(*o.list, why)) {
+            say("--list: " + why);
+            return kRunBadArguments;
+        }
+        scene = Owlery::OWLCustomList::kSceneName;
+    }
     if (scene.empty()) {
         scene = kStartScene;
         if (!engine.sceneExists(scene)) {

@@ -105,6 +105,9 @@ public:
     bool keyboardControls = false;
     zw::InterstitialHandle interstitial;
     zw::AdRequest request;
+    // The name the high score is kept under; empty: the scene's name. A list that the player
+    // brings keeps its own, so that it never opens a level.
+    std::string highScoreName;
 
     static void describe(zw::TypeBuilder<OWLGameController>& b);
 
@@ -154,6 +157,7 @@ private:
     void showOrReloadInterstitial();
     void fillScoreTexts(zw::GameObject* canvas);
     void fillPlayersTable(zw::GameObject* canvas);
+    std::string highScoreStoreKey() const;
 
     std::shared_ptr<zw::WebRequest> fetch_;  // the start sequence's pending web request
 };
