@@ -3,7 +3,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
-#include "platform/ui/widgets.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/ui_input.h"
 
 namespace zw {

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the engine's object tree with an SDL_Renderer: the window's, or a software renderer on
-// a surface for screenshots (screenshot.h); both go through this one code path.
+// a surface for screenshots (screenshot.h); both go through this one code path. Its parts: the
+// drawing primitives (geometry.h), the label textures (text_cache.h), the ads layer
+// (ad_drawing.h).
 //
 // Implements: UI images (sprite or plain, colour x material colour x selectable state tint,
 // horizontal / vertical / radial fills, rounded plain panels, preserve-aspect), text labels
@@ -9,17 +11,15 @@
 // world-space sprites and texts, rotation and scale of every object, scroll-view clipping,
 // a focus ring on the selected widget, and the ads layer's test banner and interstitial.
 // Does not implement: masks other than scroll views, outlines or shadows, sorting orders.
-#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/core/engine.h"
-#include "platform/sdl/fonts.h"
+#include "platform/sdl/text_cache.h"
 #include "platform/sdl/viewport.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 
 namespace zw {
 
@@ -40,14 +40,9 @@ public:
     void draw(Engine& engine, const Viewport& view);
 
     // Counts for tests: text textures made so far (a label is rebuilt only when it changes).
-    int textTexturesBuilt() const { return textBuilds_; }
+    int textTexturesBuilt() const { return texts_.built(); }
 
 private:
-    struct TextTexture {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-        long long lastUsed = 0;
-    };
     struct Frame;
 
     void drawObject(GameObject& o, Frame& f);
@@ -56,22 +51,11 @@ private:
     void drawSpriteRenderer(const SpriteRenderer& s, Frame& f);
     void drawTextMesh(const TextMesh& t, Frame& f);
     void drawFocusRing(const GameObject& o, Frame& f);
-    void drawAds(Frame& f);
-    // A label's texture: white glyphs, coloured when drawn. Null for empty text or no font.
-    const TextTexture* textTexture(const std::string& text, int pixelSize, bool bold, int wrapWidth, char hAlign);
-    // The text broken into lines (wrapWidth <= 0: only at "\n"), each aligned in one surface.
-    SDL_Surface* renderLines(TTF_Font* font, const std::string& text, int wrapWidth, char hAlign);
-    int advanceOf(TTF_Font* font, char32_t cp);  // measured once per code point and font
     SDL_Texture* spriteTexture(const std::string& file);
-    void sweepTextCache();
 
     SDL_Renderer* renderer_;
-    FontLibrary fonts_;
-    std::unordered_map<std::string, TextTexture> texts_;
+    TextCache texts_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;
-    std::unordered_map<TTF_Font*, std::unordered_map<char32_t, int>> advances_;
-    long long drawCount_ = 0;
-    int textBuilds_ = 0;
 };
 
 }  // namespace zw

@@ -1,0 +1,50 @@
+#pragma once
+// Text drawn once into textures and kept: a label's texture is made when its text, size,
+// weight, wrap width or alignment first appear, reused while it is drawn, and given back once it
+// has not been drawn for a while. Lines are broken by Chinese typesetting rules (line_break.h),
+// with each character's width measured once per font.
+#include <string>
+#include <unordered_map>
+
+#include "platform/sdl/fonts.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace zw {
+
+class TextCache {
+public:
+    explicit TextCache(SDL_Renderer* renderer);  // starts SDL_ttf if nothing has yet
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        long long lastUsed = 0;
+    };
+    // White glyphs on transparent, coloured when drawn; wrapWidth <= 0 breaks only at "\n";
+    // hAlign 'L', 'C' or 'R' aligns the lines. Null for empty text or no font.
+    const Entry* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, char hAlign);
+    // Around each drawn frame; now and then the end gives back what was not drawn for a while.
+    void beginFrame() { ++frames_; }
+    void endFrame();
+    // Text textures made so far (tests: a label is rebuilt only when it changes).
+    int built() const { return built_; }
+
+private:
+    SDL_Surface* renderLines(TTF_Font* font, const std::string& text, int wrapWidth, char hAlign);
+    int advanceOf(TTF_Font* font, char32_t cp);
+
+    SDL_Renderer* renderer_;
+    FontLibrary fonts_;
+    std::unordered_map<std::string, Entry> texts_;
+    std::unordered_map<TTF_Font*, std::unordered_map<char32_t, int>> advances_;
+    long long frames_ = 0;
+    int built_ = 0;
+};
+
+}  // namespace zw
