@@ -31,14 +31,6 @@ void FrameHooks::run() {
     std::erase_if(hooks_, [](const Entry& e) { return !e.hook; });
 }
 
-bool FrameHooks::empty() const {
-    return std::none_of(hooks_.begin(), hooks_.end(), [](const Entry& e) { return bool(e.hook); });
-}
-
-int addFrameHook(FrameHook hook) { return Engine::current().frameHooks().add(std::move(hook)); }
-void removeFrameHook(int id) {
-    if (Engine* e = Engine::currentOrNull()) e->frameHooks().remove(id);
-}
 void runFrameHooks() { Engine::current().frameHooks().run(); }
 
 }  // namespace zw

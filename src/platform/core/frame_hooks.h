@@ -16,7 +16,6 @@ public:
     int add(FrameHook hook);
     void remove(int id);
     void run();
-    bool empty() const;
 
 private:
     struct Entry {
@@ -27,9 +26,8 @@ private:
     int nextId_ = 1;
 };
 
-// The same on the current context.
-int addFrameHook(FrameHook hook);
-void removeFrameHook(int id);
+// Runs the current context's hooks: the loop's services phase, for tests that drive a service
+// without a loop.
 void runFrameHooks();
 
 }  // namespace zw

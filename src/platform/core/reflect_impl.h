@@ -8,10 +8,6 @@
 
 namespace zw {
 
-namespace detail {
-void buildTypeInfo(TypeInfo& info, const char* name, std::type_index type);
-}
-
 template <class T> const TypeInfo& typeOf() {
     static TypeInfo* info = [] {
         auto* ti = new TypeInfo();
