@@ -1,6 +1,7 @@
 // The engine's own promises: lifecycle order, lookups, messages, sequences, copying, scene files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -200,6 +201,75 @@ TEST_F(EngineTest, DestroyDuringAFrameIsDeferredToItsEndAndEndsTheTargetsSequenc
     h.engine().destroy(k);  // outside a frame: at once
     EXPECT_EQ(h.engine().find("K"), nullptr);
     EXPECT_TRUE(k->destroyed());
+}
+
+// Makes a zero-delay invocation of "Mark" from the step that `from` names, once, and notes the
+// frames in which it was made and in which it ran.
+class Invoker : public Component {
+public:
+    std::string from;
+    long long madeIn = -1, ranIn = -1;
+    static void describe(TypeBuilder<Invoker>& b) {
+        b.field("from", &Invoker::from).op("Mark", &Invoker::Mark).op("Relay", &Invoker::Relay);
+    }
+    void Start() override {
+        if (from == "Start") invokeMark();
+        if (from == "sequence") StartCoroutine(Step());
+        if (from == "invocation") Invoke("Relay", 0);
+    }
+    void Update() override {
+        if (from == "Update") invokeMark();
+    }
+    void LateUpdate() override {
+        if (from == "LateUpdate") invokeMark();
+    }
+    Task Step() {
+        co_await NextFrame();
+        invokeMark();
+    }
+    void Relay() { invokeMark(); }
+    void Mark() { ranIn = engine().frameCount(); }
+    void invokeMark() {
+        if (madeIn >= 0) return;
+        madeIn = engine().frameCount();
+        Invoke("Mark", 0);
+    }
+};
+const Registration<Invoker> regInvoker{"Invoker"};
+
+TEST_F(EngineTest, AZeroDelayInvocationMadeDuringAFrameRunsInTheNextFrame) {
+    for (const char* from : {"Start", "Update", "sequence", "invocation", "LateUpdate"}) {
+        SCOPED_TRACE(from);
+        h.loadText(std::string(R"({"objects": [{"name": "I", "components": [{"type": "Invoker", "from": ")") + from + R"("}]}]})");
+        h.frames(4);
+        auto* inv = h.find("I")->getComponent<Invoker>();
+        ASSERT_GE(inv->madeIn, 0);
+        EXPECT_EQ(inv->ranIn, inv->madeIn + 1);
+    }
+}
+
+TEST_F(EngineTest, AComponentHiddenOrDisabledBeforeItsFirstFrameStartsOnlyOnceShown) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&, bool)> show;
+    };
+    const Case cases[] = {
+        {"its object hidden", [](GameObject& o, bool on) { o.setActive(on); }},
+        {"its parent hidden", [](GameObject& o, bool on) { o.parent()->setActive(on); }},
+        {"the component disabled", [](GameObject& o, bool on) { o.getComponent<Probe>()->setEnabled(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.loadText(R"({"objects": [{"name": "P", "children": [{"name": "L", "components": [{"type": "Probe", "label": "l"}]}]}]})");
+        GameObject& late = *h.find("P/L");
+        c.show(late, false);  // woken and enabled by the load, gone again before the first frame
+        g_events.clear();
+        h.frames(3);
+        EXPECT_EQ(g_events, std::vector<std::string>{});
+        c.show(late, true);
+        h.frame();
+        EXPECT_EQ(g_events, (std::vector<std::string>{"enable l", "start l", "update l"}));
+    }
 }
 
 TEST_F(EngineTest, CopyKeepsFieldsAndPointsInternalReferencesIntoTheCopy) {
