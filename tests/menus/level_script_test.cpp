@@ -2,6 +2,7 @@
 // store contents.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -69,10 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(LadderLabels, AreTheCategoryNamesCharacterForCharacter) {
-    EXPECT_STREQ(LevelScript::kLabels[0], "圓形的東西");
-    EXPECT_STREQ(LevelScript::kLabels[23 - 2], "熱的物品／食物");
-    EXPECT_STREQ(LevelScript::kLabels[42 - 2], "服飾 / 首飾");
-    EXPECT_STREQ(LevelScript::kLabels[43 - 2], "火車站會有的");
+    // The titles of levels 2 to 43 in the levels file are the labels.
+    std::ifstream in(std::string(ZW_ASSET_DIR) + "/questions/levels.json");
+    const Json levels = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(levels.is_object() && levels.contains("levels")) << "assets/questions/levels.json";
+    std::map<int, std::string> titles;
+    for (const Json& l : levels["levels"]) titles[l.at("level").get<int>()] = l.at("title").get<std::string>();
+    for (int level = 2; level <= 43; ++level) {
+        ASSERT_TRUE(titles.count(level)) << level;
+        EXPECT_EQ(LevelScript::kLabels[level - 2], titles[level]) << "level " << level;
+    }
     // The 42 fields are declared by name, so scene data and the state dump reach them.
     const TypeInfo* type = findComponentType("LevelScript");
     ASSERT_NE(type, nullptr);
