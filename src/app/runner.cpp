@@ -149,7 +149,7 @@ int runGame(const RunnerOptions& o) {
     while (!bound.reached(framesRun, secondsRun)) {
         if (script) {
             std::string error;
-            ScriptReader::Step s = script->beforeFrame(error);
+            ScriptReader::Step s = script->readWhileIdle(error);
             if (s == ScriptReader::Step::Error) {
                 say(error);
                 status = kRunScriptError;
@@ -160,8 +160,7 @@ int runGame(const RunnerOptions& o) {
         // Once the script is done, a run without a bound ends (a window without a script stays open).
         bool scriptDone = !script || (script->ended() && !interpreter.busy());
         if (scriptDone && !bound.any() && framesRun > 0 && (script || o.headless)) break;
-        bool running = loop.step();
-        interpreter.afterFrame(engine.unscaledDeltaTime());
+        bool running = interpreter.stepFrame();
         ++framesRun;
         secondsRun += engine.unscaledDeltaTime();
         if (!running) break;

@@ -24,6 +24,14 @@
 //   14. pacing     the backend waits until the next frame is due
 // Structural changes during 5 to 9 (destroy, scene load) wait for 10 and 11. Rendering comes
 // after the load, so a new scene is drawn laid out in the frame that loads it.
+//
+// Who drives it: the runner calls step() in a loop (with the script's input, see
+// platform/headless/script.h), the test harness once per frame it is asked for; a browser calls
+// it from its animation-frame callback, its backend's pace() returning at once and nothing in
+// the step blocking. What decides drawing and waiting sits in two places only: whether a frame
+// is presented (12, the backend's presentsFrames and present) and how long to wait for the next
+// one (14, the backend's pace) — where drawing only what changed and sleeping while the screen
+// is still belong.
 #include <vector>
 
 #include "platform/backend.h"
