@@ -44,6 +44,12 @@ void Lifecycle::componentsBelow(const std::vector<GameObject*>& roots, std::vect
             for (auto& c : o->components()) out.push_back(c.get());
 }
 
+void Lifecycle::awake(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    dispatch(c, LifecycleStep::Awake);
+}
+
 void Lifecycle::enable(Component& c) {
     c.enabledCalled_ = true;
     dispatch(c, LifecycleStep::OnEnable);
@@ -55,39 +61,35 @@ void Lifecycle::wake(const std::vector<GameObject*>& roots) {
     std::vector<Component*> comps;
     componentsBelow(roots, comps);
     for (Component* c : comps)
-        if (!c->awoken_ && c->gameObject()->activeInHierarchy()) {
-            c->awoken_ = true;
-            dispatch(*c, LifecycleStep::Awake);
-        }
+        if (c->gameObject()->activeInHierarchy()) awake(*c);
     for (Component* c : comps)
         if (c->enabled() && !c->enabledCalled_ && c->gameObject()->activeInHierarchy()) enable(*c);
 }
 
 void Lifecycle::wake(Component& c) {
-    GameObject* o = c.gameObject();
-    if (engine_.loading() || !o->activeInHierarchy()) return;
-    c.awoken_ = true;
-    dispatch(c, LifecycleStep::Awake);
-    if (c.enabled() && !c.enabledCalled_ && o->activeInHierarchy()) enable(c);
+    if (engine_.loading() || !c.gameObject()->activeInHierarchy()) return;
+    awake(c);
+    if (c.enabled() && !c.enabledCalled_ && c.gameObject()->activeInHierarchy()) enable(c);
 }
 
-void Lifecycle::hide(GameObject& root) {
+std::vector<GameObject*> Lifecycle::disableTree(GameObject& root, bool cancelInvocations) {
     ++hidings_;
     std::vector<GameObject*> all;
     root.collectSubtree(all);
     for (GameObject* o : all)
         for (auto& c : o->components()) {
             engine_.stopSequences(*c);
+            if (cancelInvocations) engine_.cancelInvokes(*c);
             componentDisabled(*c);
         }
+    return all;
 }
+
+void Lifecycle::hide(GameObject& root) { disableTree(root, false); }
 
 void Lifecycle::componentEnabled(Component& c) {
     if (engine_.loading() || !c.gameObject()->activeInHierarchy()) return;
-    if (!c.awoken_) {
-        c.awoken_ = true;
-        dispatch(c, LifecycleStep::Awake);
-    }
+    awake(c);
     if (!c.enabledCalled_) enable(c);
 }
 
@@ -98,15 +100,7 @@ void Lifecycle::componentDisabled(Component& c) {
 }
 
 void Lifecycle::retire(GameObject& root) {
-    ++hidings_;
-    std::vector<GameObject*> all;
-    root.collectSubtree(all);
-    for (GameObject* x : all)
-        for (auto& c : x->components()) {
-            engine_.stopSequences(*c);
-            engine_.cancelInvokes(*c);
-            componentDisabled(*c);
-        }
+    std::vector<GameObject*> all = disableTree(root, true);
     for (GameObject* x : all)
         for (auto& c : x->components()) dispatch(*c, LifecycleStep::OnDestroy);
     for (GameObject* x : all) x->destroyed_ = true;

@@ -47,7 +47,11 @@ public:
     void dropRetired();
 
 private:
-    void enable(Component& c);
+    void awake(Component& c);   // once per component
+    void enable(Component& c);  // OnEnable, and queued to start if it has not
+    // Stops the sequences (and for a tree that goes, the delayed calls) of every component below
+    // root and calls OnDisable; returns the objects, root first.
+    std::vector<GameObject*> disableTree(GameObject& root, bool cancelInvocations);
     static void componentsBelow(const std::vector<GameObject*>& roots, std::vector<Component*>& out);
     Engine& engine_;
     std::vector<Component*> startQueue_;
