@@ -10,6 +10,7 @@
 #include "components/sound_toggle.h"
 #include "menus/scroll_cue.h"
 #include "platform/audio/audio.h"
+#include "platform/core/assets.h"
 #include "platform/headless/harness.h"
 #include "platform/store/file_prefs.h"
 #include "platform/store/prefs.h"
@@ -95,6 +96,25 @@ TEST_F(SettingsScreen, EverySwitchSaysWhatItIsAndIsKeptAcrossARestart) {
     ASSERT_TRUE(h->tap("Canvas/Rows/ReducedMotion"));
     EXPECT_EQ(h->engine().textScale(), 1);
     EXPECT_FALSE(h->engine().reducedMotion());
+}
+
+TEST(PlayerSettingsEverywhere, EverySceneAppliesTheTextAndMotionSettingsAsItWakes) {
+    setPrefs(nullptr);
+    Settings::setOn(Settings::kLargeText, true);
+    Settings::setOn(Settings::kReducedMotion, true);
+    Harness h;
+    int scenes = 0;
+    for (auto& e : fs::directory_iterator(assetPath("scenes"))) {
+        const std::string name = e.path().stem().string();
+        h.engine().setTextScale(1);
+        h.engine().setReducedMotion(false);
+        ASSERT_TRUE(h.load(name)) << name;
+        EXPECT_EQ(h.engine().textScale(), Settings::kLargeTextScale) << name;
+        EXPECT_TRUE(h.engine().reducedMotion()) << name;
+        ++scenes;
+    }
+    EXPECT_GT(scenes, 45);
+    setPrefs(nullptr);
 }
 
 TEST(LevelListCues, TheCountOfOpenLevelsEachOpenLevelsBestScoreAndAScrollBarThatFollowsTheList) {
