@@ -4,6 +4,7 @@
 #include "menus/pause_menu.h"
 #include "platform/ui/ui_input.h"
 #include "quiz_fixture.h"
+#include "support/local_http_server.h"
 
 using namespace quiztest;
 using zw::Key;
@@ -130,6 +131,24 @@ TEST_F(QuizPause, KeysWorkThePauseScreenAndGiveTheAnswersBackAfterIt) {
     h.key(Key::Return);  // 繼續
     EXPECT_FALSE(paused());
     EXPECT_EQ(zw::EventSystem::current()->currentSelectedGameObject(), before);
+}
+
+TEST_F(QuizPause, WhileAWebListLoadsTheBackKeyOpensThePauseAndItsMenuButtonLeaves) {
+    testsupport::LocalHttpServer server(std::map<std::string, std::string>{{"/list.xml", testsupport::LocalHttpServer::kHang}});
+    h.engine().overrides.push_back({"", "OWLGameController", "xmlWebAddress", server.url("/list.xml")});
+    ASSERT_TRUE(h.load("ZW_Game1"));
+    h.frame();
+    c = controller();
+    ASSERT_TRUE(h.tap("Canvas/StartScreen/ButtonStart"));
+    h.seconds(0.5);
+    ASSERT_FALSE(c->askingQuestion);  // still waiting for the list
+    h.key(Key::Escape);
+    ASSERT_TRUE(paused());
+    EXPECT_EQ(zw::Time::timeScale(), 0);
+    h.engine().overrides.clear();
+    ASSERT_TRUE(h.tap("QuizOverlays/PauseScreen/ButtonMenu"));
+    EXPECT_EQ(h.engine().sceneName(), "ZW_LevelSelect");
+    EXPECT_EQ(zw::Time::timeScale(), 1);
 }
 
 }  // namespace
