@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the quiz level layout, the quiz's overlays and the 43 quiz level scenes.
+"""Writes the quiz level layout, the quiz's overlays, the 43 quiz level scenes and the scene for
+a player's own list.
 
   assets/prefabs/QuizLevel.json        the level layout: question card, four answer buttons
                                        with their right and wrong marks, timer, bonus badge,
@@ -11,6 +12,9 @@
                                        review and the pause screen
   assets/scenes/ZW_Game1..43.json      one instance of each per level; a level differs only in
                                        its question list file and its category title
+  assets/scenes/ZW_CustomList.json     the layout for a list the player brings (zwquiz --list):
+                                       OWLCustomList puts that list, its title and its own
+                                       high-score name into the layout as the scene wakes
 
 Usage: tools/make-level-scenes.py [--root DIR] [--check]
   --check  writes nothing; exits 1 if a file on disk differs from what would be written.
@@ -521,16 +525,33 @@ def level_titles(root):
     return titles
 
 
+def review_wiring():
+    return {
+        "Canvas/GameOverScreen/ButtonReview:Button.onClick": review_click(),
+        "Canvas/VictoryScreen/ButtonReview:Button.onClick": review_click(),
+    }
+
+
 def scene(level, title):
     return {"objects": [{
         "prefab": "QuizLevel",
-        "set": {
+        "set": dict({
             "GameController:OWLGameController.questions": "questions/ZW_Game%d.xml" % level,
             "Canvas/LevelTitle:Text.text": title,
             "Canvas/StartScreen/Title:Text.text": title,
-            "Canvas/GameOverScreen/ButtonReview:Button.onClick": review_click(),
-            "Canvas/VictoryScreen/ButtonReview:Button.onClick": review_click(),
-        },
+        }, **review_wiring()),
+    }, {"prefab": "QuizOverlays"}]}
+
+
+def custom_list_scene():
+    return {"objects": [{
+        "prefab": "QuizLevel",
+        "set": review_wiring(),
+        "children": [obj("CustomList", components=[{
+            "type": "OWLCustomList",
+            "controller": "@QuizLevel/GameController",
+            "titleLabels": ["@QuizLevel/Canvas/LevelTitle", "@QuizLevel/Canvas/StartScreen/Title"],
+        }])],
     }, {"prefab": "QuizOverlays"}]}
 
 
@@ -550,6 +571,7 @@ def main():
     titles = level_titles(args.root)
     for level in range(1, LEVELS + 1):
         files[os.path.join("assets/scenes", "ZW_Game%d.json" % level)] = dump(scene(level, titles[level - 1]))
+    files[os.path.join("assets/scenes", "ZW_CustomList.json")] = dump(custom_list_scene())
 
     stale = []
     for rel, content in files.items():

@@ -117,12 +117,10 @@ private:
     void fillTextText(zw::GameObject& card, bool first);
     void fillImageSound(zw::GameObject& card, bool first);
     void fillImageImage(zw::GameObject& card, bool first);
-    template <class T> zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list);
 
     void buildBoardOfKind();
     bool pairsRemainInAnyList() const;
     void playOnce(const zw::AudioClipRef& clip) const;
-    std::string highScoreKey() const;
     void storeBetterHighScore();
 
     // A pause with its menu deactivates this object, which drops a level-up or an ending that is

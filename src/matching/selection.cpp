@@ -1,6 +1,7 @@
 // Picking cards, scoring a matched pair, and the sequences that move the game on: the next
 // board, game over when the clock ran out, and victory when the pair set is used up.
 #include "matching/game_controller.h"
+#include "components/controller_helpers.h"
 #include "components/play_sound.h"
 #include "platform/anim/animation.h"
 #include "platform/core/numbers.h"
@@ -131,7 +132,7 @@ Task ELKGameController::LevelUp(float delay) {
 void ELKGameController::storeBetterHighScore() {
     if (score > highScore) {
         highScore = score;
-        prefs().setFloat(highScoreKey(), score);
+        prefs().setFloat(highScoreKey(engine().sceneName()), score);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/ad_config.h"
+#include "components/controller_helpers.h"
 #include "components/player_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
@@ -104,6 +105,7 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .field("keyboardControls", &C::keyboardControls)
         .field("interstitial", &C::interstitial)
         .field("request", &C::request)
+        .field("highScoreName", &C::highScoreName)
         .field("timeFactor", &C::timeFactor)
         .field("handOff", &C::handOff)
         .field("handOffCanvas", &C::handOffCanvas);
@@ -147,13 +149,9 @@ void OWLGameController::Start() {
     if (Settings::isOn(Settings::kMoreTime)) timeFactor *= Settings::kMoreTimeFactor;
     if (Settings::isOn(Settings::kTurnHandOff)) handOff = true;
 
-    highScore = zw::prefs().getFloat(engine().sceneName() + "HighScore", 0);
+    highScore = zw::prefs().getFloat(highScoreStoreKey(), 0);
 
-    if (zw::GameObject* icon = engine().find("TimerIcon")) {
-        timerIcon = icon;
-        if (zw::GameObject* bar = engine().find("TimerIcon/Bar")) timerBar = bar->getComponent<zw::Image>();
-        if (zw::GameObject* label = engine().find("TimerIcon/Text")) timerText = label->getComponent<zw::Text>();
-    }
+    findTimerDisplay(timerIcon, timerBar, timerText);
     if (zw::GameObject* panel = engine().find("PlayersObject")) playersObject = panel;
 
     defaultQuestionsPerGroup = questionsPerGroup;
@@ -323,20 +321,18 @@ void OWLGameController::UpdateTime() {
     if (timerBar) {
         if (timerRunning) {
             const Question* q = currentQuestionRecord();
-            // A question without a positive time limit shows an empty bar rather than dividing by zero.
-            const float full = q ? q->time * timeFactor : 0.0f;
-            timerBar->fillAmount = full > 0 ? timeLeft / full : 0.0f;
+            timerBar->fillAmount = timerFill(timeLeft, q ? q->time * timeFactor : 0.0f);
         } else {
             timerBar->fillAmount = zw::lerp(timerBar->fillAmount, 1.0f, zw::motionStep(zw::Time::deltaTime() * 10));
         }
     }
-    if (timerText) timerText->text = timerRunning ? zw::formatInt(zw::roundToInt(timeLeft)) : std::string();
+    if (timerText) timerText->text = timerRunning ? timerSeconds(timeLeft) : std::string();
 
     if (timeLeft <= 0 && timerRunning) {
         if (!answerHistory.empty()) answerHistory.back().timedOut = true;
         if (Player* player = currentPlayerRecord()) player->lives -= 1;
         Updatelives();
-        if (auto* anim = timerIcon->getComponent<zw::Animation>()) anim->Play();
+        playTimeUpAnimation(timerIcon);
         playSound(soundTimeUp);
         ShowResult(false);
     }
@@ -349,11 +345,15 @@ void OWLGameController::MainMenu() { engine().loadScene(std::string(mainMenuLeve
 
 void OWLGameController::shareScreenShot() {}
 
+std::string OWLGameController::highScoreStoreKey() const {
+    return highScoreKey(highScoreName.empty() ? engine().sceneName() : highScoreName);
+}
+
 std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath) {
     QuestionXmlOptions options;
     options.readFollowup = true;
     options.answerButtons = int(answerObjects.size());
-    if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem;
+    if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
     if (!xmlWebAddress.empty()) questionsFromWeb = questions;
     return std::nullopt;
 }
@@ -368,10 +368,7 @@ OWLGameController::Player* OWLGameController::currentPlayerRecord() {
     return &(*players)[size_t(currentPlayer)];
 }
 
-void OWLGameController::playSound(const zw::AudioClipRef& clip) {
-    if (!soundSource || !clip) return;
-    if (auto* source = soundSource->getComponent<zw::AudioSource>()) source->PlayOneShot(clip);
-}
+void OWLGameController::playSound(const zw::AudioClipRef& clip) { playOneShot(soundSource, clip); }
 
 void OWLGameController::playClip(zw::GameObject* target, const zw::AnimationClipRef& clip, bool queued) {
     if (!target || !clip) return;

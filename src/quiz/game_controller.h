@@ -115,6 +115,9 @@ public:
     bool keyboardControls = false;
     zw::InterstitialHandle interstitial;
     zw::AdRequest request;
+    // The name the high score is kept under; empty: the scene's name. A list that the player
+    // brings keeps its own, so that it never opens a level.
+    std::string highScoreName;
 
     // --- beyond the layout the game started with; each changes nothing at its default ---
     // Every question's time is multiplied by this (the player's "more time" raises it at set-up).
@@ -176,6 +179,7 @@ private:
     bool handOffDue() const;
     void fillScoreTexts(zw::GameObject* canvas);
     void fillPlayersTable(zw::GameObject* canvas);
+    std::string highScoreStoreKey() const;
 
     std::shared_ptr<zw::WebRequest> fetch_;  // the start sequence's pending web request
     bool turnPassed_ = false;                // the last reveal handed the turn to another player

@@ -1,8 +1,8 @@
 // The question cycle: playing order, asking, judging, the result and the move to the next question.
 #include <algorithm>
 
+#include "components/controller_helpers.h"
 #include "platform/core/numbers.h"
-#include "platform/core/random.h"
 #include "quiz/game_controller.h"
 #include "quiz/quiz_ui.h"
 
@@ -31,14 +31,6 @@ void setInteractable(zw::GameObject* o, bool on) {
 // The question panel's button (it opens the larger picture) is enabled only while a picture shows.
 void enableButton(zw::GameObject* o, bool on) {
     if (auto* b = buttonOf(o)) b->setEnabled(on);
-}
-
-template <class T>
-zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list, int& index) {
-    if (!list) return list;
-    const int n = int(list->size());
-    for (index = 0; index < n; ++index) std::swap((*list)[size_t(index)], (*list)[size_t(zw::Random::range(index, n))]);
-    return list;
 }
 
 }  // namespace
