@@ -315,9 +315,10 @@ def game_over_screen():
     return overlay("GameOverScreen", [
         card((0, 0), (580, 820)),
         obj("TextTitle", rect((0, 310), (520, 90)), [text("", 60, CORAL, bold=True)]),
+        # Room above and below each line for larger text.
         obj("ScoreTexts", rect((0, 140), (520, 220)), None, [
-            obj("TextScore", rect((0, 40), (520, 70)), [text("", 46, INK, bold=True)]),
-            obj("TextHighScore", rect((0, -36), (520, 50)), [text("", 32, INK_SOFT)]),
+            obj("TextScore", rect((0, 40), (520, 86)), [text("", 46, INK, bold=True)]),
+            obj("TextHighScore", rect((0, -36), (520, 60)), [text("", 32, INK_SOFT)]),
         ]),
     ] + end_buttons(-60))
 
@@ -336,7 +337,7 @@ def victory_screen():
         # A draw among four players takes two lines.
         obj("TextResult", rect((0, 286), (560, 84)), [text("", 28, INK_SOFT)]),
         obj("ScoreTexts", rect((0, 48), (560, 400)), None, [
-            obj("TextScore", rect((0, 150), (560, 64)), [text("", 46, INK, bold=True)]),
+            obj("TextScore", rect((0, 150), (560, 76)), [text("", 46, INK, bold=True)]),
             obj("TextHighScore", rect((0, 92), (560, 44)), [text("", 30, INK_SOFT)]),
             obj("TextProgress", rect((0, 48), (560, 40)), [text("", 28, INK_SOFT)]),
             obj("Players", rect((0, -100), (520, 230)), None, rows),
