@@ -130,6 +130,7 @@ private:
     bool gameOverUnderway_ = false;
     bool victoryUnderway_ = false;
     void resumeCutSequences();
+    zw::GameObject* wrongPair_[2] = {nullptr, nullptr};  // the cards showing their ✗ until the next pick
 };
 
 }  // namespace Elkwood

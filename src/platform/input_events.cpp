@@ -24,4 +24,9 @@ void applyInputEvent(const InputEvent& e) {
     }
 }
 
+std::array<std::vector<InputEvent>, 2> tapFrames(Vec2 p, bool finger) {
+    if (!finger) return {{{InputEvent::press(p)}, {InputEvent::release(p)}}};
+    return {{{InputEvent::touches(1), InputEvent::press(p)}, {InputEvent::touches(0), InputEvent::release(p)}}};
+}
+
 }  // namespace zw

@@ -3,6 +3,9 @@
 // Every event reaches the context's input device through applyInputEvent(): the ads layer sees
 // keys and primary presses first (ad_overlay.h), so a press on a test interstitial never
 // reaches the game, whoever made it.
+#include <array>
+#include <vector>
+
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 
@@ -39,5 +42,9 @@ struct InputEvent {
 
 // Into the current context's input device.
 void applyInputEvent(const InputEvent& e);
+
+// The input of a tap at a point, frame by frame: down in the first frame, up in the next. With a
+// finger a touch is present while it is down, as on a phone; without, it is the mouse's button.
+std::array<std::vector<InputEvent>, 2> tapFrames(Vec2 point, bool finger);
 
 }  // namespace zw

@@ -4,6 +4,7 @@
 
 #include "ads/ad_config.h"
 #include "components/controller_helpers.h"
+#include "components/player_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/input/input.h"
@@ -104,7 +105,10 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .field("keyboardControls", &C::keyboardControls)
         .field("interstitial", &C::interstitial)
         .field("request", &C::request)
-        .field("highScoreName", &C::highScoreName);
+        .field("highScoreName", &C::highScoreName)
+        .field("timeFactor", &C::timeFactor)
+        .field("handOff", &C::handOff)
+        .field("handOffCanvas", &C::handOffCanvas);
 
     b.op("StartGame", &C::StartGame)
         .op("SetNumberOfPlayers", &C::SetNumberOfPlayers)
@@ -140,8 +144,10 @@ void OWLGameController::Start() {
     zw::Input::setMultiTouchEnabled(false);
     eventSystem = zw::EventSystem::current();
 
-    for (zw::GameObject* screen : {gameOverCanvas, victoryCanvas, largerImageCanvas, xmlLoadErrorCanvas})
+    for (zw::GameObject* screen : {gameOverCanvas, victoryCanvas, largerImageCanvas, xmlLoadErrorCanvas, handOffCanvas})
         if (screen) screen->setActive(false);
+    if (Settings::isOn(Settings::kMoreTime)) timeFactor *= Settings::kMoreTimeFactor;
+    if (Settings::isOn(Settings::kTurnHandOff)) handOff = true;
 
     highScore = zw::prefs().getFloat(highScoreStoreKey(), 0);
 
@@ -266,7 +272,7 @@ void OWLGameController::Update() {
 
     if (progressObject && progressTabObject) {
         zw::Vec2 p = progressObject->anchoredPosition();
-        p.x = zw::lerp(p.x, progressTabSize * (0.5f - float(questionLimitCount)), dt * 10);
+        p.x = zw::lerp(p.x, progressTabSize * (0.5f - float(questionLimitCount)), zw::motionStep(dt * 10));
         progressObject->setAnchoredPosition(p);
     }
 
@@ -274,7 +280,7 @@ void OWLGameController::Update() {
         if (player->nameText && bonusObject && playersObject &&
             bonusObject->position().x != player->nameText->position().x) {
             zw::Vec2 p = playersObject->anchoredPosition();
-            p.x = zw::lerp(p.x, -200.0f * float(currentPlayer) - 100.0f, dt * 10);
+            p.x = zw::lerp(p.x, -200.0f * float(currentPlayer) - 100.0f, zw::motionStep(dt * 10));
             playersObject->setAnchoredPosition(p);
         }
         if (player->score < player->scoreCount) {
@@ -285,11 +291,12 @@ void OWLGameController::Update() {
             zw::GameObject* bar = player->livesBar->gameObject();
             zw::Vec2 size = bar->sizeDelta();
             zw::Vec2 target{player->lives * livesBarWidth, size.y};
-            bar->setSizeDelta(zw::lerp(size, target, dt * 8));
+            bar->setSizeDelta(zw::lerp(size, target, zw::motionStep(dt * 8)));
         }
     }
 
-    if (isGameOver) return;
+    // While the pause screen shows, its own buttons have the keys.
+    if (isGameOver || isPaused) return;
 
     if (!keyboardControls && (zw::Input::GetAxis("Horizontal") != 0 || zw::Input::GetAxis("Vertical") != 0)) {
         keyboardControls = true;
@@ -314,14 +321,15 @@ void OWLGameController::UpdateTime() {
     if (timerBar) {
         if (timerRunning) {
             const Question* q = currentQuestionRecord();
-            timerBar->fillAmount = timerFill(timeLeft, q ? q->time : 0.0f);
+            timerBar->fillAmount = timerFill(timeLeft, q ? q->time * timeFactor : 0.0f);
         } else {
-            timerBar->fillAmount = zw::lerp(timerBar->fillAmount, 1.0f, zw::Time::deltaTime() * 10);
+            timerBar->fillAmount = zw::lerp(timerBar->fillAmount, 1.0f, zw::motionStep(zw::Time::deltaTime() * 10));
         }
     }
     if (timerText) timerText->text = timerRunning ? timerSeconds(timeLeft) : std::string();
 
     if (timeLeft <= 0 && timerRunning) {
+        if (!answerHistory.empty()) answerHistory.back().timedOut = true;
         if (Player* player = currentPlayerRecord()) player->lives -= 1;
         Updatelives();
         playTimeUpAnimation(timerIcon);

@@ -51,17 +51,34 @@ bool Harness::runUntil(const std::function<bool()>& pred, double maxSeconds) {
     return pred();
 }
 
+void Harness::runTap(Vec2 p, bool finger) {
+    mouse_ = p;
+    for (const auto& events : tapFrames(p, finger)) {
+        for (const InputEvent& e : events) loop_.inject(e);
+        frame();
+    }
+}
+
 bool Harness::tapAt(Vec2 p) {
-    press(p);
-    frame();
-    release();
-    frame();
+    runTap(p, false);
     return true;
 }
 
 bool Harness::tap(const std::string& path) {
     auto p = tapPointOf(engine_, path);
-    return p && tapAt(*p);
+    if (p) runTap(*p, false);
+    return bool(p);
+}
+
+bool Harness::touchAt(Vec2 p) {
+    runTap(p, true);
+    return true;
+}
+
+bool Harness::touch(const std::string& path) {
+    auto p = tapPointOf(engine_, path);
+    if (p) runTap(*p, true);
+    return bool(p);
 }
 
 void Harness::press(Vec2 p) {

@@ -42,6 +42,9 @@ public:
     // press in one frame, release in the next. False (and nothing pressed) when no shown object has that path.
     bool tap(const std::string& path);
     bool tapAt(Vec2 point);
+    // The same with a finger: a touch is present while it is down, as on a phone (the runner's tap).
+    bool touch(const std::string& path);
+    bool touchAt(Vec2 point);
     void press(Vec2 point);        // the pointer goes down there for the next frame, and stays down
     void release();                // ... and comes up where it is
     void key(Key k);               // press in one frame, release in the next
@@ -52,6 +55,7 @@ public:
     GameObject* find(const std::string& path) const { return engine_.find(path); }
 
 private:
+    void runTap(Vec2 point, bool finger);
     Engine engine_;  // first: what follows belongs to this context
     float frameTime_;
     HeadlessBackend backend_;

@@ -74,9 +74,8 @@ std::optional<Key> keyNamed(const std::string& n) {
     return std::nullopt;
 }
 
-void ScriptInterpreter::pressAndRelease(Vec2 p) {
-    queued_.push_back({InputEvent::press(p)});
-    queued_.push_back({InputEvent::release(p)});
+void ScriptInterpreter::tap(Vec2 p, bool finger) {
+    for (auto& frame : tapFrames(p, finger)) queued_.push_back(std::move(frame));
 }
 
 ScriptInterpreter::Reply ScriptInterpreter::feed(const std::string& raw) {
@@ -105,13 +104,13 @@ ScriptInterpreter::Reply ScriptInterpreter::feed(const std::string& raw) {
     if (cmd == "tap") {
         auto p = tapPointOf(engine, rest);
         if (!p) return error("no shown object at '" + rest + "'");
-        pressAndRelease(*p);
+        tap(*p, true);
         return {};
     }
     if (cmd == "click") {
         std::vector<double> xy;
         if (!numbers(rest, xy, 2)) return error("click expects X Y in reference pixels");
-        pressAndRelease({float(xy[0]), float(xy[1])});
+        tap({float(xy[0]), float(xy[1])}, false);
         return {};
     }
     if (cmd == "wheel") {

@@ -2,8 +2,8 @@
 // The black-box runner's script language, one command per line.
 //   wait SECONDS      let the game run that long (frame time added up)
 //   frames N          let N frames run
-//   tap OBJECT/PATH   press at the centre of that shown object's drawn rectangle, release a frame later
-//   click X Y         the same at a reference-screen point (720 x 1280, y up)
+//   tap OBJECT/PATH   a finger down at the centre of that shown object's drawn rectangle, up a frame later
+//   click X Y         the mouse's button, the same way, at a reference-screen point (720 x 1280, y up)
 //   wheel X Y STEPS   turn the wheel STEPS notches with the pointer at a reference point, for one frame
 //   key NAME          press a key for one frame: Return, Escape, Space, Up, Down, Left, Right,
 //                     A, D, W, S, PadA, PadB, PadUp, PadDown, PadLeft, PadRight
@@ -61,7 +61,7 @@ public:
 
 private:
     static constexpr double kTimeEpsilon = 1e-6;
-    void pressAndRelease(Vec2 point);
+    void tap(Vec2 point, bool finger);
     MainLoop& loop_;
     std::deque<std::vector<InputEvent>> queued_;  // the input of each coming frame
     long long framesLeft_ = 0;

@@ -52,6 +52,20 @@ const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, b
     return it->second.texture ? &it->second : nullptr;
 }
 
+TextCache::Extent TextCache::measure(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+    Extent e;
+    TTF_Font* font = fonts_.get(pixelSize, bold);
+    if (!font || text.empty()) return e;
+    const std::vector<std::string> lines = breakLines(text, wrapWidth, [&](char32_t cp) { return advanceOf(font, cp); });
+    for (const std::string& line : lines) {
+        int w = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, nullptr) == 0) e.width = std::max(e.width, w);
+    }
+    const int skip = std::max(1, TTF_FontLineSkip(font));
+    e.height = lines.empty() ? 0 : skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(font));
+    return e;
+}
+
 int TextCache::advanceOf(TTF_Font* font, char32_t cp) {
     auto& widths = advances_[font];
     if (auto it = widths.find(cp); it != widths.end()) return it->second;

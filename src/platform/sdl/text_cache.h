@@ -29,6 +29,12 @@ public:
     // White glyphs on transparent, coloured when drawn; wrapWidth <= 0 breaks only at "\n";
     // hAlign 'L', 'C' or 'R' aligns the lines. Null for empty text or no font.
     const Entry* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, char hAlign);
+    // The block that the text's lines take at that size and wrap width, in output pixels,
+    // without drawing it; zero for empty text or no font.
+    struct Extent {
+        int width = 0, height = 0;
+    };
+    Extent measure(const std::string& text, int pixelSize, bool bold, int wrapWidth);
     // Around each drawn frame; now and then the end gives back what was not drawn for a while.
     void beginFrame() { ++frames_; }
     void endFrame();

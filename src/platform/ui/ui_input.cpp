@@ -14,6 +14,7 @@ struct PointerState {
     Vec2 pressPos{};
     bool dragging = false;
     bool held = false;            // a press is going on
+    bool byTouch = false;         // a finger, not a mouse: nothing hovers once it lifts
     long long pressScene = -1;    // the scene load count when it went down
 };
 
@@ -97,6 +98,7 @@ void processPointer(Engine& e) {
         ps = {};
         ps.pressPos = p;
         ps.held = true;
+        ps.byTouch = Input::touchCount() > 0;
         ps.pressScene = e.sceneLoadCount();
         ps.dragScroll = hit ? inParents<ScrollRect>(hit) : nullptr;
         if (over && over->IsInteractable()) {
@@ -122,8 +124,13 @@ void processPointer(Engine& e) {
     }
     if (Input::GetMouseButtonUp(0)) {
         GameObject* pressed = ps.pressedOn.get();
+        const bool byTouch = ps.byTouch;
         ps = {};
-        for (auto* s : e.findComponents<Selectable>(false)) s->pressed = false;
+        for (auto* s : e.findComponents<Selectable>(false)) {
+            s->pressed = false;
+            // A lifted finger points at nothing: the tapped answer must not look chosen next time.
+            if (byTouch) s->hovered = false;
+        }
         if (pressed && over && over->gameObject() == pressed) {
             if (auto* b = dynamic_cast<Button*>(over)) {
                 // Clicking takes the selection away from keyboard play, as a pointer user expects.
