@@ -37,11 +37,18 @@ void dispatch(Component& c, LifecycleStep step) {
 }
 
 void Lifecycle::componentsBelow(const std::vector<GameObject*>& roots, std::vector<Component*>& out) {
-    std::vector<GameObject*> all;
-    for (GameObject* r : roots) r->collectSubtree(all);
-    for (GameObject* o : all)
-        if (o->activeInHierarchy())
-            for (auto& c : o->components()) out.push_back(c.get());
+    // Depth first in tree order; a hidden object's subtree is passed over whole.
+    std::vector<GameObject*> stack;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if ((*it)->activeInHierarchy()) stack.push_back(*it);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components()) out.push_back(c.get());
+        const auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            if ((*it)->activeSelf()) stack.push_back(*it);
+    }
 }
 
 void Lifecycle::awake(Component& c) {
@@ -60,10 +67,13 @@ void Lifecycle::wake(const std::vector<GameObject*>& roots) {
     if (engine_.loading()) return;  // the loader wakes the whole file once it is built
     std::vector<Component*> comps;
     componentsBelow(roots, comps);
+    // A step may hide objects further on; only then is each one checked again.
+    const long long hidings = hidings_;
+    auto stillShown = [&](Component* c) { return hidings_ == hidings || c->gameObject()->activeInHierarchy(); };
     for (Component* c : comps)
-        if (c->gameObject()->activeInHierarchy()) awake(*c);
+        if (stillShown(c)) awake(*c);
     for (Component* c : comps)
-        if (c->enabled() && !c->enabledCalled_ && c->gameObject()->activeInHierarchy()) enable(*c);
+        if (c->enabled() && !c->enabledCalled_ && stillShown(c)) enable(*c);
 }
 
 void Lifecycle::wake(Component& c) {

@@ -55,9 +55,10 @@ void Scheduler::start(Component& owner, Task task) {
 }
 
 void Scheduler::stop(const Component& owner) {
+    bool any = false;
     for (auto& s : sequences_)
-        if (s->owner == &owner) s->dead = true;
-    if (!sweeping_) sweep();
+        if (s->owner == &owner) any = s->dead = true;
+    if (any && !sweeping_) sweep();
 }
 
 int Scheduler::count(const Component& owner) const {
