@@ -52,7 +52,8 @@ public:
     virtual bool openURL(const std::string& url) = 0;
 
     // --- quit ---
-    // The game has quit (Engine::quit) and the loop has ended.
+    // The game has ended (the player closed it, or it quit with Engine::quit): the loop runs no
+    // more frames. A target that cannot close itself (a browser page) shows that it has ended.
     virtual void quit() {}
 };
 

@@ -22,6 +22,8 @@
 //   12. render     if the backend presents frames: the scene is laid out, drawn and shown
 //   13. end        this frame's input edges (went down, came up, wheel, motion) are cleared
 //   14. pacing     the backend waits until the next frame is due
+// A frame after which the game has ended (the player closed it, or it quit) tells the backend
+// (quit) in place of 14, and step() returns false.
 // Structural changes during 5 to 9 (destroy, scene load) wait for 10 and 11. Rendering comes
 // after the load, so a new scene is drawn laid out in the frame that loads it.
 //

@@ -31,7 +31,9 @@ public:
     bool load(const std::string& sceneName);
     void loadText(const std::string& json, const std::string& name = "TestScene");
 
-    void frame();                  // one frame of the fixed frame time
+    // One frame of the fixed frame time. Once the game has quit, no more frames run, as the
+    // runner would have ended.
+    void frame();
     void frameOf(float seconds);   // one frame that lasts this long (a hitch)
     void frames(int n);
     void seconds(double s);        // as many frames as cover s seconds
