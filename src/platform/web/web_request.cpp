@@ -1,7 +1,5 @@
 #include "platform/web/web_request.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -9,10 +7,12 @@
 #include <vector>
 
 #include "platform/core/frame_hooks.h"
+#include "platform/web/curl_library.h"
 
 namespace zw {
 
 struct WebRequest::Transfer {
+    const CurlLibrary& curl;
     CURL* easy = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string statusLine;  // of the last response (redirects replace it)
@@ -21,8 +21,9 @@ struct WebRequest::Transfer {
     std::string* body = nullptr;
     std::size_t maxBody = 0;
 
+    explicit Transfer(const CurlLibrary& library) : curl(library) {}
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl.easy_cleanup(easy);
     }
 };
 
@@ -65,19 +66,19 @@ std::string statusLineOf(std::string line) {
 }
 
 // Returns the scheme of `url` in lower case, or empty if it is not a well-formed address.
-std::string schemeOf(const std::string& url) {
-    CURLU* u = curl_url();
+std::string schemeOf(const CurlLibrary& curl, const std::string& url) {
+    CURLU* u = curl.url();
     if (!u) return {};
     std::string scheme;
     char* part = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+    if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl.url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
         scheme = part;
         std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });
     }
-    curl_free(part);
-    curl_url_cleanup(u);
+    curl.free(part);
+    curl.url_cleanup(u);
     return scheme;
 }
 
@@ -86,6 +87,7 @@ std::string schemeOf(const std::string& url) {
 // Owns the multi handle and advances every pending transfer once per frame, through a frame hook
 // that exists only while something is pending. Never destroyed: requests may outlive statics.
 struct WebDriver {
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     int hookId = 0;
     std::size_t active = 0;
@@ -95,13 +97,12 @@ struct WebDriver {
         return *driver;
     }
 
-    WebDriver() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
-    }
-
     bool add(WebRequest& r) {
-        if (!multi || curl_multi_add_handle(multi, r.transfer_->easy) != CURLM_OK) return false;
+        if (!multi) {
+            curl = &r.transfer_->curl;
+            multi = curl->multi_init();
+        }
+        if (!multi || curl->multi_add_handle(multi, r.transfer_->easy) != CURLM_OK) return false;
         r.transfer_->inMulti = true;
         ++active;
         if (!hookId) hookId = addFrameHook([this] { poll(); });
@@ -110,7 +111,7 @@ struct WebDriver {
 
     void remove(WebRequest& r) {
         if (!r.transfer_ || !r.transfer_->inMulti) return;
-        curl_multi_remove_handle(multi, r.transfer_->easy);
+        curl->multi_remove_handle(multi, r.transfer_->easy);
         r.transfer_->inMulti = false;
         if (--active == 0 && hookId) {
             removeFrameHook(hookId);
@@ -120,13 +121,13 @@ struct WebDriver {
 
     void poll() {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl->multi_perform(multi, &running);
         std::vector<std::pair<WebRequest*, CURLcode>> finished;
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* m = curl->multi_info_read(multi, &left)) {
             if (m->msg != CURLMSG_DONE) continue;
             char* owner = nullptr;
-            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &owner);
+            curl->easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &owner);
             finished.emplace_back(reinterpret_cast<WebRequest*>(owner), m->data.result);
         }
         // Settle every result before any callback runs: a callback may drop or start requests.
@@ -160,10 +161,10 @@ struct WebDriver {
     static void complete(WebRequest& r, CURLcode code) {
         WebRequest::Transfer& t = *r.transfer_;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        t.curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status_ = status;
         std::string detail = t.errorBuffer;
-        std::string reason = curl_easy_strerror(code);
+        std::string reason = t.curl.easy_strerror(code);
         auto withDetail = [&](std::string text) {
             if (!detail.empty() && detail != reason) text += " (" + detail + ")";
             return text;
@@ -201,41 +202,44 @@ std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebOpt
 
 void WebRequest::start() {
     WebDriver& driver = WebDriver::instance();
-    std::string scheme = schemeOf(url_);
+    std::string why;
+    const CurlLibrary* curl = CurlLibrary::get(why);
+    if (!curl) return finish("Failed to fetch: " + why);
+    std::string scheme = schemeOf(*curl, url_);
     if (scheme.empty()) return finish("Failed to fetch: \"" + url_ + "\" is not a well-formed web address");
     if (scheme != "http" && scheme != "https")
         return finish("Failed to fetch: the scheme \"" + scheme + "\" is not supported (only http and https)");
 
-    transfer_ = std::make_unique<Transfer>();
+    transfer_ = std::make_unique<Transfer>(*curl);
     Transfer& t = *transfer_;
-    t.easy = curl_easy_init();
+    t.easy = curl->easy_init();
     if (!t.easy) return finish("Failed to fetch: cannot start a transfer");
     t.body = &body_;
     t.maxBody = options_.maxBodyBytes;
 
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+    curl->easy_setopt(e, CURLOPT_URL, url_.c_str());
+    curl->easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
+    curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
     if (options_.stallTimeoutSeconds > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options_.stallTimeoutSeconds);
+        curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options_.stallTimeoutSeconds);
     }
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "ZWQuiz");
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, WebDriver::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WebDriver::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));
+    curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl->easy_setopt(e, CURLOPT_USERAGENT, "ZWQuiz");
+    curl->easy_setopt(e, CURLOPT_HEADERFUNCTION, WebDriver::onHeader);
+    curl->easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, WebDriver::onBody);
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, &t);
 
     if (!driver.add(*this)) finish("Failed to fetch: cannot start a transfer");
 }
