@@ -89,7 +89,8 @@ const SceneRenderer::TextTexture* SceneRenderer::textTexture(const std::string& 
     if (it == texts_.end()) {
         TextTexture entry;
         if (TTF_Font* font = fonts_.get(pixelSize, bold)) {
-            if (SDL_Surface* s = renderLines(font, text, wrapWidth, hAlign)) {
+            Advances& advances = advances_[pixelSize * 2 + (bold ? 1 : 0)];
+            if (SDL_Surface* s = renderLines(font, advances, text, wrapWidth, hAlign)) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 entry.w = s->w;
                 entry.h = s->h;
@@ -107,8 +108,7 @@ const SceneRenderer::TextTexture* SceneRenderer::textTexture(const std::string& 
     return it->second.texture ? &it->second : nullptr;
 }
 
-int SceneRenderer::advanceOf(TTF_Font* font, char32_t cp) {
-    auto& widths = advances_[font];
+int SceneRenderer::advanceOf(TTF_Font* font, Advances& widths, char32_t cp) {
     if (auto it = widths.find(cp); it != widths.end()) return it->second;
     int w = 0;
     if (TTF_SizeUTF8(font, utf8Of(cp).c_str(), &w, nullptr) != 0) w = 0;
@@ -116,9 +116,10 @@ int SceneRenderer::advanceOf(TTF_Font* font, char32_t cp) {
     return w;
 }
 
-SDL_Surface* SceneRenderer::renderLines(TTF_Font* font, const std::string& text, int wrapWidth, char hAlign) {
+SDL_Surface* SceneRenderer::renderLines(TTF_Font* font, Advances& advances, const std::string& text, int wrapWidth,
+                                        char hAlign) {
     std::vector<std::string> lines =
-        breakLines(text, wrapWidth, [&](char32_t cp) { return advanceOf(font, cp); });
+        breakLines(text, wrapWidth, [&](char32_t cp) { return advanceOf(font, advances, cp); });
     if (lines.empty()) return nullptr;
     std::vector<SDL_Surface*> parts;
     parts.reserve(lines.size());

@@ -59,9 +59,10 @@ private:
     void drawAds(Frame& f);
     // A label's texture: white glyphs, coloured when drawn. Null for empty text or no font.
     const TextTexture* textTexture(const std::string& text, int pixelSize, bool bold, int wrapWidth, char hAlign);
+    using Advances = std::unordered_map<char32_t, int>;  // of one face at one size
     // The text broken into lines (wrapWidth <= 0: only at "\n"), each aligned in one surface.
-    SDL_Surface* renderLines(TTF_Font* font, const std::string& text, int wrapWidth, char hAlign);
-    int advanceOf(TTF_Font* font, char32_t cp);  // measured once per code point and font
+    SDL_Surface* renderLines(TTF_Font* font, Advances& advances, const std::string& text, int wrapWidth, char hAlign);
+    int advanceOf(TTF_Font* font, Advances& advances, char32_t cp);  // measured once per code point
     SDL_Texture* spriteTexture(const std::string& file);
     void sweepTextCache();
 
@@ -69,7 +70,7 @@ private:
     FontLibrary fonts_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;
-    std::unordered_map<TTF_Font*, std::unordered_map<char32_t, int>> advances_;
+    std::unordered_map<int, Advances> advances_;  // by pixel size * 2 + bold
     long long drawCount_ = 0;
     int textBuilds_ = 0;
 };
