@@ -7,9 +7,10 @@ Builds the release preset's bench target (the game and the bare programs of benc
 unless --no-build, and prints, for each benchmark, the game's figure, the bare figure and
 their ratio:
 
-  startup  cold start to the first start-menu frame (process start to exit, one frame),
-           against bare_first_frame (SDL2 + SDL2_ttf only, the same font file, face and size,
-           one frame); on SDL's offscreen driver and in a window under Xvfb.
+  startup  cold start to the first start-menu frame (from spawn to the line each program
+           writes once its first frame is presented; also to the process's end), against
+           bare_first_frame (SDL2 + SDL2_ttf only, the same font file, face and size, one
+           frame); on SDL's offscreen driver and in a window under Xvfb.
   cpu      CPU time per second of wall time over --seconds in a window under Xvfb, for the
            still level list and the animated start menu, against bare_idle_loop (vsync and a
            16 ms delay per frame).
@@ -159,23 +160,45 @@ def print_row(name, game, bare, unit, ratio_note=""):
 
 # ---------------------------------------------------------------- startup
 
+def first_frame(r, argv, env, script=None):
+    """Seconds from spawn to the first line on standard output (the first frame is out), and to exit."""
+    start = time.perf_counter()
+    p = r.popen(argv, env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if script:
+        p.stdin.write(script.encode())
+    p.stdin.close()
+    line = p.stdout.readline()
+    shown = time.perf_counter() - start
+    p.stdout.read()
+    _, status, _ = os.wait4(p.pid, 0)
+    done = time.perf_counter() - start
+    if not line or os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError(f"{argv[0]} showed no frame or failed")
+    return shown, done
+
+
 def bench_startup(r, displays):
     font = find_font()
     bare = [r.bench_dir / "bare_first_frame", font, TRADITIONAL_CHINESE_FACE, TITLE_PIXELS, TITLE_TEXT]
-    game = r.game_argv("--scene", START_MENU, "--frames", "1")
-    print(f"cold start to the first frame (median of {r.args.startup_runs}, ms)")
+    # The runner's script: one frame, then a dump line once it is presented; then the script ends.
+    game = r.game_argv("--scene", START_MENU, "--script", "-")
+    script = "frames 1\ndump -\n"
+    print(f"cold start to the first frame, and to the end of the process after it (median of "
+          f"{r.args.startup_runs}, ms)")
     results = {}
     for name, env in displays:
         env = {**env, "ZW_FONT": font}
         for _ in range(2):  # warm the page cache for both
-            r.timed(bare, env)
-            r.timed(game, env)
+            first_frame(r, bare, env)
+            first_frame(r, game, env, script)
         times = {"bare": [], "game": []}
         for _ in range(r.args.startup_runs):
-            times["bare"].append(r.timed(bare, env)[0])
-            times["game"].append(r.timed(game, env)[0])
-        g, b = median(times["game"]) * 1000, median(times["bare"]) * 1000
-        results[name] = print_row(name, g, b, "ms")
+            times["bare"].append(first_frame(r, bare, env))
+            times["game"].append(first_frame(r, game, env, script))
+        for k, what in enumerate(["first frame", "process end"]):
+            g = median([t[k] for t in times["game"]]) * 1000
+            b = median([t[k] for t in times["bare"]]) * 1000
+            results[f"{name} {what}"] = print_row(f"{name}: to the {what}", g, b, "ms")
     return results
 
 

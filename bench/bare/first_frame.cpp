@@ -1,6 +1,7 @@
 // The fair bare counterpart of the game's cold start: SDL2 and SDL2_ttf only. It opens the same
 // kind of window and renderer as the game, opens one font face at one size, draws one line of
-// text into one frame, presents it and exits, tearing everything down as the game does.
+// text into one frame, presents it, says so with a line on standard output and exits, tearing
+// everything down as the game does.
 //
 //   bare_first_frame FONT_FILE FACE_INDEX PIXEL_SIZE [TEXT]
 #include <SDL.h>
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
     SDL_Rect dst{20, 100, s->w, s->h};
     SDL_RenderCopy(r, t, nullptr, &dst);
     SDL_RenderPresent(r);
+    // The frame is out: the line tells the benchmark so, before the teardown.
+    std::puts("frame");
+    std::fflush(stdout);
     SDL_DestroyTexture(t);
     SDL_FreeSurface(s);
     TTF_CloseFont(font);
