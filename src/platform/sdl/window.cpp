@@ -42,8 +42,6 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
         SDL_Quit();
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        logWarning(std::string("Game controllers are not available: ") + SDL_GetError());
     int w, h;
     defaultSize(w, h);
     std::unique_ptr<Window> win(new Window());
@@ -111,6 +109,13 @@ bool Window::pumpEvents() {
 void Window::present(Engine& engine) {
     scene_->draw(engine, viewport());
     SDL_RenderPresent(renderer_);
+    if (!controllersStarted_) {
+        // Started after the first frame, which need not wait for the device scan: controllers
+        // already plugged in arrive as added devices with the next events.
+        controllersStarted_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            logWarning(std::string("Game controllers are not available: ") + SDL_GetError());
+    }
     if (!vsync_) {
         // Without vsync, keep to about 60 frames a second rather than spinning.
         const Uint64 freq = SDL_GetPerformanceFrequency();

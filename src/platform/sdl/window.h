@@ -35,6 +35,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     bool vsync_ = false;
+    bool controllersStarted_ = false;
     unsigned long long lastPresent_ = 0;
 };
 
