@@ -1,6 +1,6 @@
 // The bare counterpart of loading a question list: libxml2 only. Parses the file and walks it
 // the way a question-list reader must (every "record" element at any depth in document order,
-// each child's name and text content, each answer's first attribute), then frees the tree.
+// each child's name and text content, each answer's first attribute).
 // Prints one line of JSON: the records seen, the milliseconds of parse and walk, and the bytes
 // of question, follow-up and answer text, which is what a loaded list has to keep.
 //
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     }
     Totals t;
     walk(xmlDocGetRootElement(doc), t);
-    xmlFreeDoc(doc);
+    // The tree is kept to the end of the process, as a loaded list keeps what it read.
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("{\"records\": %ld, \"ms\": %.3f, \"textBytes\": %ld, \"otherBytes\": %ld}\n", t.records, ms,
                 t.textBytes, t.otherBytes);
