@@ -131,17 +131,17 @@ class Xvfb:
     def __init__(self, runner):
         if not shutil.which("Xvfb"):
             raise SystemExit("Xvfb not found: install Debian's xvfb (tools/install-packages.sh does)")
-        for n in range(90, 200):
-            if not Path(f"/tmp/.X11-unix/X{n}").exists() and not Path(f"/tmp/.X{n}-lock").exists():
-                break
-        self.display = f":{n}"
-        self.proc = runner.popen(["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if Path(f"/tmp/.X11-unix/X{n}").exists():
-                return
-            time.sleep(0.05)
-        raise SystemExit("Xvfb did not start")
+        # Xvfb picks a free display itself and writes its number to the pipe once it is ready.
+        ready, write_end = os.pipe()
+        self.proc = runner.popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                  "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(ready) as f:
+            number = f.readline().strip()
+        if not number:
+            raise SystemExit("Xvfb did not start")
+        self.display = f":{number}"
 
     def env(self):
         return {"DISPLAY": self.display, "SDL_VIDEODRIVER": "x11"}
