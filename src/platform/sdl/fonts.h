@@ -2,6 +2,7 @@
 // The game's font, Noto Sans CJK TC (face 3 of Debian's NotoSansCJK .ttc files), opened with
 // SDL_ttf at the sizes that labels ask for. The file is found without fontconfig: ZW_FONT from
 // the environment, the asset folder's fonts/, the usual system font folders, then a search of them.
+#include <memory>
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -44,6 +45,30 @@ private:
     Face faces_[2];  // regular, bold
     bool reportedFailure_ = false;
     int facesOpened_ = 0;
+};
+
+// Asks the faces that labels are drawn with (regular and bold) whether they have a character.
+// Starts SDL_ttf for as long as it lives when nothing else has.
+class GlyphCoverage {
+public:
+    GlyphCoverage();
+    ~GlyphCoverage();
+    GlyphCoverage(const GlyphCoverage&) = delete;
+    GlyphCoverage& operator=(const GlyphCoverage&) = delete;
+
+    // False when no font could be opened: then nothing can be asked.
+    bool available() const { return regular_ && bold_; }
+    // The font file that is asked.
+    std::string fontFile() const { return findFontFace(false).file; }
+    // Both faces have a glyph for the code point. Line breaks and tabs are never drawn as glyphs
+    // and always count as drawable.
+    bool canDraw(char32_t cp) const;
+
+private:
+    bool startedTtf_ = false;
+    std::unique_ptr<FontLibrary> fonts_;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
 };
 
 }  // namespace zw

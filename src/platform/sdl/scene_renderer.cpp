@@ -52,6 +52,7 @@ float normalizedDegrees(float d) {
 
 struct SceneRenderer::Frame {
     Viewport view;
+    float textScale = 1;
     std::unordered_map<const Graphic*, const Selectable*> tints;
     const GameObject* selected = nullptr;
     std::optional<SDL_Rect> clip;
@@ -89,8 +90,7 @@ const SceneRenderer::TextTexture* SceneRenderer::textTexture(const std::string& 
     if (it == texts_.end()) {
         TextTexture entry;
         if (TTF_Font* font = fonts_.get(pixelSize, bold)) {
-            Advances& advances = advances_[pixelSize * 2 + (bold ? 1 : 0)];
-            if (SDL_Surface* s = renderLines(font, advances, text, wrapWidth, hAlign)) {
+            if (SDL_Surface* s = renderLines(font, advancesAt(pixelSize, bold), text, wrapWidth, hAlign)) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 entry.w = s->w;
                 entry.h = s->h;
@@ -316,6 +316,7 @@ void SceneRenderer::draw(Engine& engine, const Viewport& view) {
     layoutScene(engine);
     Frame f;
     f.view = view;
+    f.textScale = engine.textScale();
     for (auto* s : engine.findComponents<Selectable>(false))
         if (s->targetGraphic) f.tints[s->targetGraphic] = s;
     if (auto* es = EventSystem::current()) f.selected = es->currentSelectedGameObject();
@@ -428,7 +429,7 @@ void SceneRenderer::drawText(const Text& t, Frame& f) {
     if (color.a <= 0) return;
     Rect lr = o.localRect();
     char h = horizontalOf(t.alignment), v = verticalOf(t.alignment);
-    int px = int(std::lround(t.fontSize * f.view.scale));
+    int px = labelPixelSize(t, f.view.scale, f.textScale);
     int wrap = t.wrap ? std::max(1, int(std::lround(lr.w * f.view.scale))) : 0;
     const TextTexture* tt = textTexture(t.text, px, t.bold, wrap, h);
     if (!tt) return;
