@@ -1,0 +1,103 @@
+// The page around the game's module: the Module settings, the history trap that turns the
+// back gesture into the game's back key, leaving the page when the game quits, the service
+// worker, and window.zwquiz, through which tests (and the curious) talk to the game.
+"use strict";
+
+var Module = (() => {
+  const canvas = document.getElementById("canvas");
+  const status = document.getElementById("status");
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  canvas.addEventListener("webglcontextlost", (e) => {
+    e.preventDefault();
+    status.textContent = "畫面已中斷，請重新載入頁面";
+    status.style.display = "";
+  });
+
+  let readyResolve;
+  const ready = new Promise((resolve) => (readyResolve = resolve));
+  const waiting = new Map();
+
+  window.zwquiz = {
+    // Resolves once the game runs.
+    ready,
+    // Runs one line of the runner's script (README, "Black-box runner") and resolves to what
+    // it printed ("dump -": the dump as a JSON text); rejects with the script error.
+    command(line) {
+      return ready.then(() => new Promise((resolve, reject) => {
+        const id = Module.ccall("zw_command", "number", ["string"], [String(line)]);
+        waiting.set(id, { resolve, reject });
+      }));
+    },
+    // Where a tap on a shown object lands, in CSS pixels of the page, or null.
+    tapPoint(path) {
+      const answer = Module.ccall("zw_tap_point", "string", ["string"], [String(path)]);
+      if (!answer) return null;
+      const [x, y] = answer.split(" ").map(Number);
+      return { x, y };
+    },
+  };
+
+  // The back gesture: an extra history entry above the page, put there at the player's first
+  // touch, click or key (browsers skip entries that a page adds without one). Going back takes
+  // it off; the game gets a back key, and the entry goes back at the next touch.
+  let trapped = history.state && history.state.zwTrap;
+  let leaving = false;
+  const arm = () => {
+    if (trapped || leaving) return;
+    history.pushState({ zwTrap: true }, "");
+    trapped = true;
+  };
+  for (const type of ["pointerdown", "touchstart", "keydown"]) window.addEventListener(type, arm, true);
+  window.addEventListener("popstate", (e) => {
+    if (leaving || (e.state && e.state.zwTrap)) return;
+    trapped = false;
+    if (Module._zw_back_key) Module._zw_back_key();
+  });
+  // A page that the browser brings back from its back-forward cache after the game quit starts
+  // afresh, rather than showing a game that has stopped.
+  window.addEventListener("pageshow", (e) => {
+    if (e.persisted && leaving) location.reload();
+  });
+
+  // Offline play: the service worker keeps the game; a new build's worker takes over at once,
+  // and the page then reloads once to run it.
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    const hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (hadWorker && !leaving) location.reload();
+    });
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("No offline play:", e.message));
+    });
+  }
+
+  return {
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => {
+      if (text) status.textContent = "載入中… " + (text.match(/\d+\/\d+/) ? text.replace(/^.*\((\d+)\/(\d+)\).*$/, (m, a, b) => Math.round((100 * a) / b) + "%") : "");
+    },
+    onRuntimeInitialized: () => {
+      status.style.display = "none";
+      readyResolve();
+    },
+    zwCommandDone: (id, ok, reply) => {
+      const w = waiting.get(id);
+      if (!w) return;
+      waiting.delete(id);
+      if (ok) w.resolve(reply);
+      else w.reject(new Error(reply));
+    },
+    // Quitting in a browser: close the window where the browser allows it (an installed app),
+    // else go back to the page before the game, else to an empty page. Never a frozen page.
+    zwLeave: () => {
+      leaving = true;
+      window.close();
+      setTimeout(() => {
+        if (history.length > (trapped ? 2 : 1)) history.go(trapped ? -2 : -1);
+        else location.replace("about:blank");
+      }, 100);
+    },
+  };
+})();
