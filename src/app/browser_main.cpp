@@ -9,6 +9,10 @@
 //                        (empty when there is no such object), so tests can tap it with real
 //                        touch events
 //   zw_back_key()        the back gesture (platform/browser/browser.h)
+//
+// The page's address may carry runner options as query parameters, which page.js hands to
+// main() as arguments: ?scene=NAME, ?set=[OBJECT/PATH:]Component.field=VALUE, ?pref=KEY=VALUE
+// and ?seed=N (each as often as the option allows), for tests and for trying a level directly.
 #include <emscripten.h>
 
 #include <chrono>
@@ -18,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/runner_options.h"
 #include "app/runner_script.h"
 #include "platform/audio/audio.h"
 #include "platform/browser/browser.h"
@@ -146,7 +151,13 @@ EMSCRIPTEN_KEEPALIVE const char* zw_tap_point(const char* path) {
 }
 }
 
-int main() {
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = zw::parseOptions(argc, argv, error);
+    if (!options) {
+        zw::logError("The page's options are not understood (" + error + "); starting the game without them");
+        options.emplace();
+    }
     auto* game = new Game;  // lives as long as the page
     std::string why;
     game->window = zw::Window::open("ZW Quiz", why);
@@ -157,11 +168,19 @@ int main() {
     auto store = std::make_unique<zw::FilePrefs>(zw::defaultStorePath());
     store->onCommitted(zw::flushStore);
     zw::setPrefs(std::move(store));
-    zw::Random::seed(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (auto& [key, value] : options->prefs) zw::prefs().setFloat(key, value);
+    zw::Random::seed(options->seed ? *options->seed
+                                   : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (auto device = zw::OpenAlOutput::open()) zw::setAudioOutput(std::move(device));
     zw::AdOverlay::install();
     game->engine = std::make_unique<zw::Engine>();
-    game->engine->loadScene("ZW_StartMenu");
+    game->engine->overrides = options->sets;
+    std::string scene = options->scene.empty() ? "ZW_StartMenu" : options->scene;
+    if (!game->engine->sceneExists(scene)) {
+        zw::logError("There is no scene " + scene + "; starting the start menu");
+        scene = "ZW_StartMenu";
+    }
+    game->engine->loadScene(scene);
     zw::InputDevice::reset();
     g_game = game;
     zw::runBrowserLoop([game](float dt) { game->frame(dt); });

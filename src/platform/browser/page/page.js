@@ -71,8 +71,14 @@ var Module = (() => {
     });
   }
 
+  // Runner options from the address (?scene=ZW_Game1&set=...): see src/app/browser_main.cpp.
+  const args = [];
+  for (const [key, value] of new URLSearchParams(location.search))
+    if (["scene", "set", "pref", "seed"].includes(key)) args.push("--" + key, value);
+
   return {
     canvas,
+    arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
