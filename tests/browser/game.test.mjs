@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { dump, launchBrowser, labelled, openGame, shown, startServer, tap, waitFor } from "./phone.mjs";
+import { dump, launchBrowser, labelled, openGame, phone, shown, startServer, tap, waitFor } from "./phone.mjs";
 
 const root = process.env.ZW_ROOT;
 let browser;
@@ -38,6 +38,21 @@ test("the start menu comes up with no console error; a tap on 開始問答 opens
   d = await waitFor(page, (x) => x.scene === "ZW_StartMenu", "the start menu after going back");
   assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
   assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test("離開 leaves the game for the page before it, never a stopped page", async () => {
+  const context = await browser.createBrowserContext();
+  const before = `${server.url}lists/web-list.xml`;
+  const page = await context.newPage();
+  await page.goto(before);
+  await page.emulate(phone);
+  await page.goto(server.url, { waitUntil: "load" });
+  await page.evaluate(() => zwquiz.ready);
+  const d = await waitFor(page, (x) => x.scene === "ZW_StartMenu" && labelled(x, "離開"), "the start menu");
+  await tap(page, labelled(d, "離開"));
+  for (let i = 0; i < 100 && page.url() !== before; i++) await new Promise((r) => setTimeout(r, 100));
+  assert.equal(page.url(), before);
   await context.close();
 });
 

@@ -80,7 +80,8 @@ var Module = (() => {
     canvas,
     arguments: args,
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // The game's log: its errors are the console's errors, the rest its warnings.
+    printErr: (text) => (text.startsWith("[error]") ? console.error(text) : console.warn(text)),
     setStatus: (text) => {
       if (text) status.textContent = "載入中… " + (text.match(/\d+\/\d+/) ? text.replace(/^.*\((\d+)\/(\d+)\).*$/, (m, a, b) => Math.round((100 * a) / b) + "%") : "");
     },
