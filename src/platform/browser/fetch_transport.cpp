@@ -195,10 +195,7 @@ WebRequest::~WebRequest() {
 }
 
 void WebRequest::start() {
-    std::string scheme = schemeOf(url_);
-    if (scheme.empty()) return finish("Failed to fetch: \"" + url_ + "\" is not a well-formed web address");
-    if (scheme != "http" && scheme != "https")
-        return finish("Failed to fetch: the scheme \"" + scheme + "\" is not supported (only http and https)");
+    if (std::string refused = refusedAddress(url_, schemeOf(url_)); !refused.empty()) return finish(std::move(refused));
     transfer_ = std::make_unique<Transfer>();
     transfer_->id = zw_fetch_start(url_.c_str(), double(options_.maxBodyBytes), double(options_.connectTimeoutMs),
                                    options_.stallTimeoutSeconds > 0 ? options_.stallTimeoutSeconds * 1000.0 : 0.0);

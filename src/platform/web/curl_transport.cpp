@@ -160,10 +160,7 @@ WebRequest::~WebRequest() {
 
 void WebRequest::start() {
     WebDriver& driver = WebDriver::instance();
-    std::string scheme = schemeOf(url_);
-    if (scheme.empty()) return finish("Failed to fetch: \"" + url_ + "\" is not a well-formed web address");
-    if (scheme != "http" && scheme != "https")
-        return finish("Failed to fetch: the scheme \"" + scheme + "\" is not supported (only http and https)");
+    if (std::string refused = refusedAddress(url_, schemeOf(url_)); !refused.empty()) return finish(std::move(refused));
 
     transfer_ = std::make_unique<Transfer>();
     Transfer& t = *transfer_;

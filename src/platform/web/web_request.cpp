@@ -41,6 +41,13 @@ std::string statusLineOf(std::string line) {
     return line;
 }
 
+std::string refusedAddress(const std::string& url, const std::string& scheme) {
+    if (scheme.empty()) return "Failed to fetch: \"" + url + "\" is not a well-formed web address";
+    if (scheme != "http" && scheme != "https")
+        return "Failed to fetch: the scheme \"" + scheme + "\" is not supported (only http and https)";
+    return {};
+}
+
 std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebOptions& options) {
     std::shared_ptr<WebRequest> request(new WebRequest(url, options));
     request->start();

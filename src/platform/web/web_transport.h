@@ -16,4 +16,8 @@ const char* httpReasonPhrase(long code);
 // sends) gets the usual one for its code.
 std::string statusLineOf(std::string line);
 
+// The error for an address that is not fetched: no scheme (not a well-formed address) or one
+// other than http and https. Empty when `scheme` (lower case) is http or https.
+std::string refusedAddress(const std::string& url, const std::string& scheme);
+
 }  // namespace zw
