@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     }
     auto* game = new Game;  // lives as long as the page
     std::string why;
-    game->window = zw::Window::open("ZW Quiz", why);
+    game->window = zw::Window::open("ZW 問答", why);  // the tab's title
     if (!game->window) {
         zw::logError("The game cannot draw on this page (" + why + ")");
         return 1;

@@ -3,6 +3,7 @@
 // offline start, and question lists from the page's own site.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
@@ -37,6 +38,7 @@ test("the start menu comes up with no console error; a tap on 開始問答 opens
   await page.goBack();  // the back gesture: the page stays, the game gets its back key
   d = await waitFor(page, (x) => x.scene === "ZW_StartMenu", "the start menu after going back");
   assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
+  assert.equal(await page.title(), "ZW 問答");
   assert.deepEqual(page.problems, []);
   await context.close();
 });
@@ -127,18 +129,58 @@ test("a question list from the page's own site plays; a missing one shows the 40
   await context.close();
 });
 
-test("after the first visit the game starts with the network cut", async () => {
-  const own = await startServer();
-  const context = await browser.createBrowserContext();
-  const page = await openGame(context, own.url);
+// Waits until the service worker controls the page.
+async function controlled(page) {
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller)
       await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
   });
+}
+
+test("after the first visit the game starts with the network cut", async () => {
+  const own = await startServer();
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, own.url);
+  await controlled(page);
   await own.stop();  // the network is gone: nothing answers on that port any more
   await page.reload({ waitUntil: "load" });
   await page.evaluate(() => zwquiz.ready);
   await waitFor(page, (x) => x.scene === "ZW_StartMenu" && labelled(x, "開始問答"), "the start menu offline");
   await context.close();
+});
+
+test("a new build replaces the cached one on the next visit", async () => {
+  // A copy of the site that becomes a "new build": a mark on its page, and another worker.
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "zwquiz-site-"));
+  fs.cpSync(process.env.ZW_SITE, copy, { recursive: true });
+  const own = await startServer({ "/": copy });
+  try {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, own.url);
+    await controlled(page);
+    const edit = (file, from, to) => {
+      const text = fs.readFileSync(path.join(copy, file), "utf8");
+      assert.ok(text.includes(from), `${file} has ${from}`);
+      fs.writeFileSync(path.join(copy, file), text.replace(from, to));
+    };
+    edit("index.html", '<div id="status">', '<div id="status" data-build="2">');
+    edit("sw.js", 'const BUILD = "', 'const BUILD = "2');
+    await page.reload({ waitUntil: "load" });  // still the cached build; the new worker installs meanwhile
+    const end = Date.now() + 20000;
+    const build = () => page.evaluate(() => document.getElementById("status").dataset.build || "").catch(() => "");
+    let seen = "";
+    while (Date.now() < end && (seen = await build()) !== "2") await new Promise((r) => setTimeout(r, 200));
+    assert.equal(seen, "2", "the page of the new build");
+    const caches = await page.evaluate(() => caches.keys());
+    assert.equal(caches.length, 1, `one build in the cache: ${caches}`);
+    await own.stop();  // offline now, the cache holds the new build
+    await page.reload({ waitUntil: "load" });
+    assert.equal(await build(), "2");
+    await page.evaluate(() => zwquiz.ready);
+    await context.close();
+  } finally {
+    await own.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
 });

@@ -27,9 +27,10 @@ export async function startServer(mounts = {}) {
     child.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
   });
   const url = line.match(/http:\/\/\S+/)[0];
+  let stopped = null;
   return {
     url,
-    stop: () => new Promise((resolve) => { child.once("exit", resolve); child.kill(); }),
+    stop: () => stopped || (stopped = new Promise((resolve) => { child.once("exit", resolve); child.kill(); })),
   };
 }
 
