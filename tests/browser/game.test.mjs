@@ -166,6 +166,7 @@ test("a new build replaces the cached one on the next visit", async () => {
     };
     edit("index.html", '<div id="status">', '<div id="status" data-build="2">');
     edit("sw.js", 'const BUILD = "', 'const BUILD = "2');
+    edit("page.js", 'const zwBuild = "', 'const zwBuild = "2');
     await page.reload({ waitUntil: "load" });  // still the cached build; the new worker installs meanwhile
     const end = Date.now() + 20000;
     const build = () => page.evaluate(() => document.getElementById("status").dataset.build || "").catch(() => "");

@@ -2,7 +2,8 @@
 """Completes the web page in SITE_DIR, next to the module and asset package that the build
 put there: copies the page (src/platform/browser/page/), writes the app manifest, makes the
 icons with ImageMagick and writes the service worker with the list of files to cache and a
-hash of their contents, so that every new build has a new service worker and cache.
+hash of their contents (the build, also written into page.js), so that every new build has a
+new service worker and cache.
 
   make-site.py SOURCE_DIR SITE_DIR FONT
 
@@ -45,8 +46,10 @@ def main():
         if not (site / name).is_file():
             sys.exit(f"make-site: {site / name} is missing (build the zwquiz target first)")
     for f in page.iterdir():
-        if f.name != "sw.js":
+        if f.name not in ("sw.js", "page.js"):
             shutil.copyfile(f, site / f.name)
+    script = (page / "page.js").read_text(encoding="utf-8")
+    (site / "page.js").write_text(script, encoding="utf-8")  # the build is written in below
 
     icons = site / "icons"
     icons.mkdir(exist_ok=True)
@@ -75,8 +78,10 @@ def main():
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    build = json.dumps(digest.hexdigest()[:16])
+    (site / "page.js").write_text(script.replace('"@BUILD@"', build), encoding="utf-8")
     worker = (page / "sw.js").read_text(encoding="utf-8")
-    worker = worker.replace('"@BUILD@"', json.dumps(digest.hexdigest()[:16]))
+    worker = worker.replace('"@BUILD@"', build)
     worker = worker.replace('["@FILES@"]', json.dumps(["./"] + files))
     (site / "sw.js").write_text(worker, encoding="utf-8")
 

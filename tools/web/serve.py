@@ -3,8 +3,10 @@
 
   serve.py SITE_DIR [--port N] [--mount /PREFIX/=DIR ...]
 
-Every answer says Cache-Control: no-cache, so a new build is seen at once (the service worker
-keeps the game for offline play, not the browser's HTTP cache). --mount serves another folder
+Every answer says Cache-Control: no-cache and is sent whole, so a new build is seen at once
+(the service worker keeps the game for offline play, not the browser's HTTP cache); conditional
+requests are not answered with 304, since file times have whole seconds here and a build made in
+the same second as the last answer would look unchanged. --mount serves another folder
 under a path prefix (the browser tests' question lists). Prints the address when it listens.
 """
 import argparse
@@ -31,6 +33,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 rest = path[len(prefix):].split("?", 1)[0].split("#", 1)[0]
                 return os.path.join(folder, *[p for p in rest.split("/") if p not in ("", ".", "..")])
         return super().translate_path(path)
+
+    def send_head(self):
+        del self.headers["If-Modified-Since"]
+        del self.headers["If-None-Match"]
+        return super().send_head()
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

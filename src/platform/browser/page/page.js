@@ -3,6 +3,8 @@
 // worker, and window.zwquiz, through which tests (and the curious) talk to the game.
 "use strict";
 
+const zwBuild = "@BUILD@";  // this page's build (tools/web/make-site.py writes it)
+
 var Module = (() => {
   const canvas = document.getElementById("canvas");
   const status = document.getElementById("status");
@@ -59,15 +61,29 @@ var Module = (() => {
     if (e.persisted && leaving) location.reload();
   });
 
-  // Offline play: the service worker keeps the game; a new build's worker takes over at once,
-  // and the page then reloads once to run it.
+  // Offline play: the service worker (sw.js) keeps the game, and brings in a new build. A page
+  // that a worker of another build controls (a new build found on this visit) reloads into it,
+  // once per build.
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    const hadWorker = !!navigator.serviceWorker.controller;
-    navigator.serviceWorker.addEventListener("controllerchange", () => {
-      if (hadWorker && !leaving) location.reload();
-    });
+    const sameBuild = () => {
+      const worker = navigator.serviceWorker.controller;
+      if (!worker) return;
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => {
+        const theirs = e.data;
+        if (theirs === zwBuild || leaving || sessionStorage.getItem("zwquiz-reloaded-for") === theirs) return;
+        sessionStorage.setItem("zwquiz-reloaded-for", theirs);
+        location.reload();
+      };
+      worker.postMessage("build", [channel.port2]);
+    };
+    navigator.serviceWorker.addEventListener("controllerchange", sameBuild);
+    sameBuild();
     window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("No offline play:", e.message));
+      // Every visit asks for the worker at once (a browser may put that off after a navigation).
+      navigator.serviceWorker.register("sw.js").then(
+        (registration) => registration.update().catch(() => {}),  // offline: the cached build it is
+        (e) => console.warn("No offline play:", e.message));
     });
   }
 

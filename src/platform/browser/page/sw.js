@@ -1,7 +1,8 @@
 // The service worker: keeps every file of one build in a cache of its own, answers the page's
 // requests for them from that cache (so the game starts offline after the first visit), and
 // leaves everything else (question lists, other sites) to the network. A new build comes with
-// a new worker, which caches the new files, takes over at once and deletes the old cache.
+// a new worker, which caches the new files, takes over at once and deletes the old cache; a
+// page of another build that it then controls reloads itself into this one (page.js).
 "use strict";
 const BUILD = "@BUILD@";
 const FILES = ["@FILES@"];
@@ -21,6 +22,11 @@ self.addEventListener("activate", (event) => {
       if (key.startsWith("zwquiz-") && key !== CACHE) await caches.delete(key);
     await self.clients.claim();
   })());
+});
+
+// A page asks which build this worker serves.
+self.addEventListener("message", (event) => {
+  if (event.data === "build" && event.ports[0]) event.ports[0].postMessage(BUILD);
 });
 
 self.addEventListener("fetch", (event) => {
