@@ -82,6 +82,8 @@ if [[ -e "$prefix/versions.txt" ]]; then
 fi
 
 # ---- a cold build ----
+# Under the lock no other build runs: a build folder still here is from one that was killed.
+rm -rf "$cache"/build.*
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 work="$(mktemp -d "$cache/build.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
