@@ -6,14 +6,20 @@
 Every answer says Cache-Control: no-cache and is sent whole, so a new build is seen at once
 (the service worker keeps the game for offline play, not the browser's HTTP cache); conditional
 requests are not answered with 304, since file times have whole seconds here and a build made in
-the same second as the last answer would look unchanged. --mount serves another folder
+the same second as the last answer would look unchanged. A browser that accepts gzip gets the
+page's files gzip-compressed, as a compressing web server would send them. --mount serves another folder
 under a path prefix (the browser tests' question lists). Prints the address when it listens.
 """
 import argparse
 import functools
+import gzip
 import http.server
+import io
 import os
 import sys
+import threading
+
+COMPRESSED = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".xml"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -26,6 +32,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".xml": "application/xml",
     }
     mounts = {}
+    packed = {}  # path -> (mtime_ns, size, gzip bytes)
+    packing = threading.Lock()
 
     def translate_path(self, path):
         for prefix, folder in self.mounts.items():
@@ -37,7 +45,28 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def send_head(self):
         del self.headers["If-Modified-Since"]
         del self.headers["If-None-Match"]
+        path = self.translate_path(self.path)
+        if (os.path.splitext(path)[1] in COMPRESSED and os.path.isfile(path)
+                and "gzip" in self.headers.get("Accept-Encoding", "")):
+            return self.send_gzip(path)
         return super().send_head()
+
+    def send_gzip(self, path):
+        st = os.stat(path)
+        with self.packing:
+            hit = self.packed.get(path)
+            if not hit or hit[:2] != (st.st_mtime_ns, st.st_size):
+                with open(path, "rb") as f:
+                    hit = (st.st_mtime_ns, st.st_size, gzip.compress(f.read(), 6))
+                self.packed[path] = hit
+        body = hit[2]
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return io.BytesIO(body)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
