@@ -50,4 +50,7 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${CMAK
 # C++ exceptions are caught (a component's error is logged and the game goes on): wasm's own
 # exception handling, which every current browser runs.
 add_compile_options(-fwasm-exceptions)
+# clang 14 with libc++ 13 has coroutines only as std::experimental (platform/core/coroutine.h),
+# and says so at every coroutine.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fwasm-exceptions)
