@@ -61,7 +61,7 @@ void OWLGameController::fillScoreTexts(zw::GameObject* canvas) {
     setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatFloat(score));
     if (score > highScore) {
         highScore = score;
-        zw::prefs().setFloat(engine().sceneName() + "HighScore", highScore);
+        zw::prefs().setFloat(highScoreStoreKey(), highScore);
     }
     setChildText(canvas, "ScoreTexts/TextHighScore", "最高得分 " + zw::formatFloat(highScore));
 }
