@@ -12,7 +12,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/main_loop.h"
-#include "platform/sdl/desktop_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/os.h"
 #include "platform/store/file_prefs.h"
 #include "quiz/custom_list.h"
@@ -71,7 +71,7 @@ int runGame(const RunnerOptions& o) {
         backend = std::make_unique<HeadlessBackend>();
     } else {
         std::string why;
-        backend = DesktopBackend::open("ZW Quiz", why);
+        backend = SdlBackend::open("ZW Quiz", why);
         if (!backend) {
             say("no display available (" + why + ").");
             say("Run with --headless to play without a window, e.g. ./play --headless --seconds 5 --screenshot shot.png");

@@ -1,7 +1,8 @@
 #pragma once
 // The one interface a target implements: what the main loop (main_loop.h) needs of the machine
 // it runs on. Each target is one folder behind it:
-//   platform/sdl/desktop_backend.h    a desktop window: SDL window and renderer, OpenAL device
+//   platform/sdl/sdl_backend.h        a window: SDL window and renderer, OpenAL device (a desktop)
+//   platform/browser/browser_backend.h   the same window on a browser page, driven per animation frame
 //   platform/headless/headless_backend.h   tests and the headless runner: no window, simulated
 //                                     time, input only from scripts and tests; a small backend
 //                                     that is the template for a new one

@@ -199,6 +199,31 @@ TEST_F(StoreTest, FailedWriteLogsAnErrorAndKeepsTheValueInMemory) {
     EXPECT_EQ(readRaw(path, "score"), 3.0);
 }
 
+// The browser copies the file to IndexedDB when told: every write it hears of is on the file
+// already, and a write that did not reach the file is not announced.
+TEST_F(StoreTest, CommitListenerHearsOfEveryWriteOnTheFileAndOfNoOther) {
+    const std::string path = dir.file("prefs.sqlite");
+    zw::FilePrefs p(path);
+    std::vector<std::optional<double>> seen;
+    p.onCommitted([&] { seen.push_back(readRaw(path, "score")); });
+    p.setFloat("score", 1.0f);
+    p.deleteKey("score");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    p.setFloat("score", 2.0f);  // locked out: kept in memory only
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(seen, (std::vector<std::optional<double>>{1.0, std::nullopt}));
+
+    writeFile(dir.file("not-a-folder"), "x");
+    zw::FilePrefs memoryOnly(dir.file("not-a-folder/prefs.sqlite"));
+    int calls = 0;
+    memoryOnly.onCommitted([&] { ++calls; });
+    memoryOnly.setFloat("score", 3.0f);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(StorePath, OptionThenEnvironmentThenDefault) {
     int defaultCalls = 0;
     auto fallback = [&] {

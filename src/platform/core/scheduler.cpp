@@ -36,7 +36,7 @@ Scheduler::~Scheduler() {
 
 void Scheduler::run(Sequence& s) {
     s.running = true;
-    innermost(s.root).resume();
+    Task::resume(innermost(s.root));  // a nested step that ends lets the steps awaiting it go on
     s.running = false;
     if (auto& error = s.root.promise().error) {
         logUncaught(s.ownerName + " sequence", error);

@@ -129,14 +129,16 @@ ScriptInterpreter::Reply ScriptInterpreter::feed(const std::string& raw) {
     }
     if (cmd == "shot") {
         if (rest.empty()) return error("shot expects a file name");
-        if (!loop_.backend().saveScreenshot(engine, rest)) outputFailed_ = true;
-        return {};
+        if (loop_.backend().saveScreenshot(engine, rest)) return {};
+        outputFailed_ = true;
+        return {Reply::Status::Ok, {}, true};
     }
     if (cmd == "dump") {
         if (rest.empty()) return error("dump expects a file name or -");
         if (rest == "-") return {Reply::Status::Ok, dumpText(engine)};
-        if (!writeDump(engine, rest)) outputFailed_ = true;
-        return {};
+        if (writeDump(engine, rest)) return {};
+        outputFailed_ = true;
+        return {Reply::Status::Ok, {}, true};
     }
     if (cmd == "quit") return {Reply::Status::Quit, {}};
     return error("unknown command '" + cmd + "'");

@@ -46,7 +46,8 @@ public:
     struct Reply {
         enum class Status { Ok, Quit, Error };
         Status status = Status::Ok;
-        std::string text;  // the dump for "dump -"; what is wrong for an error
+        std::string text;           // the dump for "dump -"; what is wrong for an error
+        bool outputFailed = false;  // this line's screenshot or dump file could not be written
     };
     // Runs one line (a comment or an empty line does nothing).
     Reply feed(const std::string& line);

@@ -34,7 +34,7 @@ const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, b
     if (it == texts_.end()) {
         Entry entry;
         if (TTF_Font* font = fonts_.get(pixelSize, bold)) {
-            if (SDL_Surface* s = renderLines(font, text, wrapWidth, hAlign)) {
+            if (SDL_Surface* s = renderLines(font, advancesAt(pixelSize, bold), text, wrapWidth, hAlign)) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 entry.w = s->w;
                 entry.h = s->h;
@@ -56,40 +56,41 @@ TextCache::Extent TextCache::measure(const std::string& text, int pixelSize, boo
     Extent e;
     TTF_Font* font = fonts_.get(pixelSize, bold);
     if (!font || text.empty()) return e;
-    const std::vector<std::string> lines = breakLines(text, wrapWidth, [&](char32_t cp) { return advanceOf(font, cp); });
-    for (const std::string& line : lines) {
+    const std::vector<std::string> broken = lines(font, advancesAt(pixelSize, bold), text, wrapWidth);
+    for (const std::string& line : broken) {
         int w = 0;
         if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, nullptr) == 0) e.width = std::max(e.width, w);
     }
     const int skip = std::max(1, TTF_FontLineSkip(font));
-    e.height = lines.empty() ? 0 : skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(font));
+    e.height = broken.empty() ? 0 : skip * int(broken.size() - 1) + std::max(1, TTF_FontHeight(font));
     return e;
 }
 
-int TextCache::advanceOf(TTF_Font* font, char32_t cp) {
-    auto& widths = advances_[font];
-    if (auto it = widths.find(cp); it != widths.end()) return it->second;
-    int w = 0;
-    if (TTF_SizeUTF8(font, utf8Of(cp).c_str(), &w, nullptr) != 0) w = 0;
-    widths.emplace(cp, w);
-    return w;
+std::vector<std::string> TextCache::lines(TTF_Font* font, Advances& advances, const std::string& text, int wrapWidth) {
+    return breakLines(text, wrapWidth, [&](char32_t cp) {
+        if (auto it = advances.find(cp); it != advances.end()) return it->second;  // measured once per character
+        int w = 0;
+        if (TTF_SizeUTF8(font, utf8Of(cp).c_str(), &w, nullptr) != 0) w = 0;
+        advances.emplace(cp, w);
+        return w;
+    });
 }
 
-SDL_Surface* TextCache::renderLines(TTF_Font* font, const std::string& text, int wrapWidth, char hAlign) {
-    std::vector<std::string> lines =
-        breakLines(text, wrapWidth, [&](char32_t cp) { return advanceOf(font, cp); });
-    if (lines.empty()) return nullptr;
+SDL_Surface* TextCache::renderLines(TTF_Font* font, Advances& advances, const std::string& text, int wrapWidth,
+                                    char hAlign) {
+    const std::vector<std::string> broken = lines(font, advances, text, wrapWidth);
+    if (broken.empty()) return nullptr;
     std::vector<SDL_Surface*> parts;
-    parts.reserve(lines.size());
+    parts.reserve(broken.size());
     int width = 0;
-    for (const std::string& line : lines) {
+    for (const std::string& line : broken) {
         SDL_Surface* part = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
         if (!line.empty() && !part) logWarning(std::string("Cannot draw a line of text: ") + TTF_GetError());
         if (part) width = std::max(width, part->w);
         parts.push_back(part);
     }
     const int skip = std::max(1, TTF_FontLineSkip(font));
-    const int height = skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(font));
+    const int height = skip * int(broken.size() - 1) + std::max(1, TTF_FontHeight(font));
     SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     if (out) {
         // Transparent white, so linear filtering at glyph edges does not darken them.

@@ -5,6 +5,7 @@
 // with each character's width measured once per font.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/fonts.h"
 
@@ -42,13 +43,17 @@ public:
     int built() const { return built_; }
 
 private:
-    SDL_Surface* renderLines(TTF_Font* font, const std::string& text, int wrapWidth, char hAlign);
-    int advanceOf(TTF_Font* font, char32_t cp);
+    // The widths of characters of one face at one size (the library's face of a weight is set to
+    // each size in turn, so the face alone does not say the size).
+    using Advances = std::unordered_map<char32_t, int>;
+    Advances& advancesAt(int pixelSize, bool bold) { return advances_[pixelSize * 2 + (bold ? 1 : 0)]; }
+    std::vector<std::string> lines(TTF_Font* font, Advances& advances, const std::string& text, int wrapWidth);
+    SDL_Surface* renderLines(TTF_Font* font, Advances& advances, const std::string& text, int wrapWidth, char hAlign);
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
     std::unordered_map<std::string, Entry> texts_;
-    std::unordered_map<TTF_Font*, std::unordered_map<char32_t, int>> advances_;
+    std::unordered_map<int, Advances> advances_;  // by pixel size * 2 + bold
     long long frames_ = 0;
     int built_ = 0;
 };

@@ -168,21 +168,24 @@ void FilePrefs::persistSet(const std::string& key, float value) {
         sqlite3_bind_null(s, 2);
     else
         sqlite3_bind_double(s, 2, double(value));
-    if (sqlite3_step(s) != SQLITE_DONE)
+    bool written = sqlite3_step(s) == SQLITE_DONE;
+    if (!written)
         logError("Store file " + path_ + ": cannot write \"" + key + "\" (" + db_->message() +
                  "); the value is kept in memory only");
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    if (written && onCommitted_) onCommitted_();
 }
 
 void FilePrefs::persistDelete(const std::string& key) {
     if (!db_) return;
     sqlite3_stmt* s = db_->remove;
     bindKey(s, key);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        logError("Store file " + path_ + ": cannot delete \"" + key + "\" (" + db_->message() + ")");
+    bool deleted = sqlite3_step(s) == SQLITE_DONE;
+    if (!deleted) logError("Store file " + path_ + ": cannot delete \"" + key + "\" (" + db_->message() + ")");
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    if (deleted && onCommitted_) onCommitted_();
 }
 
 std::string chooseStorePath(const std::optional<std::string>& optionValue,

@@ -27,6 +27,10 @@ public:
     // True while changes reach the file; false after a failed open (memory only).
     bool isPersistent() const;
 
+    // Called after every change that reached the file (the browser copies the file to
+    // IndexedDB then). Not called for a change kept in memory only.
+    void onCommitted(std::function<void()> callback) { onCommitted_ = std::move(callback); }
+
     // How long a write waits for another process that holds the file locked.
     static constexpr int kBusyTimeoutMs = 500;
 
@@ -36,6 +40,7 @@ private:
 
     std::string path_;
     std::unique_ptr<detail::PrefsDb> db_;
+    std::function<void()> onCommitted_;
 };
 
 // The store file to use: the command-line option's value if given and not empty, else the

@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -28,13 +28,21 @@ void defaultSize(int& w, int& h) {
 }
 }  // namespace
 
-std::unique_ptr<DesktopBackend> DesktopBackend::open(const std::string& title, std::string& error) {
+SdlBackend::SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::open(const std::string& title, std::string& error) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    if (!open(*b, title, error)) return nullptr;
+    return b;
+}
+
+bool SdlBackend::open(SdlBackend& b, const std::string& title, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
     // SDL falls back to its offscreen driver when there is no display; that is no window for a
     // player, so it counts only when asked for by name (SDL_VIDEODRIVER=offscreen, for tests).
@@ -44,32 +52,29 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open(const std::string& title, s
     if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
         error = "SDL found only its " + name + " video driver";
         SDL_Quit();
-        return nullptr;
+        return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        logWarning(std::string("Game controllers are not available: ") + SDL_GetError());
     int w, h;
     defaultSize(w, h);
-    std::unique_ptr<DesktopBackend> b(new DesktopBackend());
-    b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!b->window_) {
+    b.window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!b.window_) {
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
-    if (!b->renderer_) {
+    b.renderer_ = SDL_CreateRenderer(b.window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!b.renderer_) b.renderer_ = SDL_CreateRenderer(b.window_, -1, 0);
+    if (!b.renderer_) {
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(b->renderer_, &info) == 0) b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    b->scene_ = std::make_unique<SceneRenderer>(b->renderer_);
-    return b;
+    if (SDL_GetRendererInfo(b.renderer_, &info) == 0) b.vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    b.scene_ = std::make_unique<SceneRenderer>(b.renderer_);
+    return true;
 }
 
-DesktopBackend::~DesktopBackend() {
+SdlBackend::~SdlBackend() {
     canvas_.reset();
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -77,13 +82,13 @@ DesktopBackend::~DesktopBackend() {
     SDL_Quit();
 }
 
-Viewport DesktopBackend::viewport() const {
+Viewport SdlBackend::viewport() const {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     return Viewport::fit(pw, ph);
 }
 
-float DesktopBackend::frameTime() {
+float SdlBackend::frameTime() {
     auto now = std::chrono::steady_clock::now();
     float dt = firstFrame_ ? kFirstFrame : std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, kLongestFrame);
     firstFrame_ = false;
@@ -91,7 +96,7 @@ float DesktopBackend::frameTime() {
     return dt;
 }
 
-bool DesktopBackend::pollEvents() {
+bool SdlBackend::pollEvents() {
     PointerMapping map;
     map.view = viewport();
     int ww = 0, wh = 0;
@@ -121,12 +126,19 @@ bool DesktopBackend::pollEvents() {
     return open;
 }
 
-void DesktopBackend::present(Engine& engine) {
+void SdlBackend::present(Engine& engine) {
     scene_->draw(engine, viewport());
     SDL_RenderPresent(renderer_);
+    if (!controllersStarted_) {
+        // Started after the first frame, which need not wait for the device scan: controllers
+        // already plugged in arrive as added devices with the next events.
+        controllersStarted_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            logWarning(std::string("Game controllers are not available: ") + SDL_GetError());
+    }
 }
 
-void DesktopBackend::pace() {
+void SdlBackend::pace() {
     if (vsync_) return;  // presenting waited for the display already
     // Without vsync, keep to about 60 frames a second rather than spinning.
     const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -136,14 +148,14 @@ void DesktopBackend::pace() {
     lastPresent_ = SDL_GetPerformanceCounter();
 }
 
-bool DesktopBackend::saveScreenshot(Engine& engine, const std::string& file) {
+bool SdlBackend::saveScreenshot(Engine& engine, const std::string& file) {
     if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>();
     return canvas_->savePng(engine, file);
 }
 
-std::unique_ptr<AudioOutput> DesktopBackend::openAudio() { return OpenAlOutput::open(); }
+std::unique_ptr<AudioOutput> SdlBackend::openAudio() { return OpenAlOutput::open(); }
 
-bool DesktopBackend::openURL(const std::string& url) {
+bool SdlBackend::openURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
         logError("Cannot open the web address \"" + url + "\": " + SDL_GetError());
         return false;
