@@ -10,7 +10,7 @@
 //   zw_tap_point(path)   where a shown object's tap lands, in CSS pixels of the page, as "x y"
 //                        (empty when there is no such object), so tests can tap it with real
 //                        touch events
-//   zw_back_key()        the back gesture (platform/browser/browser.h)
+//   zw_back_key()        the back gesture (platform/browser/browser_backend.h)
 //
 // The page's address may carry runner options as query parameters, which page.js hands to
 // main() as arguments: ?scene=NAME, ?set=[OBJECT/PATH:]Component.field=VALUE, ?pref=KEY=VALUE

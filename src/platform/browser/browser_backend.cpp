@@ -1,7 +1,18 @@
 #include "platform/browser/browser_backend.h"
 
+#include <emscripten.h>
+
 #include "platform/browser/browser.h"
+#include "platform/core/engine.h"
 #include "platform/input_events.h"
+
+extern "C" {
+// The page's history trap calls this when the player goes back.
+EMSCRIPTEN_KEEPALIVE void zw_back_key() {
+    if (zw::Engine* e = zw::Engine::currentOrNull())
+        if (auto* b = dynamic_cast<zw::BrowserBackend*>(e->backend())) b->backPressed();
+}
+}
 
 namespace zw {
 
@@ -17,7 +28,8 @@ bool BrowserBackend::pollEvents() {
     if (backKeyDown_) {
         applyInputEvent(InputEvent::keyChange(Key::Escape, false));
         backKeyDown_ = false;
-    } else if (takeBackKeyPresses() > 0) {
+    } else if (backPresses_ > 0) {
+        backPresses_ = 0;
         applyInputEvent(InputEvent::keyChange(Key::Escape, true));
         backKeyDown_ = true;
     }

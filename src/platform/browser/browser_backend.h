@@ -21,8 +21,12 @@ public:
     void pace() override {}  // the browser calls the next frame when it is due
     void quit() override;
 
+    // The player went back (the page's zw_back_key()): the back key in the next frame.
+    void backPressed() { ++backPresses_; }
+
 private:
     BrowserBackend() = default;
+    int backPresses_ = 0;
     bool backKeyDown_ = false;
 };
 
