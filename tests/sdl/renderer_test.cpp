@@ -148,6 +148,36 @@ TEST_F(RendererTest, ACharacterTheFontLacksShowsAsABox) {
     EXPECT_GT(lit, 200);
 }
 
+// A character that the face of a label's weight lacks is drawn by the other weight's face, on
+// the same baseline and where the character stands, not as a box: the web build's bold face
+// holds only the shipped game's characters. The fixture's regular face has 問答, its bold face 問.
+TEST_F(RendererTest, ACharacterTheBoldFaceLacksIsDrawnByTheRegularFace) {
+    setAssetDir(ZW_TEST_DIR "/sdl/two_faces");
+    // Two labels 400 reference pixels apart, left-aligned at x 160, each character 96 px wide.
+    SDL_Surface* s = draw(R"(
+      {"name": "Bold", "rect": {"pos": [0, 200], "size": [400, 150]},
+       "components": [{"type": "Text", "text": "問答", "fontSize": 96, "bold": true, "alignment": "middleLeft",
+                       "color": [1, 1, 1, 1]}]},
+      {"name": "Regular", "rect": {"pos": [0, -200], "size": [400, 150]},
+       "components": [{"type": "Text", "text": "問答", "fontSize": 96, "alignment": "middleLeft",
+                       "color": [1, 1, 1, 1]}]})");
+    int firstBold = 0, firstRegular = 0, second = 0, secondDiffers = 0;
+    for (int y = 765; y < 915; ++y) {
+        for (int x = 150; x < 256; ++x) {
+            firstBold += pixelAt(s, {float(x), float(y)}).r > 128;
+            firstRegular += pixelAt(s, {float(x), float(y - 400)}).r > 128;
+        }
+        for (int x = 256; x < 560; ++x) {
+            Rgba b = pixelAt(s, {float(x), float(y)}), r = pixelAt(s, {float(x), float(y - 400)});
+            second += b.r > 128;
+            secondDiffers += b.r != r.r;
+        }
+    }
+    EXPECT_GT(firstBold, firstRegular + 200) << "問 is drawn bold";
+    EXPECT_GT(second, 500) << "答 is drawn";
+    EXPECT_EQ(secondDiffers, 0) << "答 in the bold label is the regular face's, where the regular label has it";
+}
+
 TEST_F(RendererTest, ButtonStatesTintTheirTargetGraphic) {
     SDL_Surface* s = draw(R"(
       {"name": "Normal", "rect": {"pos": [-200, 0], "size": [100, 100]},

@@ -112,7 +112,7 @@ GlyphCoverage::~GlyphCoverage() {
 bool GlyphCoverage::canDraw(char32_t cp) const {
     if (cp == U'\n' || cp == U'\r' || cp == U'\t') return true;
     if (!available() || cp > 0x10FFFF) return false;
-    return TTF_GlyphIsProvided32(regular_, Uint32(cp)) && TTF_GlyphIsProvided32(bold_, Uint32(cp));
+    return TTF_GlyphIsProvided32(regular_, Uint32(cp)) || TTF_GlyphIsProvided32(bold_, Uint32(cp));
 }
 
 FontLibrary::~FontLibrary() {

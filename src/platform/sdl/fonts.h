@@ -61,8 +61,9 @@ public:
     bool available() const { return regular_ && bold_; }
     // The font file that is asked.
     std::string fontFile() const { return findFontFace(false).file; }
-    // Both faces have a glyph for the code point. Line breaks and tabs are never drawn as glyphs
-    // and always count as drawable.
+    // A face has a glyph for the code point: labels of either weight draw it, since a label takes
+    // what its own face lacks from the other (text_cache.h). Line breaks and tabs are never drawn
+    // as glyphs and always count as drawable.
     bool canDraw(char32_t cp) const;
 
 private:

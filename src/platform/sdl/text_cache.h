@@ -2,7 +2,10 @@
 // Text drawn once into textures and kept: a label's texture is made when its text, size,
 // weight, wrap width or alignment first appear, reused while it is drawn, and given back once it
 // has not been drawn for a while. Lines are broken by Chinese typesetting rules (line_break.h),
-// with each character's width measured once per font.
+// with each character's width measured once per font. A character that the face of the label's
+// weight lacks is drawn by the other weight's face when that has it, on the same baseline (the
+// web build's bold face holds only the shipped game's characters; a player's own list may hold
+// others), and as the face's box when neither has it.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,8 +50,17 @@ private:
     // each size in turn, so the face alone does not say the size).
     using Advances = std::unordered_map<char32_t, int>;
     Advances& advancesAt(int pixelSize, bool bold) { return advances_[pixelSize * 2 + (bold ? 1 : 0)]; }
-    std::vector<std::string> lines(TTF_Font* font, Advances& advances, const std::string& text, int wrapWidth);
-    SDL_Surface* renderLines(TTF_Font* font, Advances& advances, const std::string& text, int wrapWidth, char hAlign);
+    // The face of the asked weight at a size; the other weight's face draws what it lacks.
+    struct Faces {
+        FontLibrary* library;
+        int pixelSize;
+        bool bold;
+        TTF_Font* asked;  // null: no font
+        TTF_Font* forChar(char32_t cp) const;
+    };
+    Faces faces(int pixelSize, bool bold);
+    std::vector<std::string> lines(const Faces& f, Advances& advances, const std::string& text, int wrapWidth);
+    SDL_Surface* renderLines(const Faces& f, Advances& advances, const std::string& text, int wrapWidth, char hAlign);
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
