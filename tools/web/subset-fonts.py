@@ -2,17 +2,21 @@
 """Makes the web build's fonts: Noto Sans CJK TC regular and bold (face 3 of Debian's
 fonts-noto-cjk collections) cut down to the characters the game can show.
 
-The set: every character of the shipped text assets (scenes, prefabs, question lists and
-levels.json, pairs, animations, configuration) and of the sources under src/ (where the
-player texts of the code are), the Big5 level-1 characters (the common Traditional Chinese
-set, which Python's big5 codec lists offline) and printable ASCII. The outline of the
-.notdef glyph is kept, so that a character outside the set is drawn as a box, never as
-nothing.
+The shipped game's characters: every character of the shipped text assets (scenes, prefabs,
+question lists and levels.json, pairs, animations, configuration) and of the sources under
+src/ (where the player texts of the code are), and printable ASCII. The bold face holds those
+(bold labels draw only the shipped game's texts: titles, buttons, questions and answers); the
+regular face holds them and the Big5 level-1 characters too (the common Traditional Chinese
+set, which Python's big5 codec lists offline), for the players' own question lists. The text
+drawing takes a character that the bold face lacks from the regular face, so a bold label of a
+player's list shows it in the regular weight. The outline of the .notdef glyph is kept, so
+that a character outside both sets is drawn as a box, never as nothing.
 
   subset-fonts.py SOURCE_DIR OUT_DIR [--font-dir DIR]
 
 writes OUT_DIR/NotoSansCJKtc-Regular.otf and NotoSansCJKtc-Bold.otf (the names the game's
-font lookup tries in the asset folder's fonts/) and OUT_DIR/characters.txt.
+font lookup tries in the asset folder's fonts/) and the characters of each in
+OUT_DIR/characters-Regular.txt and characters-Bold.txt.
 """
 import argparse
 import os
@@ -41,9 +45,9 @@ def big5_level1():
     return chars
 
 
-def characters(source):
+def game_characters(source):
+    """The characters of the shipped game's texts, and printable ASCII."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
-    chars |= big5_level1()
     files = []
     for pattern in TEXT_ASSETS:
         files += (source / "assets").rglob(pattern)
@@ -90,9 +94,10 @@ def main():
     ap.add_argument("--font-dir", type=Path, default=Path("/usr/share/fonts/opentype/noto"))
     args = ap.parse_args()
 
-    text = characters(args.source)
+    game = game_characters(args.source)
+    sets = {"Regular": game | {c for c in big5_level1() if c.isprintable()}, "Bold": game}
     args.out.mkdir(parents=True, exist_ok=True)
-    for weight in ("Regular", "Bold"):
+    for weight, text in sets.items():
         collection = args.font_dir / f"NotoSansCJK-{weight}.ttc"
         if not collection.is_file():
             sys.exit(f"{collection} is missing: install fonts-noto-cjk")
@@ -101,8 +106,8 @@ def main():
         subset_face(collection, text, tmp)
         check(tmp, "開始問答ZW")
         os.replace(tmp, out)
-    (args.out / "characters.txt").write_text("".join(sorted(text)) + "\n", encoding="utf-8")
-    print(f"subset-fonts: {len(text)} characters", file=sys.stderr)
+        (args.out / f"characters-{weight}.txt").write_text("".join(sorted(text)) + "\n", encoding="utf-8")
+        print(f"subset-fonts: {weight} {len(text)} characters", file=sys.stderr)
 
 
 if __name__ == "__main__":
