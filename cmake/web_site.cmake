@@ -1,6 +1,7 @@
 # The web page, assembled in ZW_SITE_DIR (build/web/site): the module (zwquiz.js and .wasm),
 # the asset package (assets.data and its loader assets.js, with the font subset in
-# /assets/fonts), the page, the app manifest, the icons and the service worker.
+# /assets/fonts and the sounds in smaller encodings), the page, the app manifest, the icons and
+# the service worker.
 set(ZW_SITE_DIR "${CMAKE_SOURCE_DIR}/build/web/site" CACHE PATH "Where the web page is assembled")
 set(browser "${CMAKE_SOURCE_DIR}/src/platform/browser")
 
@@ -25,17 +26,33 @@ add_custom_command(
   DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py" ${text_sources}
   COMMENT "Font subset for the web" VERBATIM)
 
+# The sounds, each in the smallest form that cannot be heard and that the WAV reader still
+# reads (tools/web/pack-sounds.py), in place of the asset folder's 16-bit PCM files.
+set(sounds "${CMAKE_BINARY_DIR}/sounds")
+file(GLOB_RECURSE sound_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*.wav")
+file(GLOB_RECURSE scene_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/scenes/*.json"
+     "${CMAKE_SOURCE_DIR}/assets/prefabs/*.json")
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/sounds.txt"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${sounds}"
+  COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tools/web/pack-sounds.py" "${CMAKE_SOURCE_DIR}/assets" "${sounds}"
+          "${CMAKE_BINARY_DIR}/sounds.txt"
+  DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/pack-sounds.py" ${sound_files} ${scene_files}
+  COMMENT "Sounds for the web" VERBATIM)
+
 # The assets, as one package that the page loads before the module starts.
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-list(FILTER asset_files EXCLUDE REGEX "\\.md$")
+list(FILTER asset_files EXCLUDE REGEX "\\.(md|wav)$")
 add_custom_command(
   OUTPUT "${ZW_SITE_DIR}/assets.data" "${ZW_SITE_DIR}/assets.js"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${ZW_SITE_DIR}"
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
           /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "${ZW_SITE_DIR}/assets.data"
-          --preload "${CMAKE_SOURCE_DIR}/assets@/assets" "${fonts}@/assets/fonts" --exclude "*.md"
+          --preload "${CMAKE_SOURCE_DIR}/assets@/assets" "${fonts}@/assets/fonts" "${sounds}@/assets"
+          --exclude "*.md" "${CMAKE_SOURCE_DIR}/assets/*.wav"
           "--js-output=${ZW_SITE_DIR}/assets.js" --no-node
   DEPENDS ${asset_files} "${fonts}/NotoSansCJKtc-Regular.otf" "${fonts}/NotoSansCJKtc-Bold.otf"
+          "${CMAKE_BINARY_DIR}/sounds.txt"
   COMMENT "Asset package for the web" VERBATIM)
 
 # The page, manifest, icons and service worker, which lists every file with a hash of them all.
