@@ -112,10 +112,14 @@ fetch_source() {
   return 1
 }
 
+# Every library is optimised for size (-Oz): the module is downloaded on the first visit, and
+# the libraries' share of a frame's time is too small to tell -Oz from -O3 (the game's own code,
+# the bulk of it, stays at -O3: at -Oz its frames took 1.75 times as long).
 cmake_lib() {
   local name="$1" src="$2"
   shift 2
   emcmake cmake -S "$src" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$root" -DCMAKE_FIND_ROOT_PATH="$root" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >"$work/$name.log" 2>&1
   cmake --build "$work/build-$name" -j "$jobs" >>"$work/$name.log" 2>&1
@@ -139,7 +143,7 @@ build_zlib() {
   src="$(fetch_source zlib)" || return 1
   (cd "$src" && for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
       inftrees trees uncompr zutil; do
-     emcc -O2 -DHAVE_UNISTD_H -c "$f.c" -o "$work/zlib-$f.o" || exit 1
+     emcc -Oz -DHAVE_UNISTD_H -c "$f.c" -o "$work/zlib-$f.o" || exit 1
    done) >"$work/zlib.log" 2>&1 || return 1
   emar rcs "$root/lib/libz.a" "$work"/zlib-*.o
   cp "$src/zlib.h" "$src/zconf.h" "$root/include/"
@@ -173,11 +177,12 @@ build_sdl2_ttf() {
 }
 
 build_sdl2_image() {
-  local src
+  # PNG only: the game's pictures are PNG, and every other loader would be in the module.
+  local src f off=()
   src="$(fetch_source libsdl2-image)" || return 1
+  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do off+=("-DSDL2IMAGE_$f=OFF"); done
   cmake_lib sdl2-image "$src" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2_DIR="$root/lib/cmake/SDL2"
+    -DSDL2IMAGE_PNG=ON "${off[@]}" -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2_DIR="$root/lib/cmake/SDL2"
 }
 
 build_libxml2() {
@@ -186,16 +191,23 @@ build_libxml2() {
   src="$(fetch_source libxml2)" || return 1
   cmake_lib libxml2 "$src" -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
     -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_THREADS=ON \
-    -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_LEGACY=OFF -DLIBXML2_WITH_MODULES=OFF
+    -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_LEGACY=OFF -DLIBXML2_WITH_MODULES=OFF \
+    -DLIBXML2_WITH_HTML=OFF -DLIBXML2_WITH_XPATH=OFF -DLIBXML2_WITH_XPTR=OFF -DLIBXML2_WITH_XINCLUDE=OFF \
+    -DLIBXML2_WITH_SCHEMAS=OFF -DLIBXML2_WITH_SCHEMATRON=OFF -DLIBXML2_WITH_C14N=OFF -DLIBXML2_WITH_CATALOG=OFF \
+    -DLIBXML2_WITH_PATTERN=OFF -DLIBXML2_WITH_READER=OFF -DLIBXML2_WITH_WRITER=OFF -DLIBXML2_WITH_DEBUG=OFF
 }
 
 build_sqlite() {
-  # The amalgamation is generated on the host (needs tclsh), then compiled for the web.
+  # The amalgamation is generated on the host (needs tclsh), then compiled for the web, without
+  # what the store never uses (the options SQLite recommends for that, which the amalgamation
+  # takes).
   local src
   src="$(fetch_source sqlite3)" || return 1
   (mkdir -p "$work/sqlite-host" && cd "$work/sqlite-host" && "$src/configure" --disable-tcl >/dev/null &&
      make -j "$jobs" sqlite3.c sqlite3.h &&
-     emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+     emcc -Oz -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+       -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+       -DSQLITE_OMIT_DECLTYPE -DSQLITE_DQS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 \
        -c sqlite3.c -o sqlite3.o) >"$work/sqlite.log" 2>&1 || return 1
   emar rcs "$root/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
   cp "$work/sqlite-host/sqlite3.h" "$src/src/sqlite3ext.h" "$root/include/" 2>/dev/null ||
