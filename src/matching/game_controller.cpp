@@ -178,6 +178,8 @@ void ELKGameController::Update() {
     if (Input::GetButtonDown(pauseButton)) {
         if (isPaused) Unpause();
         else Pause(true);
+    } else if (Input::wentHidden() && !isPaused) {
+        Pause(true);  // out of sight: the pause menu waits for the player's return
     }
 }
 

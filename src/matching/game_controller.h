@@ -1,8 +1,8 @@
 #pragma once
 // ELKGameController runs a matching scene: it finds its screen objects, picks the pair kind to
 // play, shuffles that pair set, builds a board of cards per level, matches the cards the player
-// picks, and runs the clock, the score count-up, the keyboard cursor, the pause and the two ends
-// of a game (clock run out, pair set used up).
+// picks, and runs the clock, the score count-up, the keyboard cursor, the pause (also when the
+// game goes out of sight) and the two ends of a game (clock run out, pair set used up).
 //
 // Its operations are split by topic:
 //   game_controller.cpp  fields, set-up, per-frame step, clock, score, pause, leaving

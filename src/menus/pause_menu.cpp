@@ -33,6 +33,12 @@ void OWLPauseMenu::Start() {
 }
 
 void OWLPauseMenu::Update() {
+    // The game went out of sight (another app or tab, a minimised window): the pause opens, as
+    // the back key would open it, and stays open when the game comes back.
+    if (zw::Input::wentHidden()) {
+        if (!isOpen() && !shown(reviewScreen)) open(false);
+        return;
+    }
     if (!backKeyReleased()) return;
     if (isOpen()) Continue();
     else if (shown(reviewScreen)) reviewScreen->setActive(false);

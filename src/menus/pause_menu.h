@@ -6,7 +6,8 @@
 //
 // This is the one place that decides what the back key does in a quiz scene, in every state of
 // the quiz: it closes the pause screen when that shows, else the answer review when that shows,
-// else it opens the pause screen.
+// else it opens the pause screen. The game going out of sight (Input::wentHidden) opens the
+// pause screen too, unless it or the review already shows.
 #include <string>
 
 #include "platform/core/component.h"

@@ -21,6 +21,7 @@ void applyInputEvent(const InputEvent& e) {
             break;
         case InputEvent::Kind::Touches: InputDevice::setTouchCount(e.count); break;
         case InputEvent::Kind::PadAxis: InputDevice::setGamepadAxis(e.axis, e.amount); break;
+        case InputEvent::Kind::Hidden: InputDevice::setHidden(e.down); break;
     }
 }
 

@@ -21,6 +21,7 @@ struct InputEvent {
         KeyChange,        // `key` goes `down` or up
         Touches,          // `count` fingers are down
         PadAxis,          // gamepad axis `axis` (0 left x, 1 left y, up positive) is at `amount`
+        Hidden,           // the game goes out of the player's sight (`down`) or comes back (input.h)
     };
     Kind kind = Kind::PointerMove;
     Vec2 point{};
@@ -38,6 +39,7 @@ struct InputEvent {
     static InputEvent keyChange(Key k, bool down) { return {Kind::KeyChange, {}, k, down}; }
     static InputEvent touches(int n) { return {Kind::Touches, {}, Key::Count, false, 0, 0, n}; }
     static InputEvent padAxis(int axis, float value) { return {Kind::PadAxis, {}, Key::Count, false, value, axis}; }
+    static InputEvent hidden(bool h) { return {Kind::Hidden, {}, Key::Count, h}; }
 };
 
 // Into the current context's input device.

@@ -27,6 +27,7 @@ bool MainLoop::step() {
     bool open = backend_.pollEvents();
     for (const InputEvent& e : std::exchange(injected_, {})) applyInputEvent(e);
     InputDevice::advanceAxes(dt);
+    if (Input::hidden() != soundPaused_) audioOutput().setPaused(soundPaused_ = Input::hidden());
     // 3. pointer
     if (AdOverlay::blocksPointer()) releasePointer(engine_);
     else processPointer(engine_);

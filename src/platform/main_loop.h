@@ -6,7 +6,8 @@
 // One frame, step(), in this order:
 //    1. clock      the backend gives the frame time; the context's clocks advance
 //    2. input      the backend's events, then the injected ones (scripts, tests), reach the
-//                  input device (input_events.h); the smoothed axes advance
+//                  input device (input_events.h); the smoothed axes advance; the sound is
+//                  paused while the game is out of sight, and goes on when it is back
 //    3. pointer    the UI's pointer step: layout, hover, press, drag, release and wheel, and
 //                  the click (ui_input.h); while a test interstitial covers the game, the
 //                  pointer lets go of what it holds instead
@@ -68,6 +69,7 @@ private:
     std::vector<InputEvent> injected_;
     float nextFrameTime_ = -1;
     bool ended_ = false;
+    bool soundPaused_ = false;
 };
 
 }  // namespace zw

@@ -171,6 +171,43 @@ TEST_F(MatchingTest, TheMenuButtonsOfASceneLeaveForTheDifficultyScreen) {
     }
 }
 
+// Out of sight (another app or tab, a minimised window) the board pauses behind its menu, which
+// stays when the game comes back; an ended game has nothing to pause.
+TEST_F(MatchingTest, GoingOutOfSightPausesTheBoardBehindItsMenuButNotAnEndedGame) {
+    for (bool pausedBefore : {false, true}) {
+        SCOPED_TRACE(pausedBefore ? "paused before" : "playing");
+        ASSERT_TRUE(h.load("ZW_GameImageImageN"));
+        h.frame();
+        auto* c = h.engine().findComponent<ELKGameController>();
+        if (pausedBefore) {
+            ASSERT_TRUE(h.tap("Canvas/TopBar/PauseButton"));
+        }
+        h.setHidden(true);
+        h.frame();
+        const float left = c->timeLeft;
+        EXPECT_TRUE(c->isPaused);
+        EXPECT_NE(h.find("Canvas/PauseCanvas/Panel/Resume"), nullptr);
+        EXPECT_TRUE(recordingAudio()->paused);
+        h.seconds(2);
+        h.setHidden(false);
+        h.frame();
+        EXPECT_TRUE(c->isPaused);
+        EXPECT_FALSE(recordingAudio()->paused);
+        EXPECT_EQ(c->timeLeft, left);
+        ASSERT_TRUE(h.tap("Canvas/PauseCanvas/Panel/Resume"));
+        EXPECT_FALSE(c->isPaused);
+    }
+
+    auto* c = h.engine().findComponent<ELKGameController>();
+    c->timeLeft = 0.001f;
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Canvas/GameOverCanvas/Panel/Menu") != nullptr; }, 3));
+    h.setHidden(true);
+    h.frame();
+    EXPECT_FALSE(c->isPaused);
+    EXPECT_EQ(h.find("Canvas/PauseCanvas"), nullptr);
+    EXPECT_NE(h.find("Canvas/GameOverCanvas/Panel/Menu"), nullptr);
+}
+
 TEST_F(MatchingTest, OnePressOfTheBackKeyAfterTheEndLeavesForTheDifficultyScreenAndStaysThere) {
     ASSERT_TRUE(h.load("ZW_GameImageImageE"));
     h.frame();

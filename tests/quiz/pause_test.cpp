@@ -70,6 +70,55 @@ TEST_F(QuizPause, TheBackKeyAndThePauseButtonOpenThePauseInEveryStateAndTimeStan
     }
 }
 
+// Another app or tab in front, a minimised window: the pause opens as the back key opens it and
+// stays open when the game comes back, and the sound stands still only while it is away.
+TEST_F(QuizPause, GoingOutOfSightOpensThePauseAndStopsTheSoundUntilItComesBack) {
+    struct Case {
+        const char* scene;
+        bool started;
+        bool pausedBefore;  // the player had opened the pause: going away must not close it
+    };
+    for (const Case& k : {Case{"ZW_Game1", false, false}, Case{"ZW_Game1", true, false},
+                          Case{"ZW_GameWheel", true, false}, Case{"ZW_Game1", true, true}}) {
+        SCOPED_TRACE(std::string(k.scene) + (k.started ? " playing" : " waiting") + (k.pausedBefore ? ", paused" : ""));
+        ASSERT_TRUE(h.load(k.scene));
+        h.frame();
+        c = controller();
+        if (k.started) {
+            ASSERT_TRUE(h.tap(std::string(k.scene) == "ZW_Game1" ? "Canvas/StartScreen/ButtonStart" : "WheelScreen/ButtonStart"));
+            ASSERT_TRUE(waitForQuestion());
+        }
+        if (k.pausedBefore) {
+            ASSERT_TRUE(h.tap("QuizOverlays/PauseButton"));
+        }
+        h.setHidden(true);
+        h.frame();
+        const float left = c->timeLeft;
+        ASSERT_TRUE(paused());
+        EXPECT_EQ(zw::Time::timeScale(), 0);
+        EXPECT_TRUE(zw::recordingAudio()->paused);
+        h.seconds(2);
+        EXPECT_EQ(c->timeLeft, left);
+
+        h.setHidden(false);
+        h.frame();
+        EXPECT_TRUE(paused()) << "the player comes back to the pause";
+        EXPECT_FALSE(zw::recordingAudio()->paused);
+        h.key(Key::Escape);
+        EXPECT_FALSE(paused());
+        EXPECT_EQ(zw::Time::timeScale(), 1);
+    }
+
+    // A window hidden and shown again between two frames, as a new window may be while it
+    // opens, was never out of sight: the quiz goes on and so does the sound.
+    h.setHidden(true);
+    h.setHidden(false);
+    h.frame();
+    EXPECT_FALSE(paused());
+    EXPECT_EQ(zw::Time::timeScale(), 1);
+    EXPECT_FALSE(zw::recordingAudio()->paused);
+}
+
 TEST_F(QuizPause, ItsButtonsGoOnStartAgainOrLeaveWithTimeGoingAgain) {
     struct Case {
         const char* button;

@@ -35,6 +35,10 @@ public:
     virtual void stop(int voice) = 0;
     virtual void setParams(int voice, float volume, float pitch) = 0;
     virtual bool isPlaying(int voice) const = 0;
+    // Paused, nothing is heard and every voice keeps its place (and counts as playing), voices
+    // started meanwhile too; unpaused, they all go on. The main loop pauses it while the game is
+    // out of sight.
+    virtual void setPaused(bool paused) = 0;
 };
 
 // Records every play; nothing is heard. The default output.
@@ -46,10 +50,12 @@ public:
         bool loop;
     };
     std::vector<Played> played;
+    bool paused = false;
     int play(const AudioClip& clip, float volume, float pitch, bool loop) override;
     void stop(int voice) override;
     void setParams(int, float, float) override {}
     bool isPlaying(int voice) const override;
+    void setPaused(bool p) override { paused = p; }
 
 private:
     int next_ = 1;

@@ -104,4 +104,6 @@ void Harness::moveMouse(Vec2 p) {
 
 void Harness::setTouches(int n) { loop_.inject(InputEvent::touches(n)); }
 
+void Harness::setHidden(bool hidden) { loop_.inject(InputEvent::hidden(hidden)); }
+
 }  // namespace zw

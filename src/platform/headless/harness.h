@@ -53,6 +53,7 @@ public:
     void setKey(Key k, bool down); // held across frames until changed
     void moveMouse(Vec2 point);
     void setTouches(int n);
+    void setHidden(bool hidden);   // the game goes out of sight (another app, a minimised window) or comes back
 
     GameObject* find(const std::string& path) const { return engine_.find(path); }
 

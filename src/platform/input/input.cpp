@@ -18,6 +18,7 @@ struct State {
     int touches = 0;
     bool multiTouch = true;
     float padX = 0, padY = 0;
+    bool hidden = false, hiddenBefore = false;  // now, and at the end of the last frame
     float smoothH = 0, smoothV = 0;
     std::array<long long, size_t(Key::Count)> pressedInScene{};  // scene load count at each key's press
 };
@@ -110,6 +111,8 @@ bool GetKeyDown(Key key) { return kd(key); }
 bool GetKey(Key key) { return k(key); }
 Vec2 mousePosition() { return st().mousePos; }
 float mouseWheel() { return st().wheel; }
+bool hidden() { return st().hidden; }
+bool wentHidden() { return st().hidden && !st().hiddenBefore; }
 
 }  // namespace Input
 
@@ -123,6 +126,7 @@ void endFrame() {
     s.mouseUp.fill(false);
     s.mouseDelta = {};
     s.wheel = 0;
+    s.hiddenBefore = s.hidden;
 }
 
 void setKey(Key key, bool down) {
@@ -161,6 +165,8 @@ void setGamepadAxis(int axis, float v) {
     if (axis == 0) st().padX = v;
     if (axis == 1) st().padY = v;
 }
+
+void setHidden(bool hidden) { st().hidden = hidden; }
 
 void reset() { st() = State{}; }
 

@@ -3,7 +3,11 @@
 // and touch state each frame; the engine turns it into the named axes and buttons:
 //   axes "Horizontal", "Vertical" (smoothed, and raw), "Mouse X", "Mouse Y" (raw pointer motion);
 //   buttons "Submit" (Enter, Space, gamepad A) and "Cancel" (Escape, gamepad B);
-//   the primary mouse button, the touch count, the multi-touch switch, escape (back) released.
+//   the primary mouse button, the touch count, the multi-touch switch, escape (back) released;
+//   and whether the game is out of the player's sight (another app or tab in front, the window
+//   minimised or without focus), which a game reads as a key: the quiz and the matching game
+//   pause in the frame in which it went. It counts as the frame's events leave it: a window
+//   hidden and shown again between two frames (as a new window may be) never went.
 #include <string_view>
 
 #include "platform/core/math.h"
@@ -29,6 +33,8 @@ bool GetKeyDown(Key k);  // pressed this frame
 bool GetKey(Key k);
 Vec2 mousePosition();     // reference-screen coordinates, y up
 float mouseWheel();       // wheel steps this frame, up positive
+bool hidden();            // out of the player's sight now
+bool wentHidden();        // out of sight now, and not at the end of the last frame
 
 }  // namespace Input
 
@@ -43,6 +49,7 @@ void setMousePosition(Vec2 referencePos);  // motion is the difference to the pr
 void addWheel(float steps);
 void setTouchCount(int n);
 void setGamepadAxis(int axis, float value);  // 0 left x, 1 left y (up positive)
+void setHidden(bool hidden);
 void reset();
 void advanceAxes(float unscaledDt);
 void endFrame();

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -119,6 +120,14 @@ void OpenAlOutput::setParams(int voice, float volume, float pitch) {
     if (it == voices_.end()) return;
     alSourcef(it->second, AL_GAIN, safeGain(volume));
     alSourcef(it->second, AL_PITCH, safePitch(pitch));
+}
+
+void OpenAlOutput::setPaused(bool paused) {
+    auto* device = static_cast<ALCdevice*>(device_);
+    using PauseFn = void (*)(ALCdevice*);
+    if (!alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return;
+    void* address = alcGetProcAddress(device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT");
+    if (address) reinterpret_cast<PauseFn>(reinterpret_cast<std::uintptr_t>(address))(device);
 }
 
 bool OpenAlOutput::isPlaying(int voice) const {

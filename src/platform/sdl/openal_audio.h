@@ -1,7 +1,9 @@
 #pragma once
 // Sound on a real device: an AudioOutput on OpenAL Soft, clips decoded by libsndfile (WAV, OGG)
 // into buffers that are kept for the run. Each play gets its own source (voice) with its own
-// gain and pitch; finished one-shot voices are recycled.
+// gain and pitch; finished one-shot voices are recycled. Pausing pauses the whole device
+// (ALC_SOFT_pause_device, which OpenAL Soft and the browser's OpenAL both have; on the web it
+// suspends the page's audio context).
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@ public:
     void stop(int voice) override;
     void setParams(int voice, float volume, float pitch) override;
     bool isPlaying(int voice) const override;
+    void setPaused(bool paused) override;
 
     // Buffers decoded so far (one per clip file).
     int bufferCount() const { return int(buffers_.size()); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/input_events.h"
 #include "platform/sdl/openal_audio.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
@@ -108,6 +109,7 @@ bool SdlBackend::pollEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (std::optional<bool> hidden = hiddenBy(e)) windowHidden(*hidden);
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_CONTROLLERDEVICEADDED:
@@ -125,6 +127,8 @@ bool SdlBackend::pollEvents() {
     }
     return open;
 }
+
+void SdlBackend::windowHidden(bool hidden) { applyInputEvent(InputEvent::hidden(hidden)); }
 
 void SdlBackend::present(Engine& engine) {
     scene_->draw(engine, viewport());

@@ -5,7 +5,8 @@
 // window, SDL renderer on the GPU where there is one), its events fed to the input, frames
 // presented with vsync or paced to 60 per second where the renderer has none, game controllers
 // started once the first frame is out, the frame time measured on a steady clock and clamped
-// against hitches, sound on the default OpenAL device, web addresses opened by the system
+// against hitches, the window hidden, minimised or without focus reported as the game hidden
+// (input_events.h), sound on the default OpenAL device, web addresses opened by the system
 // (SDL_OpenURL), screenshots drawn at the reference size in software as the headless backend
 // does.
 // Does not implement: more than one window, a full-screen switch.
@@ -48,6 +49,9 @@ protected:
     SdlBackend();
     // Opens the window into a backend made by a subclass; false with `error` when it cannot.
     static bool open(SdlBackend& into, const std::string& title, std::string& error);
+    // The window went out of the player's sight or came back (sdl_input.h, hiddenBy): the game is
+    // hidden or shown. A subclass that learns it otherwise ignores it.
+    virtual void windowHidden(bool hidden);
 
 private:
     SDL_Window* window_ = nullptr;

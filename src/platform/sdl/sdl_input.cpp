@@ -63,6 +63,24 @@ float stick(Sint16 v) {
 
 }  // namespace
 
+std::optional<bool> hiddenBy(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_APP_WILLENTERBACKGROUND: return true;
+        case SDL_APP_DIDENTERFOREGROUND: return false;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: return true;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED: return false;
+                default: return std::nullopt;
+            }
+        default: return std::nullopt;
+    }
+}
+
 void SdlInput::resetTouches() {
     fingers_.clear();
     applyInputEvent(InputEvent::touches(0));

@@ -4,6 +4,7 @@
 // the Android back key, and game controllers (d-pad and left stick as axes, A and B buttons).
 #include <SDL_touch.h>
 
+#include <optional>
 #include <set>
 
 #include "platform/sdl/viewport.h"
@@ -29,5 +30,10 @@ public:
 private:
     std::set<SDL_FingerID> fingers_;
 };
+
+// Whether a window or app event takes the game out of the player's sight (true: the window is
+// hidden, minimised or loses focus, a phone app goes to the background), brings it back (false),
+// or neither (nothing).
+std::optional<bool> hiddenBy(const SDL_Event& e);
 
 }  // namespace zw
