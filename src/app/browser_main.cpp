@@ -2,7 +2,7 @@
 // window backend on the page's canvas, platform/browser/browser_backend.h), the store on
 // IndexedDB, one step() per animation frame (platform/browser/animation_frames.h).
 //
-// The page's script reaches the game through three exported calls:
+// The page's script reaches the game through four exported calls:
 //   zw_command(line)     queues a runner script line (README, "Black-box runner") for the script
 //                        interpreter; when it has run, the page's Module.zwCommandDone(id, ok,
 //                        reply) is called with its reply ("dump -" replies with the dump) or the
@@ -11,10 +11,13 @@
 //                        (empty when there is no such object), so tests can tap it with real
 //                        touch events
 //   zw_back_key()        the back gesture (platform/browser/browser_backend.h)
+//   zw_page_hidden(h)    the page went out of sight or came back (the same header)
 //
 // The page's address may carry runner options as query parameters, which page.js hands to
 // main() as arguments: ?scene=NAME, ?set=[OBJECT/PATH:]Component.field=VALUE, ?pref=KEY=VALUE
-// and ?seed=N (each as often as the option allows), for tests and for trying a level directly.
+// and ?seed=N (each as often as the option allows), for tests and for trying a level directly,
+// and ?list=ADDRESS, a question list to play as the runner's --list plays it (page.js makes an
+// address relative to the page absolute).
 #include <emscripten.h>
 
 #include <chrono>
@@ -35,6 +38,7 @@
 #include "platform/sdl/os.h"
 #include "platform/store/file_prefs.h"
 #include "platform/ui/ui_input.h"
+#include "quiz/custom_list.h"
 
 namespace {
 
@@ -148,6 +152,10 @@ int main(int argc, char** argv) {
     game->commands = std::make_unique<Commands>(*game->script);
     game->engine.overrides = options->sets;
     std::string scene = options->scene.empty() ? "ZW_StartMenu" : options->scene;
+    if (options->list) {
+        if (Owlery::OWLCustomList::choose(*options->list, why)) scene = Owlery::OWLCustomList::kSceneName;
+        else zw::logError("The question list of the page's address cannot be played (" + why + ")");
+    }
     if (!game->engine.sceneExists(scene)) {
         zw::logError("There is no scene " + scene + "; starting the start menu");
         scene = "ZW_StartMenu";

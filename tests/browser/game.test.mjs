@@ -1,13 +1,13 @@
 // The web build as a phone player meets it, in Debian's Chromium with a phone's screen and
-// touch: the start menu, touch taps, the back gesture, a whole level, the store across tabs,
-// offline start, and question lists from the page's own site.
+// touch: the start menu, touch taps, sound, the back gesture, the page out of sight, a whole
+// level, the store across tabs, offline start, and question lists from the page's own site.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { dump, launchBrowser, labelled, openGame, phone, shown, startServer, tap, waitFor } from "./phone.mjs";
+import { dump, launchBrowser, labelled, openGame, phone, shown, sound, startServer, tap, waitFor } from "./phone.mjs";
 
 const root = process.env.ZW_ROOT;
 let browser;
@@ -22,7 +22,7 @@ after(async () => {
   await server?.stop();
 });
 
-test("the start menu comes up with no console error; a tap on 開始問答 opens the level list and the back gesture returns", async () => {
+test("the start menu comes up with no console error; a tap on 開始問答 opens the level list with the music playing, and the back gesture returns", async () => {
   const context = await browser.createBrowserContext();
   const page = await openGame(context, server.url);
   let d = await waitFor(page, (x) => x.scene === "ZW_StartMenu" && labelled(x, "開始問答"), "the start menu");
@@ -34,6 +34,8 @@ test("the start menu comes up with no console error; a tap on 開始問答 opens
   await tap(page, labelled(d, "開始問答"));
   d = await waitFor(page, (x) => x.scene === "ZW_LevelSelect", "the level list");
   assert.ok(shown(d, "Canvas/LevelList/Content/Button1"));
+  // After the first touch the page's audio runs and the menus' music plays.
+  assert.deepEqual(await sound(page), { state: "running", playing: 1 });
 
   await page.goBack();  // the back gesture: the page stays, the game gets its back key
   d = await waitFor(page, (x) => x.scene === "ZW_StartMenu", "the start menu after going back");
@@ -55,6 +57,37 @@ test("離開 leaves the game for the page before it, never a stopped page", asyn
   await tap(page, labelled(d, "離開"));
   for (let i = 0; i < 100 && page.url() !== before; i++) await new Promise((r) => setTimeout(r, 100));
   assert.equal(page.url(), before);
+  await context.close();
+});
+
+test("out of sight the quiz pauses and its sound stops; back in sight the sound goes on and the pause waits", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, server.url + "?scene=ZW_Game1");
+  await waitFor(page, (x) => shown(x, "QuizLevel/Canvas/StartScreen/ButtonStart"), "the start screen");
+  await tap(page, "QuizLevel/Canvas/StartScreen/ButtonStart");
+  await waitFor(page, (x) => x.at["QuizLevel/Canvas/TimerIcon/Text"]?.text, "the first question");
+  assert.equal((await sound(page)).state, "running");
+
+  const secondsBefore = Number((await dump(page)).at["QuizLevel/Canvas/TimerIcon/Text"].text);
+  const other = await context.newPage();  // another tab in front: this page is hidden
+  await other.bringToFront();
+  // A hidden page gets no animation frames, so nothing here waits for one: the game was told at
+  // once, and its sound stopped then.
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  assert.equal((await sound(page)).state, "suspended");
+  await new Promise((r) => setTimeout(r, 2500));
+
+  await page.bringToFront();
+  const d = await waitFor(page, (x) => shown(x, "QuizOverlays/PauseScreen"), "the pause after coming back");
+  assert.equal(d.timeScale, 0);
+  // Its seconds stood still while the page was away (the one it may have ticked is the time
+  // before the other tab came to the front).
+  const secondsAfter = Number(d.at["QuizLevel/Canvas/TimerIcon/Text"].text);
+  assert.ok(secondsAfter >= secondsBefore - 1, `the question's time went on: ${secondsBefore} s before, ${secondsAfter} s after`);
+  assert.equal((await sound(page)).state, "running");
+  await tap(page, "QuizOverlays/PauseScreen/ButtonContinue");
+  await waitFor(page, (x) => x.timeScale === 1 && !shown(x, "QuizOverlays/PauseScreen"), "the quiz going on");
+  assert.deepEqual(page.problems, []);
   await context.close();
 });
 
@@ -113,13 +146,21 @@ test("level 1 played to victory by touch; its high score survives closing the ta
   await context.close();
 });
 
-test("a question list from the page's own site plays; a missing one shows the 404 screen", async () => {
+test("a question list from the page's own site plays, also by the page's address; a missing one shows the 404 screen", async () => {
   const context = await browser.createBrowserContext();
   const web = `${server.url}lists/web-list.xml`;
   const page = await openGame(context, `${server.url}?scene=ZW_Game1&set=OWLGameController.xmlWebAddress=${encodeURIComponent(web)}`);
   const { d, asked } = await playToTheEnd(page, answersOf(path.join(root, "tests/browser/lists/web-list.xml")));
   assert.ok(shown(d, "QuizLevel/Canvas/VictoryScreen"));
   assert.deepEqual(asked.sort(), Object.keys(answersOf(path.join(root, "tests/browser/lists/web-list.xml"))).sort());
+
+  // ?list= plays a list as the runner's --list does, an address relative to the page included.
+  const byAddress = await openGame(context, `${server.url}?list=lists/web-list.xml`);
+  const played = await playToTheEnd(byAddress, answersOf(path.join(root, "tests/browser/lists/web-list.xml")));
+  assert.equal(played.d.scene, "ZW_CustomList");
+  assert.ok(shown(played.d, "QuizLevel/Canvas/VictoryScreen"));
+  assert.equal(played.d.at["QuizLevel/Canvas/LevelTitle"].text, "web-list");
+  assert.ok(played.d.prefs[`ZW_CustomList:${web}HighScore`] > 0, JSON.stringify(played.d.prefs));
 
   const missing = `${server.url}lists/missing.xml`;
   const other = await openGame(context, `${server.url}?scene=ZW_Game1&set=OWLGameController.xmlWebAddress=${encodeURIComponent(missing)}`);

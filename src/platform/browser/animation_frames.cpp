@@ -10,6 +10,7 @@ namespace {
 // How long the last frames took to run, in milliseconds, for the benchmarks.
 std::array<float, 1024> g_frameMs{};
 long long g_frames = 0;
+std::function<void()>* g_frame = nullptr;  // lives as long as the page
 
 void tick(void* arg) {
     auto* frame = static_cast<std::function<void()>*>(arg);
@@ -30,8 +31,12 @@ EMSCRIPTEN_KEEPALIVE double zw_frame_ms(int back) {
 }
 
 void runPerAnimationFrame(std::function<void()> frame) {
-    auto* kept = new std::function<void()>(std::move(frame));  // lives as long as the page
-    emscripten_set_main_loop_arg(tick, kept, 0, false);
+    g_frame = new std::function<void()>(std::move(frame));
+    emscripten_set_main_loop_arg(tick, g_frame, 0, false);
+}
+
+void runFrameNow() {
+    if (g_frame) tick(g_frame);
 }
 
 }  // namespace zw

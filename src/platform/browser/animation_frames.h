@@ -9,4 +9,8 @@ namespace zw {
 
 void runPerAnimationFrame(std::function<void()> frame);
 
+// Runs the frame now, between animation frames: for what must reach the game while the page is
+// hidden and the browser calls no animation frame. Nothing before runPerAnimationFrame.
+void runFrameNow();
+
 }  // namespace zw

@@ -2,15 +2,33 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
+#include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/core/engine.h"
 #include "platform/input_events.h"
 
+namespace {
+zw::BrowserBackend* current() {
+    zw::Engine* e = zw::Engine::currentOrNull();
+    return e ? dynamic_cast<zw::BrowserBackend*>(e->backend()) : nullptr;
+}
+}  // namespace
+
 extern "C" {
 // The page's history trap calls this when the player goes back.
 EMSCRIPTEN_KEEPALIVE void zw_back_key() {
-    if (zw::Engine* e = zw::Engine::currentOrNull())
-        if (auto* b = dynamic_cast<zw::BrowserBackend*>(e->backend())) b->backPressed();
+    if (zw::BrowserBackend* b = current()) b->backPressed();
+}
+
+// The page calls this when it goes out of sight (1) or comes back (0). Going, the game runs a
+// frame at once, in which it pauses and its sound stops: no animation frame comes while hidden.
+EMSCRIPTEN_KEEPALIVE void zw_page_hidden(int hidden) {
+    zw::BrowserBackend* b = current();
+    if (!b) return;
+    b->pageHidden(hidden != 0);
+    if (hidden) zw::runFrameNow();
 }
 }
 
@@ -24,6 +42,7 @@ std::unique_ptr<BrowserBackend> BrowserBackend::open(const std::string& title, s
 
 bool BrowserBackend::pollEvents() {
     bool open = SdlBackend::pollEvents();
+    for (bool hidden : std::exchange(pageVisibility_, {})) applyInputEvent(InputEvent::hidden(hidden));
     // A back press from the page lasts one frame, as a key press does.
     if (backKeyDown_) {
         applyInputEvent(InputEvent::keyChange(Key::Escape, false));

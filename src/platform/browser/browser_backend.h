@@ -2,11 +2,15 @@
 // The browser backend: the SDL window backend (platform/sdl/sdl_backend.h) compiled by
 // Emscripten, on the page's canvas, its frames called once per animation frame by the browser
 // (animation_frames.h), so it never waits between them; the back gesture that the page's history
-// trap catches is the back key for one frame; quitting leaves the page (browser.h), the one way a
-// tab can end a game. Sound, the clock, events, drawing and opening a web address (a new tab)
-// are the window backend's own.
+// trap catches is the back key for one frame; the page going out of sight (its visibilitychange
+// and pagehide) is the game hidden, in a frame run at once, since a hidden page gets no animation
+// frames (the canvas's own focus changes are not: a page keeps playing when the address bar
+// takes the focus); quitting leaves the page (browser.h), the one way a tab can end a game.
+// Sound, the clock, the other events, drawing and opening a web address (a new tab) are the
+// window backend's own.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -23,11 +27,18 @@ public:
 
     // The player went back (the page's zw_back_key()): the back key in the next frame.
     void backPressed() { ++backPresses_; }
+    // The page went out of sight or came back (the page's zw_page_hidden()): the game is hidden
+    // or shown from the next frame on.
+    void pageHidden(bool hidden) { pageVisibility_.push_back(hidden); }
+
+protected:
+    void windowHidden(bool) override {}  // the page says it (pageHidden)
 
 private:
     BrowserBackend() = default;
     int backPresses_ = 0;
     bool backKeyDown_ = false;
+    std::vector<bool> pageVisibility_;  // hidden or shown, in the order the page told
 };
 
 }  // namespace zw

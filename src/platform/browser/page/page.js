@@ -1,6 +1,7 @@
 // The page around the game's module: the Module settings, the history trap that turns the
-// back gesture into the game's back key, leaving the page when the game quits, the service
-// worker, and window.zwquiz, through which tests (and the curious) talk to the game.
+// back gesture into the game's back key, the game told when the page goes out of sight, leaving
+// the page when the game quits, the service worker, and window.zwquiz, through which tests (and
+// the curious) talk to the game.
 "use strict";
 
 const zwBuild = "@BUILD@";  // this page's build (tools/web/make-site.py writes it)
@@ -55,10 +56,16 @@ var Module = (() => {
     trapped = false;
     if (Module._zw_back_key) Module._zw_back_key();
   });
+  // Out of sight (another tab or app in front, the phone locked, the page left for another) the
+  // game pauses and its sound stops; back in sight the sound goes on, the pause stays open.
+  const hidden = (yes) => { if (Module._zw_page_hidden) Module._zw_page_hidden(yes ? 1 : 0); };
+  document.addEventListener("visibilitychange", () => hidden(document.visibilityState === "hidden"));
+  window.addEventListener("pagehide", () => hidden(true));
   // A page that the browser brings back from its back-forward cache after the game quit starts
   // afresh, rather than showing a game that has stopped.
   window.addEventListener("pageshow", (e) => {
     if (e.persisted && leaving) location.reload();
+    else if (e.persisted) hidden(document.visibilityState === "hidden");
   });
 
   // Offline play: the service worker (sw.js) keeps the game, and brings in a new build. A page
@@ -87,10 +94,13 @@ var Module = (() => {
     });
   }
 
-  // Runner options from the address (?scene=ZW_Game1&set=...): see src/app/browser_main.cpp.
+  // Runner options from the address (?scene=ZW_Game1&set=...): see src/app/browser_main.cpp. A
+  // question list's address may be relative to the page (?list=lists/mine.xml).
   const args = [];
-  for (const [key, value] of new URLSearchParams(location.search))
+  for (const [key, value] of new URLSearchParams(location.search)) {
     if (["scene", "set", "pref", "seed"].includes(key)) args.push("--" + key, value);
+    else if (key === "list") args.push("--list", new URL(value, location.href).href);
+  }
 
   return {
     canvas,
@@ -105,6 +115,8 @@ var Module = (() => {
       status.style.display = "none";
       readyResolve();
     },
+    // A page opened out of sight (a tab in the background) starts with the game hidden.
+    postRun: [() => { if (document.visibilityState === "hidden") hidden(true); }],
     zwCommandDone: (id, ok, reply) => {
       const w = waiting.get(id);
       if (!w) return;
