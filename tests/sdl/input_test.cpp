@@ -2,8 +2,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "platform/audio/audio.h"
 #include "platform/headless/harness.h"
 #include "platform/input/input.h"
+#include "platform/main_loop.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/ui/widgets.h"
 
@@ -131,6 +139,56 @@ TEST(SdlInputTest, KeysTouchesAndControllersMapToTheNamedInputs) {
     axis.caxis.value = 3000;  // inside the dead zone
     sdl.feed(axis, m);
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0);
+}
+
+// The window's own events tell the game it is out of sight: hidden, minimised or without focus,
+// and on a phone the app in the background; each frame ends with the last one's word.
+TEST(SdlInputTest, AWindowHiddenMinimisedOrWithoutFocusIsTheGameOutOfSight) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The video and sound libraries that SDL and OpenAL load at run time keep a few allocations
+    // that are not ours (the window end-to-end runs turn leak checks off for the same reason).
+    __lsan::ScopedDisabler theirs;
+#endif
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a window without a display
+    setenv("ALSOFT_DRIVERS", "null", 1);         // and a sound device that plays to nothing
+    Engine engine;
+    std::string why;
+    std::unique_ptr<SdlBackend> window = SdlBackend::open("test", why);
+    ASSERT_TRUE(window) << why;
+    MainLoop loop(engine, *window);
+    loop.step();  // the window's own events as it opens
+    ASSERT_FALSE(Input::hidden());
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    auto appEvent = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    struct Case {
+        SDL_Event event;
+        const char* what;
+        bool hidden;
+    } cases[] = {{windowEvent(SDL_WINDOWEVENT_MINIMIZED), "minimised", true},
+                 {windowEvent(SDL_WINDOWEVENT_RESTORED), "restored", false},
+                 {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), "focus lost", true},
+                 {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), "focus back", false},
+                 {windowEvent(SDL_WINDOWEVENT_HIDDEN), "hidden", true},
+                 {windowEvent(SDL_WINDOWEVENT_SHOWN), "shown", false},
+                 {appEvent(SDL_APP_WILLENTERBACKGROUND), "app to the background", true},
+                 {appEvent(SDL_APP_DIDENTERFOREGROUND), "app back", false}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(SDL_PushEvent(&c.event), 1) << SDL_GetError();
+        loop.step();
+        EXPECT_EQ(Input::hidden(), c.hidden);
+    }
+    unsetenv("ALSOFT_DRIVERS");
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
