@@ -22,6 +22,14 @@ protected:
         zw::GameObject* hit = zw::hitTest(h.engine(), zw::tapPoint(*o));
         return hit && hit->isChildOf(h.find("QuizOverlays")) && hit != h.find("QuizOverlays/PauseButton");
     }
+    // Loads a quiz scene (a level or the wheel) and, when `started`, starts it up to its first question.
+    bool loadQuiz(const std::string& scene, bool started) {
+        if (!h.load(scene)) return false;
+        h.frame();
+        c = controller();
+        if (!started) return true;
+        return h.tap(scene == "ZW_Game1" ? "Canvas/StartScreen/ButtonStart" : "WheelScreen/ButtonStart") && waitForQuestion();
+    }
 };
 
 TEST_F(QuizPause, TheBackKeyAndThePauseButtonOpenThePauseInEveryStateAndTimeStandsStill) {
@@ -37,14 +45,8 @@ TEST_F(QuizPause, TheBackKeyAndThePauseButtonOpenThePauseInEveryStateAndTimeStan
                           Case{"ZW_GameWheel", false, "Escape", "WheelScreen/ButtonStart"},
                           Case{"ZW_GameWheel", true, "button", "Canvas/Answer0"}}) {
         SCOPED_TRACE(std::string(k.scene) + " " + k.how + (k.started ? " playing" : " waiting"));
-        ASSERT_TRUE(h.load(k.scene));
-        h.frame();
-        c = controller();
-        if (k.started) {
-            ASSERT_TRUE(h.tap(std::string(k.scene) == "ZW_Game1" ? "Canvas/StartScreen/ButtonStart" : "WheelScreen/ButtonStart"));
-            ASSERT_TRUE(waitForQuestion());
-            h.seconds(1);
-        }
+        ASSERT_TRUE(loadQuiz(k.scene, k.started));
+        if (k.started) h.seconds(1);
         if (std::string(k.how) == "button") {
             ASSERT_TRUE(h.tap("QuizOverlays/PauseButton"));
         } else {
@@ -81,13 +83,7 @@ TEST_F(QuizPause, GoingOutOfSightOpensThePauseAndStopsTheSoundUntilItComesBack) 
     for (const Case& k : {Case{"ZW_Game1", false, false}, Case{"ZW_Game1", true, false},
                           Case{"ZW_GameWheel", true, false}, Case{"ZW_Game1", true, true}}) {
         SCOPED_TRACE(std::string(k.scene) + (k.started ? " playing" : " waiting") + (k.pausedBefore ? ", paused" : ""));
-        ASSERT_TRUE(h.load(k.scene));
-        h.frame();
-        c = controller();
-        if (k.started) {
-            ASSERT_TRUE(h.tap(std::string(k.scene) == "ZW_Game1" ? "Canvas/StartScreen/ButtonStart" : "WheelScreen/ButtonStart"));
-            ASSERT_TRUE(waitForQuestion());
-        }
+        ASSERT_TRUE(loadQuiz(k.scene, k.started));
         if (k.pausedBefore) {
             ASSERT_TRUE(h.tap("QuizOverlays/PauseButton"));
         }
