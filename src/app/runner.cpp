@@ -12,9 +12,7 @@
 #include "app/runner_script.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/openal_audio.h"
@@ -33,21 +31,6 @@ const char* const kStartScene = "ZW_StartMenu";
 const char* const kFallbackScene = "ZW_Game1";
 
 void say(const std::string& text) { std::cerr << "zwquiz: " << text << '\n'; }
-
-bool checkOverrideTypes(const std::vector<Engine::FieldOverride>& sets) {
-    for (auto& ov : sets) {
-        const TypeInfo* t = findComponentType(ov.component);
-        if (!t) {
-            say("--set: unknown component '" + ov.component + "'");
-            return false;
-        }
-        if (!t->field(ov.field)) {
-            say("--set: " + ov.component + " has no field '" + ov.field + "'");
-            return false;
-        }
-    }
-    return true;
-}
 
 void chooseStore(const RunnerOptions& o) {
     // A headless run touches no player's file unless a store is named.
@@ -105,7 +88,6 @@ int runGame(const RunnerOptions& o) {
     AdOverlay::install();
 
     Engine engine;
-    if (!checkOverrideTypes(o.sets)) return kRunBadArguments;
     engine.overrides = o.sets;
 
     std::string scene = o.scene;
@@ -120,14 +102,10 @@ int runGame(const RunnerOptions& o) {
         say("unknown scene '" + scene + "' (no file " + engine.scenePath(scene) + ")");
         return kRunBadArguments;
     }
-    {
-        LogCapture capture;
-        engine.loadScene(scene);
-        for (auto& e : capture.entries())
-            if (e.level == LogLevel::Error && e.text.rfind("override:", 0) == 0) {
-                say("--set: " + e.text);
-                return kRunBadArguments;
-            }
+    engine.loadScene(scene);
+    if (!engine.overrideErrors.empty()) {
+        for (auto& e : engine.overrideErrors) say("--set: " + e);
+        return kRunBadArguments;
     }
 
     std::ifstream scriptFile;
