@@ -102,10 +102,11 @@ Script::Step Script::beforeFrame(Engine& engine, float dt, std::string& error) {
             break;
         }
         ++lineNumber_;
+        if (isScriptBlank(line)) continue;
         line = trim(line);
-        if (line.empty() || line[0] == '#') continue;
         bool tookFrame = false;
-        Step s = run(engine, line, dt, tookFrame, error);
+        std::optional<ScriptCommand> command = parseScriptCommand(line, error);
+        Step s = command ? run(engine, *command, dt, tookFrame, error) : Step::Error;
         if (s != Step::Run) {
             if (s == Step::Error) error = "script line " + std::to_string(lineNumber_) + " (" + line + "): " + error;
             return s;
@@ -115,109 +116,132 @@ Script::Step Script::beforeFrame(Engine& engine, float dt, std::string& error) {
     return Step::Run;
 }
 
-Script::Step Script::run(Engine& engine, const std::string& line, float dt, bool& tookFrame, std::string& error) {
-    std::istringstream words(line);
+bool isScriptBlank(const std::string& line) {
+    std::string t = trim(line);
+    return t.empty() || t[0] == '#';
+}
+
+std::optional<ScriptCommand> parseScriptCommand(const std::string& line, std::string& error) {
+    using Kind = ScriptCommand::Kind;
+    std::istringstream words(trim(line));
     std::string cmd;
     words >> cmd;
     std::string rest;
     std::getline(words, rest);
     rest = trim(rest);
+    ScriptCommand c;
+    auto fail = [&](std::string why) -> std::optional<ScriptCommand> {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    // Numbers that fit the engine's single-precision coordinates.
+    auto coordinate = [](const std::string& s, float& out) {
+        double d = 0;
+        if (!toNumber(s, d) || std::abs(d) > 1e9) return false;
+        out = float(d);
+        return true;
+    };
 
     if (cmd == "wait") {
-        double s = 0;
-        if (!toNumber(rest, s) || s < 0) {
-            error = "wait expects a number of seconds";
-            return Step::Error;
-        }
-        secondsLeft_ = s;
-        if (secondsLeft_ > kTimeEpsilon) {
-            secondsLeft_ -= dt;
-            tookFrame = true;
-        }
-        return Step::Run;
-    }
-    if (cmd == "frames") {
+        c.kind = Kind::Wait;
+        if (!toNumber(rest, c.seconds) || c.seconds < 0) return fail("wait expects a number of seconds");
+    } else if (cmd == "frames") {
+        c.kind = Kind::Frames;
         double n = 0;
-        if (!toNumber(rest, n) || n < 0 || n != std::floor(n)) {
-            error = "frames expects a whole number";
-            return Step::Error;
-        }
-        framesLeft_ = static_cast<long long>(n);
-        if (framesLeft_ > 0) {
-            --framesLeft_;
-            tookFrame = true;
-        }
-        return Step::Run;
-    }
-    if (cmd == "tap") {
-        GameObject* o = engine.find(rest);
-        if (!o) {
-            error = "no shown object at '" + rest + "'";
-            return Step::Error;
-        }
-        layoutScene(engine);
-        press(tapPoint(*o));
-        tookFrame = true;
-        return Step::Run;
-    }
-    if (cmd == "click") {
+        // Up to 2^53, where a double still counts whole frames exactly.
+        if (!toNumber(rest, n) || n < 0 || n != std::floor(n) || n > 9007199254740992.0)
+            return fail("frames expects a whole number");
+        c.frames = static_cast<long long>(n);
+    } else if (cmd == "tap") {
+        c.kind = Kind::Tap;
+        c.text = rest;
+    } else if (cmd == "click") {
+        c.kind = Kind::Click;
         std::istringstream xy(rest);
         std::string xs, ys, extra;
         xy >> xs >> ys >> extra;
-        double x = 0, y = 0;
-        if (!toNumber(xs, x) || !toNumber(ys, y) || !extra.empty()) {
-            error = "click expects X Y in reference pixels";
-            return Step::Error;
-        }
-        press({float(x), float(y)});
-        tookFrame = true;
-        return Step::Run;
-    }
-    if (cmd == "wheel") {
-        // The pointer moves to a reference point and the wheel turns there for one frame.
+        if (!coordinate(xs, c.point.x) || !coordinate(ys, c.point.y) || !extra.empty())
+            return fail("click expects X Y in reference pixels");
+    } else if (cmd == "wheel") {
+        c.kind = Kind::Wheel;
         std::istringstream xys(rest);
         std::string xs, ys, ns, extra;
         xys >> xs >> ys >> ns >> extra;
-        double x = 0, y = 0, n = 0;
-        if (!toNumber(xs, x) || !toNumber(ys, y) || !toNumber(ns, n) || !extra.empty()) {
-            error = "wheel expects X Y STEPS (reference pixels; steps up positive)";
-            return Step::Error;
-        }
-        InputDevice::setMousePosition({float(x), float(y)});
-        InputDevice::addWheel(float(n));
-        tookFrame = true;
-        return Step::Run;
-    }
-    if (cmd == "key") {
+        if (!coordinate(xs, c.point.x) || !coordinate(ys, c.point.y) || !coordinate(ns, c.steps) || !extra.empty())
+            return fail("wheel expects X Y STEPS (reference pixels; steps up positive)");
+    } else if (cmd == "key") {
+        c.kind = Kind::Key;
         auto k = keyNamed(rest);
-        if (!k) {
-            error = "unknown key '" + rest + "'";
-            return Step::Error;
-        }
-        if (!AdOverlay::takeKey(*k, true)) InputDevice::setKey(*k, true);
-        releaseKey_ = k;
-        tookFrame = true;
-        return Step::Run;
+        if (!k) return fail("unknown key '" + rest + "'");
+        c.key = *k;
+    } else if (cmd == "shot") {
+        c.kind = Kind::Shot;
+        c.text = rest;
+        if (rest.empty()) return fail("shot expects a file name");
+    } else if (cmd == "dump") {
+        c.kind = Kind::Dump;
+        c.text = rest;
+        if (rest.empty()) return fail("dump expects a file name or -");
+    } else if (cmd == "quit") {
+        c.kind = Kind::Quit;
+    } else {
+        return fail("unknown command '" + cmd + "'");
     }
-    if (cmd == "shot") {
-        if (rest.empty()) {
-            error = "shot expects a file name";
-            return Step::Error;
+    return c;
+}
+
+Script::Step Script::run(Engine& engine, const ScriptCommand& c, float dt, bool& tookFrame, std::string& error) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+        case Kind::Wait:
+            secondsLeft_ = c.seconds;
+            if (secondsLeft_ > kTimeEpsilon) {
+                secondsLeft_ -= dt;
+                tookFrame = true;
+            }
+            return Step::Run;
+        case Kind::Frames:
+            framesLeft_ = c.frames;
+            if (framesLeft_ > 0) {
+                --framesLeft_;
+                tookFrame = true;
+            }
+            return Step::Run;
+        case Kind::Tap: {
+            GameObject* o = engine.find(c.text);
+            if (!o) {
+                error = "no shown object at '" + c.text + "'";
+                return Step::Error;
+            }
+            layoutScene(engine);
+            press(tapPoint(*o));
+            tookFrame = true;
+            return Step::Run;
         }
-        if (!writeScreenshot(engine, canvas_, rest)) outputFailed_ = true;
-        return Step::Run;
+        case Kind::Click:
+            press(c.point);
+            tookFrame = true;
+            return Step::Run;
+        case Kind::Wheel:
+            // The pointer moves to a reference point and the wheel turns there for one frame.
+            InputDevice::setMousePosition(c.point);
+            InputDevice::addWheel(c.steps);
+            tookFrame = true;
+            return Step::Run;
+        case Kind::Key:
+            if (!AdOverlay::takeKey(c.key, true)) InputDevice::setKey(c.key, true);
+            releaseKey_ = c.key;
+            tookFrame = true;
+            return Step::Run;
+        case Kind::Shot:
+            if (!writeScreenshot(engine, canvas_, c.text)) outputFailed_ = true;
+            return Step::Run;
+        case Kind::Dump:
+            if (!writeDump(engine, c.text)) outputFailed_ = true;
+            return Step::Run;
+        case Kind::Quit: return Step::Quit;
     }
-    if (cmd == "dump") {
-        if (rest.empty()) {
-            error = "dump expects a file name or -";
-            return Step::Error;
-        }
-        if (!writeDump(engine, rest)) outputFailed_ = true;
-        return Step::Run;
-    }
-    if (cmd == "quit") return Step::Quit;
-    error = "unknown command '" + cmd + "'";
-    return Step::Error;
+    return Step::Run;
 }
 
 }  // namespace zw

@@ -30,6 +30,22 @@ bool writeScreenshot(Engine& engine, std::unique_ptr<SoftwareCanvas>& canvas, co
 // The key a script names, if any.
 std::optional<Key> keyNamed(const std::string& name);
 
+// One line of a script, read.
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, Click, Wheel, Key, Shot, Dump, Quit };
+    Kind kind = Kind::Quit;
+    double seconds = 0;     // wait
+    long long frames = 0;   // frames
+    std::string text;       // tap: the object path; shot, dump: the target
+    Vec2 point;             // click, wheel
+    float steps = 0;        // wheel
+    Key key = Key::Escape;  // key
+};
+// Empty lines and comments, which a script skips.
+bool isScriptBlank(const std::string& line);
+// Reads one line that is not blank. Nothing, and `error` says why, when it is not a command.
+std::optional<ScriptCommand> parseScriptCommand(const std::string& line, std::string& error);
+
 class Script {
 public:
     explicit Script(std::istream& in) : in_(in) {}
@@ -43,7 +59,7 @@ public:
     bool outputFailed() const { return outputFailed_; }
 
 private:
-    Step run(Engine& engine, const std::string& line, float dt, bool& tookFrame, std::string& error);
+    Step run(Engine& engine, const ScriptCommand& command, float dt, bool& tookFrame, std::string& error);
     void press(Vec2 point);
 
     std::istream& in_;
