@@ -411,8 +411,11 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
     loading_ = true;
     auto copy = cloneTree(original);
     // Then the field values, with references into the original moved into the copy.
-    for (auto& [src, dst] : map.components)
+    for (auto& entry : map.components) {
+        const Component* src = entry.first;  // not a structured binding: clang before 16 cannot capture one
+        Component* dst = entry.second;
         src->typeInfo().forEachField([&](const FieldInfo& f) { f.copy(static_cast<void*>(dst), static_cast<const void*>(src), map); });
+    }
     GameObject* raw = copy.get();
     if (parent) {
         raw->parent_ = parent;
