@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -144,6 +145,10 @@ zw::ListRef<Question> readQuestionXmlFile(const std::string& assetRelativePath, 
     std::string path = zw::assetPath(assetRelativePath);
     std::ifstream in(path, std::ios::binary);
     if (path.empty() || !in) return fail("question list '" + assetRelativePath + "' not found");
+    std::error_code ec;
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > kQuestionListMaxBytes)
+        return fail("question list '" + assetRelativePath + "' is " + std::to_string(size) +
+                    " bytes, more than the largest list read (" + std::to_string(kQuestionListMaxBytes) + " bytes)");
     std::stringstream ss;
     ss << in.rdbuf();
     std::vector<zw::XmlNode> records;

@@ -6,6 +6,7 @@
 // "Answers" fill it, a later one of the same name overwriting an earlier one. A text that is
 // not well-formed changes nothing; a bad number or a bad correctness flag stops the read at that
 // element, leaving the list filled up to it.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "quiz/quiz_types.h"
 
 namespace Owlery {
+
+// The largest question list read, from a file or from the web.
+inline constexpr std::size_t kQuestionListMaxBytes = std::size_t(16) << 20;
 
 struct QuestionXmlOptions {
     bool readFollowup = true;
@@ -28,7 +32,8 @@ std::optional<std::string> readQuestionXml(const std::string& text, std::vector<
                                            zw::ListRef<Types::Question>& questions, const QuestionXmlOptions& options);
 
 // Reads a question-list file below the asset folder ("questions/ZW_Game7.xml") without
-// answer-button checks. Null, with an error logged, when the file is missing or cannot be read.
+// answer-button checks. Null, with `error` saying why, when the file is missing, larger than
+// kQuestionListMaxBytes or cannot be read.
 zw::ListRef<Types::Question> readQuestionXmlFile(const std::string& assetRelativePath, std::string* error = nullptr);
 
 // Strict decimal integer: optional blanks around, optional sign, digits, within 32 bits.
