@@ -2,6 +2,7 @@
 // board, game over when the clock ran out, and victory when the pair set is used up.
 #include "matching/game_controller.h"
 #include "components/play_sound.h"
+#include "menus/high_score_text.h"
 #include "platform/anim/animation.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
@@ -134,7 +135,8 @@ Task ELKGameController::GameOver(float delay) {
     gameOverCanvas->setActive(true);
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatFloat(score);
     storeBetterHighScore();
-    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore")) t->text = "最高得分 " + formatFloat(highScore);
+    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
+        t->text = highScoreLine(highScore, prefs().isKept(highScoreKey()));
     playOnce(soundGameOver);
 }
 
@@ -153,7 +155,7 @@ Task ELKGameController::Victory(float delay) {
     if (scoreLabel && bestLabel) {
         scoreLabel->text = "分數 " + formatFloat(score);
         storeBetterHighScore();
-        bestLabel->text = "最高得分 " + formatFloat(highScore);
+        bestLabel->text = highScoreLine(highScore, prefs().isKept(highScoreKey()));
     }
     playOnce(soundVictory);
 }

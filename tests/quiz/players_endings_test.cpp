@@ -1,6 +1,8 @@
 // Player slots, lives, game over and victory with the result sentence and the high score.
 #include "platform/core/numbers.h"
+#include "platform/store/file_prefs.h"
 #include "quiz_fixture.h"
+#include "support/read_only_store.h"
 
 using namespace quiztest;
 using zw::LogLevel;
@@ -13,7 +15,7 @@ public:
     int writes = 0;
 
 protected:
-    void persistSet(const std::string&, float) override { ++writes; }
+    bool persistSet(const std::string&, float) override { return ++writes, true; }
 };
 
 class Endings : public QuizTest {
@@ -192,6 +194,25 @@ TEST_F(Endings, HighScoreIsStoredOnlyWhenStrictlyHigher) {
         EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextHighScore"), "最高得分 " + zw::formatFloat(best));
         EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextScore"), "分數 20");
     }
+}
+
+TEST_F(Endings, AHighScoreTheStoreCannotWriteIsShownAsNotKept) {
+    testsupport::ReadOnlyStore file({{"TestSceneHighScore", 5}});
+    auto store = std::make_unique<zw::FilePrefs>(file.path());
+    ASSERT_FALSE(store->isPersistent());  // opened read-only
+    zw::setPrefs(std::move(store));
+    load({{"questions", list(2, 10, 5)}, {"sortQuestions", false}});
+    EXPECT_EQ(c->highScore, 5);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(waitForQuestion());
+        answer(true);
+        h.tap("Canvas/QuestionPanel/ButtonContinue");
+    }
+    h.seconds(2);
+    ASSERT_TRUE(h.find("Canvas/VictoryScreen"));
+    EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextHighScore"), "最高得分 20（無法儲存）");
+    zw::setPrefs(nullptr);
+    EXPECT_EQ(zw::FilePrefs(file.path()).getFloat("TestSceneHighScore"), 5);  // as the next start finds it
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // through in its own transaction, committed before setFloat / deleteKey return.
 //
 // Failures never stop the game: a file that cannot be opened or written is reported with
-// zw::logError and the values simply stay in memory. A file that is not a readable database
-// is renamed to FILE.corrupt-<n> (never overwritten) and a fresh file takes its place.
+// zw::logError and to the caller (setFloat returns false, isKept names the key), and the values
+// stay in memory. A damaged file (SQLite's integrity check at open) gives every value that can
+// still be read to a fresh file that takes its place; the damaged file is kept as
+// FILE.corrupt-<n> (never overwritten), and takeRecovery() tells the game once.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/store/prefs.h"
 
@@ -31,7 +35,9 @@ public:
     static constexpr int kBusyTimeoutMs = 500;
 
 private:
-    void persistSet(const std::string& key, float value) override;
+    bool persistSet(const std::string& key, float value) override;
+    // Sets the damaged file aside and starts a fresh one holding `values`. False if it could not.
+    bool replaceDamaged(const std::string& why, const std::vector<std::pair<std::string, float>>& values);
     void persistDelete(const std::string& key) override;
 
     std::string path_;
