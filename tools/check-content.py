@@ -2,7 +2,7 @@
 """Checks the game's content: the 43 question lists, their pictures, the level titles,
 the matching pairs and the sound files.
 
-Usage: tools/check-content.py [--table] [--root DIR]
+Usage: tools/check-content.py [--table] [--root DIR] [--zwquiz PATH]
 
 For every assets/questions/ZW_GameN.xml it checks that the document is well-formed and
 written in the exact form our writer emits (root, record, Question, optional Followup,
@@ -15,6 +15,12 @@ open the next level takes most answers right at the first try. All of our own te
 come out of OpenCC's s2twp conversion unchanged (Traditional characters, Taiwan wording);
 the category labels of the level buttons are fixed texts and are exempt. Exits 1 with a
 list of problems on any failure.
+
+Every list must also pass the game's own author check, `zwquiz check --strict`, which reads
+it with the game's reader and warns, among other things, about a follow-up that contains one
+of its question's right answers; the flawless score is the one that check reports, played by
+the game's controller. PATH is the game's executable (default: build/debug, then
+build/release).
 """
 
 import argparse
@@ -51,10 +57,6 @@ BUTTON_LABELS = [
 ]
 assert len(BUTTON_LABELS) == LEVELS - 1
 
-# Controller defaults that decide which questions a flawless player gets: one player,
-# two correct answers per bonus group, list shuffled then sorted by bonus, no limit.
-QUESTIONS_PER_GROUP = 2
-
 SOUND_EFFECTS = ["question", "correct", "wrong", "timeup", "gameover", "victory", "click"]
 SOUND_RATE = 22050
 MAX_EFFECT_SECONDS = 1.5
@@ -62,56 +64,33 @@ MAX_EFFECT_SECONDS = 1.5
 INT_RE = re.compile(r"^\s*[+-]?[0-9]+\s*$")
 
 
-def perfect_run(bonuses, per_group=QUESTIONS_PER_GROUP):
-    """Plays the question cycle for a player who answers every question right at the
-    first try. Returns (score, bonuses of the questions asked in order).
-
-    The list is sorted by bonus (the order within a bonus level does not change the
-    score). Each correct answer counts towards the current group; once `per_group` have
-    been answered the rest of that bonus level is skipped. The count is reset only on a
-    skip or when the bonus falls, so a level with fewer questions than a group carries
-    its count into the next level."""
-    qs = sorted(bonuses)
-    current, count, bonus, score, asked = -1, 0, 0.0, 0.0, []
-    while True:
-        if count < per_group:
-            current += 1
-        else:
-            b = qs[current]
-            while current < len(qs) and qs[current] <= b:
-                current += 1
-            count = 0
-        if current >= len(qs):
-            return score, asked
-        q = qs[current]
-        if bonus > q:
-            count = 0
-        bonus = float(q)
-        count += 1
-        score += bonus
-        asked.append(q)
-
-
-def check_perfect_run():
-    """The simulation against known plays of the question cycle; returns a problem or None."""
-    cases = [
-        # groups of three and two: two of each bonus level, the third 10 is skipped
-        ([30, 10, 20, 10, 20, 10], [10, 10, 20, 20, 30]),
-        # a level with a single question carries its count into the next level
-        ([10, 20, 20, 20, 30, 30], [10, 20, 30, 30]),
-        # one bonus level only: two questions, then the list is done
-        ([50, 50, 50, 50], [50, 50]),
-    ]
-    for bonuses, asked in cases:
-        score, got = perfect_run(bonuses)
-        if got != asked or score != sum(asked):
-            return f"perfect-score simulation asks {got} for {bonuses}, expected {asked}"
+def find_zwquiz(root, given):
+    if given:
+        return given
+    for preset in ("debug", "release"):
+        path = os.path.join(root, "build", preset, "src", "app", "zwquiz")
+        if os.access(path, os.X_OK):
+            return path
     return None
 
 
+def author_check(zwquiz, root, rels):
+    """Runs `zwquiz check --strict --json` on the lists; returns {rel: report} or a problem."""
+    try:
+        run = subprocess.run([zwquiz, "check", "--strict", "--json"] + [os.path.join(root, r) for r in rels],
+                             capture_output=True, text=True, timeout=600)
+        files = json.loads(run.stdout)["files"]
+    except (OSError, subprocess.SubprocessError, ValueError, KeyError) as e:
+        return None, f"zwquiz check did not run: {e}"
+    if run.returncode not in (0, 1) or len(files) != len(rels):
+        return None, f"zwquiz check ended with status {run.returncode}: {run.stderr.strip()}"
+    return dict(zip(rels, files)), None
+
+
 class Checker:
-    def __init__(self, root):
+    def __init__(self, root, reports):
         self.root = root
+        self.reports = reports   # rel -> the game's author check of that list
         self.errors = []
         self.own_texts = []      # (where, text) pairs for the OpenCC check
         self.question_seen = {}  # normalised question text -> where
@@ -142,20 +121,29 @@ class Checker:
                 self.error(rel, f"unexpected element <{child.tag}> under the root")
         if len(records) < MIN_QUESTIONS:
             self.error(rel, f"{len(records)} questions, at least {MIN_QUESTIONS} wanted")
-        bonuses = []
         for k, rec in enumerate(records, 1):
-            bonus = self.check_record(f"{rel} record {k}", rec)
-            if bonus is not None:
-                bonuses.append(bonus)
-        if not bonuses:
-            return len(records), 0, []
-        score, asked = perfect_run(bonuses)
+            self.check_record(f"{rel} record {k}", rec)
+
+        report = self.reports.get(rel)
+        if report is None:
+            return len(records), 0, 0
+        if not report["readable"]:
+            e = report["error"]
+            self.error(rel, f"the game cannot read it: line {e['line']}, column {e['column']}: {e['message']}")
+            return len(records), 0, 0
+        for w in report["warnings"]:
+            self.error(f"{rel} record {w['record']}", f"zwquiz check: {w['message']} ({w['kind']})")
+        run = report.get("perfectRun")
+        if not run or not run["victory"]:
+            self.error(rel, "a flawless single player does not reach the victory screen")
+            return len(records), 0, 0
+        score = run["score"]
         if not PERFECT_MIN <= score <= PERFECT_MAX:
             self.error(rel, f"perfect score {score:g} outside {PERFECT_MIN}..{PERFECT_MAX} "
-                            f"(bonuses asked: {asked})")
+                            f"({run['rightAnswers']} questions answered)")
         if score < UNLOCK_SCORE:
             self.error(rel, f"perfect score {score:g} cannot reach {UNLOCK_SCORE}")
-        return len(records), score, asked
+        return len(records), score, run["rightAnswers"]
 
     def check_record(self, where, rec):
         order = [child.tag for child in rec]
@@ -379,12 +367,18 @@ def main():
                         help="print level / title / questions / perfect score")
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."),
                         help="repository root (default: the one holding this script)")
+    parser.add_argument("--zwquiz", help="the game's executable, for its author check")
     args = parser.parse_args()
 
-    c = Checker(os.path.abspath(args.root))
-    problem = check_perfect_run()
+    root = os.path.abspath(args.root)
+    levels = [f"assets/questions/ZW_Game{n}.xml" for n in range(1, LEVELS + 1)]
+    zwquiz = find_zwquiz(root, args.zwquiz)
+    reports, problem = ({}, "the game's executable was not found: build it "
+                            "(cmake --build --preset debug) or pass --zwquiz PATH") if not zwquiz else \
+        author_check(zwquiz, root, [rel for rel in levels if os.path.isfile(os.path.join(root, rel))])
+    c = Checker(root, reports or {})
     if problem:
-        c.error("tools/check-content.py", problem)
+        c.error("zwquiz check", problem)
     titles = c.check_titles()
     rows = [(n, c.check_level(n)) for n in range(1, LEVELS + 1)]
     extra = sorted(f for f in os.listdir(os.path.join(c.root, "assets/questions"))
@@ -399,7 +393,7 @@ def main():
         print(f"{'level':>5}  {'questions':>9}  {'perfect':>7}  asked  title")
         for n, r in rows:
             if r:
-                print(f"{n:>5}  {r[0]:>9}  {r[1]:>7g}  {len(r[2]):>5}  {titles.get(n, '')}")
+                print(f"{n:>5}  {r[0]:>9}  {r[1]:>7g}  {r[2]:>5}  {titles.get(n, '')}")
             else:
                 print(f"{n:>5}  {'-':>9}  {'-':>7}  {'-':>5}  {titles.get(n, '')}")
     total = sum(r[0] for _, r in rows if r)

@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the quiz level layout and the 43 quiz level scenes.
+"""Writes the quiz level layout, the quiz's overlays, the 43 quiz level scenes and the scene for
+a player's own list.
 
-  assets/prefabs/QuizLevel.json        the level layout: question card, four answer buttons,
-                                       timer, bonus badge, progress tabs, players panel, start,
+  assets/prefabs/QuizLevel.json        the level layout: question card, four answer buttons
+                                       with their right and wrong marks, timer, bonus badge,
+                                       progress tabs, players panel, start, hand-off,
                                        game-over, victory, larger-picture and error screens,
                                        the selection system and the game controller
-  assets/scenes/ZW_Game1..43.json      one instance of that layout per level; each differs only
-                                       in its question list file and its category title
+  assets/prefabs/QuizOverlays.json     drawn over everything else in a quiz scene (the category
+                                       wheel's screens too): the pause button, the answer
+                                       review and the pause screen
+  assets/scenes/ZW_Game1..43.json      one instance of each per level; a level differs only in
+                                       its question list file and its category title
+  assets/scenes/ZW_CustomList.json     the layout for a list the player brings (zwquiz --list):
+                                       OWLCustomList puts that list, its title and its own
+                                       high-score name into the layout as the scene wakes
 
 Usage: tools/make-level-scenes.py [--root DIR] [--check]
   --check  writes nothing; exits 1 if a file on disk differs from what would be written.
@@ -33,11 +41,17 @@ CORAL = "#ff6b6b"       # bonus badge, start button, lives
 INDIGO = "#5b6bd5"      # tabs, play-again button
 PALE = "#e8ecff"
 GREEN_TEXT = "#1e9e5a"
+RED_TEXT = "#d93b41"
+# Right and wrong marks: a light face over the answer and a badge with a drawn sign (the font
+# has no ✗, and a sign drawn from bars needs no font at all).
+RIGHT_FACE, RIGHT_BADGE = "#dcf5e5", "#1e9e5a"
+WRONG_FACE, WRONG_BADGE = "#fde3e3", "#e5484d"
 BADGES = ["#ff6b6b", "#2ec4b6", "#ffb627", "#7a5cfa"]
 # Player colours read on the dark players panel and on the white result card alike.
 PLAYER_COLORS = [[0.91, 0.63, 0.0, 1], [0.12, 0.66, 0.62, 1], [0.9, 0.36, 0.5, 1], [0.3, 0.66, 0.3, 1]]
 
 CONTROLLER = "@GameController"
+OVERLAYS = "@QuizOverlays"
 
 
 def rect(pos=(0, 0), size=(100, 100), pivot=None, anchor_min=None, anchor_max=None):
@@ -94,6 +108,34 @@ def hide(path):
     return {"target": path, "component": "GameObject", "op": "SetActive", "arg": False}
 
 
+def bar(name, centre, length, angle, thickness):
+    o = obj(name, rect(centre, (length, thickness)), [image("#ffffff", thickness / 2)])
+    o["rotation"] = angle
+    return o
+
+
+def sign(kind, size):
+    """A tick or a cross drawn from two white bars, for a badge `size` across."""
+    k = size / 56.0
+    t = 7 * k
+    if kind == "right":
+        return [bar("Short", (-9 * k, -4 * k), 17 * k, -45, t), bar("Long", (6 * k, 2 * k), 33 * k, 50, t)]
+    return [bar("Down", (0, 0), 34 * k, -45, t), bar("Up", (0, 0), 34 * k, 45, t)]
+
+
+def mark_badge(kind, pos, size):
+    return obj("Badge", rect(pos, (size, size)), [image(RIGHT_BADGE if kind == "right" else WRONG_BADGE, size / 2)],
+               sign(kind, size))
+
+
+def answer_mark(kind, size):
+    """MarkRight or MarkWrong: a face over the whole answer button and a badge at its right end."""
+    name = "MarkRight" if kind == "right" else "MarkWrong"
+    face = RIGHT_FACE if kind == "right" else WRONG_FACE
+    return obj(name, rect((0, 0), size), [image(face, 26)],
+               [mark_badge(kind, (size[0] / 2 - 42, 0), 56)], active=False)
+
+
 def button(name, pos, size, label, fill, ink, clicks, radius=None, font=40):
     return obj(name, rect(pos, size), [
         image(fill, radius if radius is not None else size[1] / 2, raycast=True),
@@ -118,7 +160,8 @@ def header():
             obj("CircleA", rect((-300, 470), (520, 520)), [image([1, 1, 1, 0.05], 260)]),
             obj("CircleB", rect((330, -380), (600, 600)), [image([1, 1, 1, 0.04], 300)]),
         ]),
-        obj("LevelTitle", rect((0, 588), (640, 64)), [text("", 38, "#ffffff", bold=True)]),
+        # Narrower than the screen: the pause button sits at its right.
+        obj("LevelTitle", rect((0, 588), (520, 64)), [text("", 38, "#ffffff", bold=True)]),
     ]
 
 
@@ -182,10 +225,9 @@ def question_card():
 
 
 def loading():
-    # Shown on the card while the question list comes from the web. Its button, which the back key
-    # also presses, leaves for the menu and so ends the fetch.
+    # Shown on the card while the question list comes from the web. Its button leaves for the
+    # menu, which ends the fetch; the back key opens the pause, as everywhere in the quiz.
     menu = button("ButtonMenu", (0, -100), (320, 90), "主選單", INDIGO, "#ffffff", [call("MainMenu")], font=36)
-    menu["components"].append({"type": "BackKeyPress"})
     return obj("Loading", rect((0, 0), (664, 372)), [image(CARD, 36, raycast=True)], [
         obj("Text", rect((0, 70), (600, 70)), [text("題目載入中…", 40, INK, bold=True)]),
         obj("Hint", rect((0, 10), (600, 44)), [text("正在從網路取得題目，請稍候", 26, INK_SOFT)]),
@@ -194,7 +236,8 @@ def loading():
 
 
 def answer_buttons():
-    # The longest answers take two lines: at 30 points two lines fit inside the card.
+    # The longest answers take two lines: at 30 points two lines fit inside the card, clear of
+    # the letter badge on the left and of the mark's badge on the right.
     out = []
     for i in range(4):
         out.append(obj("Answer%d" % i, rect((0, -74 - 98 * i), (648, 88)), [
@@ -204,9 +247,12 @@ def answer_buttons():
              "highlightedColor": [0.9, 0.92, 1, 1], "pressedColor": [0.78, 0.82, 1, 1],
              "selectedColor": [1, 0.94, 0.66, 1], "disabledColor": [0.72, 0.74, 0.86, 0.55]},
         ], [
+            # Drawn over the button's face (its selected and disabled looks too), under its texts.
+            answer_mark("right", (648, 88)),
+            answer_mark("wrong", (648, 88)),
             obj("Badge", rect((-280, 0), (62, 62)), [image(BADGES[i], 31)],
                 [obj("Letter", rect((0, 0), (62, 62)), [text("ABCD"[i], 32, "#ffffff", bold=True)])]),
-            obj("Text", rect((34, 0), (540, 88)), [text("", 30, INK, bold=True)]),
+            obj("Text", rect((4, 0), (480, 88)), [text("", 30, INK, bold=True)]),
         ]))
     return out
 
@@ -233,34 +279,45 @@ def players_marker():
 
 
 def start_screen():
+    # The handle and its label move in an area kept SLIDER_INSET in from each end of the track,
+    # so that "4 PLAYERS" and "1 PLAYERS" stay over the track; the label sits under the handle,
+    # clear of the 玩家人數 heading above. The fill reaches from the track's own left end.
+    inset = 80
     handle = obj("Handle", rect((0, 0), (64, 64)), [image(ACCENT, 32, raycast=True)], [
-        obj("Text", rect((0, 62), (240, 44)), [text("1 PLAYERS", 28, INK, bold=True)]),
+        obj("Text", rect((0, -60), (160, 44)), [text("1 PLAYERS", 26, INK, bold=True)]),
     ])
-    slider = obj("NumberOfPlayers", rect((0, -40), (440, 26)), [
+    inner = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, 0], "size": [-2 * inset, 0]}
+    slider = obj("NumberOfPlayers", rect((0, -10), (440, 26)), [
         image(PALE, 13, raycast=True),
         {"type": "Slider", "minValue": 1, "maxValue": 4, "wholeNumbers": True, "value": 1,
-         "fillRect": "@Canvas/StartScreen/NumberOfPlayers/Fill",
+         "fillRect": "@Canvas/StartScreen/NumberOfPlayers/FillArea/Fill",
          "handleRect": "@Canvas/StartScreen/NumberOfPlayers/HandleSlideArea/Handle",
          "onValueChanged": [call("SetNumberOfPlayers")]},
     ], [
-        obj("Fill", {"anchorMin": [0, 0], "anchorMax": [0, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
-            [image(INDIGO, 13)]),
-        obj("HandleSlideArea", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, 0], "size": [0, 0]}, None,
-            [handle]),
+        obj("FillArea", dict(inner), None, [
+            obj("Fill", {"anchorMin": [0, 0], "anchorMax": [0, 1], "pos": [0, 0], "size": [inset, 0], "pivot": [1, 0.5]},
+                [image(INDIGO, 13)]),
+        ]),
+        obj("HandleSlideArea", dict(inner), None, [handle]),
     ])
     return overlay("StartScreen", [
         card((0, 20), (600, 640)),
         obj("Title", rect((0, 250), (540, 70)), [text("", 46, INK, bold=True)]),
         obj("Subtitle", rect((0, 170), (540, 50)), [text("準備好了嗎？", 32, INK_SOFT)]),
-        obj("PlayersLabel", rect((0, 60), (540, 44)), [text("玩家人數", 30, INK, bold=True)]),
+        obj("PlayersLabel", rect((0, 70), (540, 44)), [text("玩家人數", 30, INK, bold=True)]),
         slider,
         button("ButtonStart", (0, -200), (360, 110), "開始", CORAL, "#ffffff",
                [call("StartGame"), hide("@Canvas/StartScreen")], font=48),
     ], alpha=0.94)
 
 
-def end_buttons(y):
-    return [
+def end_buttons(y, review_first=True):
+    out = []
+    if review_first:
+        # Its click is wired by each scene: the review lives in the overlays drawn above.
+        out.append(button("ButtonReview", (0, y), (380, 100), "答題回顧", ACCENT, INK, []))
+        y -= 120
+    return out + [
         button("ButtonRestart", (0, y), (380, 100), "再玩一次", INDIGO, "#ffffff", [call("Restart")]),
         button("ButtonMenu", (0, y - 120), (380, 100), "主選單", PALE, INK, [call("MainMenu")]),
     ]
@@ -268,13 +325,14 @@ def end_buttons(y):
 
 def game_over_screen():
     return overlay("GameOverScreen", [
-        card((0, 0), (580, 700)),
-        obj("TextTitle", rect((0, 250), (520, 90)), [text("", 60, CORAL, bold=True)]),
-        obj("ScoreTexts", rect((0, 60), (520, 220)), None, [
-            obj("TextScore", rect((0, 40), (520, 70)), [text("", 46, INK, bold=True)]),
-            obj("TextHighScore", rect((0, -36), (520, 50)), [text("", 32, INK_SOFT)]),
+        card((0, 0), (580, 820)),
+        obj("TextTitle", rect((0, 310), (520, 90)), [text("", 60, CORAL, bold=True)]),
+        # Room above and below each line for larger text.
+        obj("ScoreTexts", rect((0, 140), (520, 220)), None, [
+            obj("TextScore", rect((0, 40), (520, 86)), [text("", 46, INK, bold=True)]),
+            obj("TextHighScore", rect((0, -36), (520, 60)), [text("", 32, INK_SOFT)]),
         ]),
-    ] + end_buttons(-120))
+    ] + end_buttons(-60))
 
 
 def victory_screen():
@@ -285,18 +343,34 @@ def victory_screen():
             obj("WinnerIcon", rect((-228, 0), (44, 44)), [image("#ffffff", sprite="images/star", preserveAspect=True)]),
         ]))
     return overlay("VictoryScreen", [
-        card((0, 10), (620, 1000)),
-        obj("Medal", rect((0, 418), (124, 124)), [image("#ffffff", sprite="images/gold_medal", preserveAspect=True)]),
-        obj("TextTitle", rect((0, 312), (560, 84)), [text("", 58, GREEN_TEXT, bold=True)]),
+        card((0, 0), (620, 1110)),
+        obj("Medal", rect((0, 478), (124, 124)), [image("#ffffff", sprite="images/gold_medal", preserveAspect=True)]),
+        obj("TextTitle", rect((0, 372), (560, 84)), [text("", 58, GREEN_TEXT, bold=True)]),
         # A draw among four players takes two lines.
-        obj("TextResult", rect((0, 226), (560, 84)), [text("", 28, INK_SOFT)]),
-        obj("ScoreTexts", rect((0, -12), (560, 400)), None, [
-            obj("TextScore", rect((0, 150), (560, 64)), [text("", 46, INK, bold=True)]),
+        obj("TextResult", rect((0, 286), (560, 84)), [text("", 28, INK_SOFT)]),
+        obj("ScoreTexts", rect((0, 48), (560, 400)), None, [
+            obj("TextScore", rect((0, 150), (560, 76)), [text("", 46, INK, bold=True)]),
             obj("TextHighScore", rect((0, 92), (560, 44)), [text("", 30, INK_SOFT)]),
             obj("TextProgress", rect((0, 48), (560, 40)), [text("", 28, INK_SOFT)]),
             obj("Players", rect((0, -100), (520, 230)), None, rows),
         ]),
-    ] + end_buttons(-290))
+    ] + end_buttons(-240))
+
+
+def hand_off_screen():
+    # Between two players' turns, when the player asked for it: the whole screen is the button
+    # that starts the next turn; the next question waits behind it.
+    close = [hide("@Canvas/HandOffScreen")]
+    return obj("HandOffScreen", dict(FULL), [
+        image(BG_DEEP, raycast=True),
+        {"type": "Button", "onClick": close, "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.95, 0.95, 0.95, 1],
+         "selectedColor": [1, 1, 1, 1]},
+    ], [
+        card((0, 20), (600, 520)),
+        obj("Text", rect((0, 150), (540, 90)), [text("", 56, INK, bold=True)]),
+        obj("Hint", rect((0, 40), (520, 100)), [text("請把手機交給下一位玩家", 30, INK_SOFT)]),
+        button("ButtonGo", (0, -120), (380, 110), "點一下開始", CORAL, "#ffffff", close, font=44),
+    ], active=False)
 
 
 def larger_image_screen():
@@ -344,6 +418,7 @@ def controller():
          "victoryCanvas": "@Canvas/VictoryScreen",
          "largerImageCanvas": "@Canvas/LargerImageScreen",
          "xmlLoadErrorCanvas": "@Canvas/XmlErrorScreen",
+         "handOffCanvas": "@Canvas/HandOffScreen",
          "mainMenuLevelName": "ZW_LevelSelect",
          "animationShow": "anims/quiz_show",
          "animationHide": "anims/quiz_hide",
@@ -363,12 +438,93 @@ def prefab():
     canvas = obj("Canvas", dict(FULL), None,
                  header() + timer_and_bonus() + [progress_row(), question_card()] + answer_buttons() +
                  [players_marker(), players_panel(), start_screen(), game_over_screen(), victory_screen(), larger_image_screen(),
-                  error_screen()])
+                  hand_off_screen(), error_screen()])
     events = obj("EventSystem", None, [{"type": "EventSystem"}])
-    root = obj("QuizLevel", dict(FULL), None, [canvas, events, controller()])
+    # The player's text size and motion settings, applied as the scene wakes.
+    settings = obj("Settings", None, [{"type": "PlayerSettings"}])
+    root = obj("QuizLevel", dict(FULL), None, [canvas, events, settings, controller()])
     root["tag"] = "Untagged"
-    root["children"][2]["tag"] = "GameController"
+    root["children"][3]["tag"] = "GameController"
     return root
+
+
+def pause_button():
+    return obj("PauseButton", rect((300, 588), (76, 76)), [
+        image([1, 1, 1, 0.22], 38, raycast=True),
+        {"type": "Button", "onClick": [{"target": "@.", "component": "OWLPauseMenu", "op": "Open"}],
+         "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1]},
+    ], [obj("Label", rect((0, 2), (76, 76)), [text("II", 34, "#ffffff", bold=True)])])
+
+
+def review_row():
+    # One question of the review: its number and mark on the left, then the question, what was
+    # picked, the right answers and the follow-up. Rows are selectable so that keys scroll them.
+    def badge(kind):
+        b = mark_badge(kind, (-284, 44), 48)
+        b["name"] = "MarkRight" if kind == "right" else "MarkWrong"
+        b["active"] = False
+        return b
+    return obj("Row", rect((0, 0), (640, 300)), [
+        image(CARD, 24, raycast=True),
+        {"type": "Selectable", "highlightedColor": [1, 1, 1, 1], "pressedColor": [1, 1, 1, 1],
+         "selectedColor": [1, 0.96, 0.82, 1]},
+    ], [
+        obj("Number", rect((-284, 112), (48, 48)), [image(INDIGO, 24)],
+            [obj("Text", rect((0, 0), (48, 48)), [text("", 24, "#ffffff", bold=True)])]),
+        badge("right"),
+        badge("wrong"),
+        obj("Question", rect((24, 106), (552, 80)), [text("", 26, INK, bold=True, align="upperLeft")]),
+        obj("Picked", rect((24, 28), (552, 70)), [text("", 24, INK, align="middleLeft")]),
+        obj("Right", rect((24, -34), (552, 40)), [text("", 24, GREEN_TEXT, bold=True, align="middleLeft")]),
+        obj("Followup", rect((24, -100), (552, 70)), [text("", 22, INK_SOFT, align="upperLeft")]),
+    ], active=False)
+
+
+def review_screen():
+    content = obj("Content", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "pos": [0, 0], "size": [0, 0]}, [
+        {"type": "GridLayoutGroup", "cellSize": [640, 300], "spacing": [0, 16], "paddingTop": 12, "paddingBottom": 12,
+         "childAlignment": "upperCenter", "fitHeight": True},
+    ], [review_row()])
+    return obj("ReviewScreen", dict(FULL), [image(BG_DEEP, raycast=True)], [
+        obj("Title", rect((0, 570), (560, 76)), [text("答題回顧", 48, "#ffffff", bold=True)]),
+        obj("Summary", rect((0, 508), (560, 44)), [text("", 28, ACCENT, bold=True)]),
+        obj("List", rect((0, -4), (680, 932)), [
+            image([1, 1, 1, 0.06], 24, raycast=True),
+            {"type": "ScrollRect", "content": "@ReviewScreen/List/Content", "horizontal": False, "vertical": True},
+            {"type": "KeyScroll", "step": 316},
+        ], [content]),
+        button("ButtonClose", (0, -540), (320, 84), "關閉", PALE, INK,
+               [hide("@ReviewScreen")], font=36),
+    ], active=False)
+
+
+def pause_screen():
+    resume = {"target": "@.", "component": "OWLPauseMenu"}
+    return obj("PauseScreen", dict(FULL), [image(BG_DEEP, raycast=True)], [
+        card((0, 20), (560, 620)),
+        obj("Title", rect((0, 240), (500, 90)), [text("暫停一下", 54, INK, bold=True)]),
+        button("ButtonContinue", (0, 90), (380, 100), "繼續", CORAL, "#ffffff", [dict(resume, op="Continue")]),
+        button("ButtonRestart", (0, -30), (380, 100), "重新開始", INDIGO, "#ffffff", [dict(resume, op="Restart")]),
+        button("ButtonMenu", (0, -150), (380, 100), "主選單", PALE, INK, [dict(resume, op="MainMenu")]),
+    ], active=False)
+
+
+def overlays():
+    """Drawn after the rest of a quiz scene, so that the pause covers the question card and any
+    screen of the scene, and the review covers the end screens."""
+    root = obj("QuizOverlays", dict(FULL), [
+        {"type": "OWLPause", "pauseOnStart": False},
+        {"type": "OWLPauseMenu", "pauseScreen": "@PauseScreen", "firstButton": "@PauseScreen/ButtonContinue",
+         "reviewScreen": "@ReviewScreen"},
+        {"type": "OWLAnswerReview", "reviewScreen": "@ReviewScreen", "content": "@ReviewScreen/List/Content",
+         "rowTemplate": "@ReviewScreen/List/Content/Row", "summary": "@ReviewScreen/Summary",
+         "closeButton": "@ReviewScreen/ButtonClose"},
+    ], [pause_button(), review_screen(), pause_screen()])
+    return root
+
+
+def review_click():
+    return [{"target": OVERLAYS, "component": "OWLAnswerReview", "op": "Show"}]
 
 
 def level_titles(root):
@@ -382,15 +538,34 @@ def level_titles(root):
     return titles
 
 
+def review_wiring():
+    return {
+        "Canvas/GameOverScreen/ButtonReview:Button.onClick": review_click(),
+        "Canvas/VictoryScreen/ButtonReview:Button.onClick": review_click(),
+    }
+
+
 def scene(level, title):
     return {"objects": [{
         "prefab": "QuizLevel",
-        "set": {
+        "set": dict({
             "GameController:OWLGameController.questions": "questions/ZW_Game%d.xml" % level,
             "Canvas/LevelTitle:Text.text": title,
             "Canvas/StartScreen/Title:Text.text": title,
-        },
-    }]}
+        }, **review_wiring()),
+    }, {"prefab": "QuizOverlays"}]}
+
+
+def custom_list_scene():
+    return {"objects": [{
+        "prefab": "QuizLevel",
+        "set": review_wiring(),
+        "children": [obj("CustomList", components=[{
+            "type": "OWLCustomList",
+            "controller": "@QuizLevel/GameController",
+            "titleLabels": ["@QuizLevel/Canvas/LevelTitle", "@QuizLevel/Canvas/StartScreen/Title"],
+        }])],
+    }, {"prefab": "QuizOverlays"}]}
 
 
 def dump(data):
@@ -404,10 +579,12 @@ def main():
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
 
-    files = {os.path.join("assets/prefabs", "QuizLevel.json"): dump(prefab())}
+    files = {os.path.join("assets/prefabs", "QuizLevel.json"): dump(prefab()),
+             os.path.join("assets/prefabs", "QuizOverlays.json"): dump(overlays())}
     titles = level_titles(args.root)
     for level in range(1, LEVELS + 1):
         files[os.path.join("assets/scenes", "ZW_Game%d.json" % level)] = dump(scene(level, titles[level - 1]))
+    files[os.path.join("assets/scenes", "ZW_CustomList.json")] = dump(custom_list_scene())
 
     stale = []
     for rel, content in files.items():

@@ -1,11 +1,23 @@
-// ZW Quiz: the game in a window, or the black-box runner (see README.md, "Black-box runner").
+// ZW Quiz: the game in a window, or the black-box runner (see README.md, "Black-box runner"),
+// or one of the question authors' commands (zwquiz check, zwquiz convert).
 // Every component registers itself from its own file (the game modules are object libraries),
 // so there is nothing to register here.
 #include <iostream>
 
 #include "app/runner.h"
+#include "authoring/commands.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 2) {
+        const std::string command = argv[1];
+        const std::vector<std::string> rest(argv + 2, argv + argc);
+        // The commands say what matters themselves; what the engine logs meanwhile (the reader's
+        // warnings, a played run) would only repeat it.
+        if (command == "check" || command == "convert") zw::setLogToStderr(false);
+        if (command == "check") return authoring::checkCommand(rest, std::cout, std::cerr);
+        if (command == "convert") return authoring::convertCommand(rest, std::cout, std::cerr);
+    }
     std::string error;
     auto options = zw::parseOptions(argc, argv, error);
     if (!options) {

@@ -20,6 +20,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/window.h"
 #include "platform/store/file_prefs.h"
+#include "quiz/custom_list.h"
 
 namespace zw {
 
@@ -91,6 +92,14 @@ int runGame(const RunnerOptions& o) {
     engine.overrides = o.sets;
 
     std::string scene = o.scene;
+    if (o.list) {
+        std::string why;
+        if (!Owlery::OWLCustomList::choose(*o.list, why)) {
+            say("--list: " + why);
+            return kRunBadArguments;
+        }
+        scene = Owlery::OWLCustomList::kSceneName;
+    }
     if (scene.empty()) {
         scene = kStartScene;
         if (!engine.sceneExists(scene)) {

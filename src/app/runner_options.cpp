@@ -11,7 +11,8 @@ namespace zw {
 const char* const kUsage =
     "usage: zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...]\n"
     "              [--seed N] [--set [OBJECT/PATH:]Component.field=VALUE ...] [--script FILE|-]\n"
-    "              [--frames N | --seconds S] [--screenshot FILE] [--dump FILE|-]\n"
+    "              [--frames N | --seconds S] [--screenshot FILE] [--dump FILE|-] [--list FILE|URL]\n"
+    "       zwquiz check [--strict] [--json] FILE...   |   zwquiz convert IN OUT\n"
     "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | key NAME | shot FILE |\n"
     "              dump FILE|- | quit      (see README.md, \"Black-box runner\")\n";
 
@@ -126,10 +127,17 @@ std::optional<RunnerOptions> parseOptions(int argc, char** argv, std::string& er
             if (!value(a, o.screenshot)) return std::nullopt;
         } else if (a == "--dump") {
             if (!value(a, o.dump)) return std::nullopt;
+        } else if (a == "--list") {
+            if (!value(a, v)) return std::nullopt;
+            o.list = v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.list && !o.scene.empty()) {
+        error = "--list plays the list in its own scene; leave out --scene";
+        return std::nullopt;
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds cannot be used together";

@@ -2,7 +2,7 @@
 // The game executable's command line (the black-box runner):
 //   zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...] [--seed N]
 //          [--set [OBJECT/PATH:]Component.field=VALUE ...] [--script FILE|-] [--frames N | --seconds S]
-//          [--screenshot FILE] [--dump FILE|-]
+//          [--screenshot FILE] [--dump FILE|-] [--list FILE|URL]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +27,7 @@ struct RunnerOptions {
     std::optional<double> seconds;
     std::string screenshot;
     std::string dump;  // "-" writes to standard output
+    std::optional<std::string> list;  // a question list to play in the quiz layout
 };
 
 // Parses argv; on a mistake returns nothing and says what in `error`.

@@ -69,8 +69,9 @@ std::optional<Key> keyNamed(const std::string& n) {
     return std::nullopt;
 }
 
-void Script::press(Vec2 p) {
+void Script::press(Vec2 p, bool finger) {
     InputDevice::setMousePosition(p);
+    if (finger) InputDevice::setTouchCount(1);
     if (!AdOverlay::takePointer(p, true)) InputDevice::setMouseButton(0, true);
     releaseMouse_ = true;
 }
@@ -78,6 +79,7 @@ void Script::press(Vec2 p) {
 Script::Step Script::beforeFrame(Engine& engine, float dt, std::string& error) {
     if (releaseMouse_) {
         releaseMouse_ = false;
+        InputDevice::setTouchCount(0);
         if (!AdOverlay::takePointer(Input::mousePosition(), false)) InputDevice::setMouseButton(0, false);
         return Step::Run;
     }
@@ -214,12 +216,12 @@ Script::Step Script::run(Engine& engine, const ScriptCommand& c, float dt, bool&
                 return Step::Error;
             }
             layoutScene(engine);
-            press(tapPoint(*o));
+            press(tapPoint(*o), true);
             tookFrame = true;
             return Step::Run;
         }
         case Kind::Click:
-            press(c.point);
+            press(c.point, false);
             tookFrame = true;
             return Step::Run;
         case Kind::Wheel:

@@ -3,8 +3,8 @@
 // another program can write commands to standard input and read the dumps it asks for.
 //   wait SECONDS      let the game run that long (frame time added up)
 //   frames N          let N frames run
-//   tap OBJECT/PATH   press at the centre of that shown object's drawn rectangle, release a frame later
-//   click X Y         the same at a reference-screen point (720 x 1280, y up)
+//   tap OBJECT/PATH   a finger down at the centre of that shown object's drawn rectangle, up a frame later
+//   click X Y         the mouse's button, the same way, at a reference-screen point (720 x 1280, y up)
 //   key NAME          press a key for one frame: Return, Escape, Space, Up, Down, Left, Right,
 //                     A, D, W, S, PadA, PadB, PadUp, PadDown, PadLeft, PadRight
 //   shot FILE         write a screenshot (PNG)
@@ -60,7 +60,7 @@ public:
 
 private:
     Step run(Engine& engine, const ScriptCommand& command, float dt, bool& tookFrame, std::string& error);
-    void press(Vec2 point);
+    void press(Vec2 point, bool finger);
 
     std::istream& in_;
     std::unique_ptr<SoftwareCanvas> canvas_;

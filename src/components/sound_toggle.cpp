@@ -19,7 +19,8 @@ void SoundToggleBase::describe(zw::TypeBuilder<SoundToggleBase>& b) {
         .field("playerPref", &SoundToggleBase::playerPref)
         .field("currentState", &SoundToggleBase::currentState)
         .field("volumeOn", &SoundToggleBase::volumeOn)
-        .field("volumeOff", &SoundToggleBase::volumeOff);
+        .field("volumeOff", &SoundToggleBase::volumeOff)
+        .field("offMark", &SoundToggleBase::offMark);
     b.op("ToggleSound", &SoundToggleBase::ToggleSound)
         .op("SetSound", &SoundToggleBase::SetSound)
         .op("StartSound", &SoundToggleBase::StartSound);
@@ -47,6 +48,7 @@ void SoundToggleBase::SetSound() {
         c.a = currentState == volumeOn ? 1.0f : 0.5f;
         icon->color = c;
     }
+    if (alive(offMark)) offMark->setActive(currentState != volumeOn);
     if (auto* source = sourceOf(soundObject)) source->volume = currentState;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sound toggle: a button icon that switches one audio source between an on and an off
 // volume and keeps the choice in the persistent store across runs. The icon is drawn opaque
-// when the sound is on and at half opacity otherwise.
+// when the sound is on and at half opacity otherwise, with its off mark (if any) shown.
 //
 // Both sides carry the same toggle; they differ only in the default tag of the controlled
 // object ("GameController" on the quiz side, "Sound" on the matching side).
@@ -17,6 +17,9 @@ public:
     float currentState = 1;
     float volumeOn = 1;
     float volumeOff = 0;
+    // Beyond the icon's opacity: an object (a stroke across the icon) shown exactly while the
+    // sound is not on, so that the muted icon reads as muted without telling transparencies apart.
+    zw::GameObject* offMark = nullptr;
 
     static void describe(zw::TypeBuilder<SoundToggleBase>& b);
 

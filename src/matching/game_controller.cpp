@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/ad_config.h"
+#include "components/controller_helpers.h"
 #include "platform/anim/animation.h"
 #include "platform/core/numbers.h"
 #include "platform/input/input.h"
@@ -120,13 +121,9 @@ void ELKGameController::Start() {
     UpdateScore();
     if (GameObject* o = e.find("LevelText")) levelText = o->getComponent<Text>();
 
-    highScore = prefs().getFloat(highScoreKey(), 0.0f);
+    highScore = prefs().getFloat(highScoreKey(e.sceneName()), 0.0f);
 
-    if (GameObject* icon = e.find("TimerIcon")) {
-        timerIcon = icon;
-        if (GameObject* bar = e.find("TimerIcon/Bar")) timerBar = bar->getComponent<Image>();
-        if (GameObject* text = e.find("TimerIcon/Text")) timerText = text->getComponent<Text>();
-    }
+    findTimerDisplay(timerIcon, timerBar, timerText);
     if (GameObject* c = e.find("Cursor")) {
         cursor = c;
         cursor->setActive(false);
@@ -190,12 +187,11 @@ void ELKGameController::UpdateScore() {
 
 void ELKGameController::UpdateTime() {
     if (!timerIcon) return;
-    // The bar, like an image's fill, never shows more than full or less than empty.
-    if (timerBar) timerBar->fillAmount = std::clamp(timeLeft / time, 0.0f, 1.0f);
-    if (timerText) timerText->text = formatInt(roundToInt(timeLeft));
+    if (timerBar) timerBar->fillAmount = timerFill(timeLeft, time);
+    if (timerText) timerText->text = timerSeconds(timeLeft);
     if (timeLeft <= 0) {
         StartCoroutine(GameOver(1.2f));
-        if (auto* anim = timerIcon->getComponent<Animation>()) anim->Play();
+        playTimeUpAnimation(timerIcon);
         playOnce(soundTimeUp);
     }
 }
@@ -223,11 +219,6 @@ void ELKGameController::Restart() { engine().loadScene(engine().sceneName()); }
 
 void ELKGameController::MainMenu() { engine().loadScene(mainMenuLevelName); }
 
-void ELKGameController::playOnce(const AudioClipRef& clip) const {
-    if (!soundSource || !clip) return;
-    if (auto* source = soundSource->getComponent<AudioSource>()) source->PlayOneShot(clip);
-}
-
-std::string ELKGameController::highScoreKey() const { return engine().sceneName() + "HighScore"; }
+void ELKGameController::playOnce(const AudioClipRef& clip) const { playOneShot(soundSource, clip); }
 
 }  // namespace Elkwood

@@ -117,12 +117,10 @@ private:
     void fillTextText(zw::GameObject& card, bool first);
     void fillImageSound(zw::GameObject& card, bool first);
     void fillImageImage(zw::GameObject& card, bool first);
-    template <class T> zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list);
 
     void buildBoardOfKind();
     bool pairsRemainInAnyList() const;
     void playOnce(const zw::AudioClipRef& clip) const;
-    std::string highScoreKey() const;
     void storeBetterHighScore();
 
     // A pause with its menu deactivates this object, which drops a level-up or an ending that is
@@ -132,6 +130,7 @@ private:
     bool gameOverUnderway_ = false;
     bool victoryUnderway_ = false;
     void resumeCutSequences();
+    zw::GameObject* wrongPair_[2] = {nullptr, nullptr};  // the cards showing their ✗ until the next pick
 };
 
 }  // namespace Elkwood

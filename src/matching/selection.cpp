@@ -1,8 +1,8 @@
 // Picking cards, scoring a matched pair, and the sequences that move the game on: the next
 // board, game over when the clock ran out, and victory when the pair set is used up.
 #include "matching/game_controller.h"
+#include "components/controller_helpers.h"
 #include "components/play_sound.h"
-#include "menus/high_score_text.h"
 #include "platform/anim/animation.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
@@ -34,10 +34,21 @@ Text* labelBelow(GameObject* canvas, const char* path) {
 
 template <class T> size_t sizeOf(const ListRef<T>& list) { return list ? list->size() : 0; }
 
+// The card's ✗, its optional child "WrongMark": a wrong pair says so by a sign as well as by
+// its shake, which reduced motion leaves out.
+void showWrongMark(GameObject* card, bool on) {
+    if (GameObject* mark = card && !card->destroyed() ? card->find("WrongMark") : nullptr) mark->setActive(on);
+}
+
 }  // namespace
 
 void ELKGameController::SelectObject(GameObject* card) {
     if (!card) return;
+    // The last wrong pair keeps its marks until the next pick.
+    for (GameObject*& marked : wrongPair_) {
+        showWrongMark(marked, false);
+        marked = nullptr;
+    }
     if (firstOfPair) {
         playState(card, "PairSelect");
         firstObject = card;
@@ -73,6 +84,9 @@ void ELKGameController::SelectObject(GameObject* card) {
             playState(card, "PairWrong");
             playState(firstObject, "PairWrong");
         }
+        wrongPair_[0] = card;
+        wrongPair_[1] = firstObject;
+        for (GameObject* marked : wrongPair_) showWrongMark(marked, true);
         playOnce(soundWrong);
     }
 
@@ -118,7 +132,7 @@ Task ELKGameController::LevelUp(float delay) {
 void ELKGameController::storeBetterHighScore() {
     if (score > highScore) {
         highScore = score;
-        prefs().setFloat(highScoreKey(), score);
+        prefs().setFloat(highScoreKey(engine().sceneName()), score);
     }
 }
 
@@ -136,7 +150,7 @@ Task ELKGameController::GameOver(float delay) {
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatFloat(score);
     storeBetterHighScore();
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
-        t->text = highScoreLine(highScore, prefs().isKept(highScoreKey()));
+        t->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     playOnce(soundGameOver);
 }
 
@@ -155,7 +169,7 @@ Task ELKGameController::Victory(float delay) {
     if (scoreLabel && bestLabel) {
         scoreLabel->text = "分數 " + formatFloat(score);
         storeBetterHighScore();
-        bestLabel->text = highScoreLine(highScore, prefs().isKept(highScoreKey()));
+        bestLabel->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     }
     playOnce(soundVictory);
 }

@@ -1,6 +1,7 @@
 #include "menus/scene_loader.h"
 
 #include "components/alive.h"
+#include "components/controller_helpers.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/os.h"
 
@@ -34,8 +35,7 @@ void SceneLoaderBase::Start() {
 
 void SceneLoaderBase::press(const char* delayedStep) {
     zw::Time::setTimeScale(1);
-    if (alive(soundSource) && soundLoad)
-        if (auto* source = soundSource->getComponent<zw::AudioSource>()) source->PlayOneShot(soundLoad);
+    if (alive(soundSource)) playOneShot(soundSource, soundLoad);
     Invoke(delayedStep, loadDelay);
 }
 

@@ -30,7 +30,9 @@ void OWLCategorySelector::describe(zw::TypeBuilder<OWLCategorySelector>& b) {
         .field("victoryCanvas", &OWLCategorySelector::victoryCanvas)
         .field("soundVictory", &OWLCategorySelector::soundVictory)
         .field("randomize", &OWLCategorySelector::randomize)
-        .field("index", &OWLCategorySelector::index);
+        .field("index", &OWLCategorySelector::index)
+        .field("pickedText", &OWLCategorySelector::pickedText)
+        .field("roundTitle", &OWLCategorySelector::roundTitle);
     b.op("SetCategory", &OWLCategorySelector::SetCategory).op("StartGame", &OWLCategorySelector::StartGame);
 }
 
@@ -84,9 +86,19 @@ void OWLCategorySelector::SetCategory(int setValue) {
     if (zw::GameObject* wheel = categoryWheelObject->find("WheelHolder/Wheel"))
         wheel->setLocalRotation(-(float(currentCategory) * sliceAngle));
     if (auto* animation = categoryWheelObject->getComponent<zw::Animation>()) animation->Play();
+    // The name waits until the wheel has come to rest (Update).
+    if (pickedText) pickedText->setActive(false);
     // Past the last category there is nothing left to send.
     if (!gameController || setValue < 0 || setValue >= int(categories.size()) || !categories[setValue]) return;
     zw::sendMessage(*gameController, "SetQuestions", std::any(categories[setValue]->questions));
+}
+
+void OWLCategorySelector::Update() {
+    if (!pickedText || pickedText->activeSelf() || !categoryWheelObject) return;
+    if (currentCategory < 0 || currentCategory >= int(categories.size()) || !categories[currentCategory]) return;
+    if (auto* animation = categoryWheelObject->getComponent<zw::Animation>(); animation && animation->isPlaying()) return;
+    if (auto* label = pickedText->getComponent<zw::Text>()) label->text = "抽中：" + categories[currentCategory]->categoryName;
+    pickedText->setActive(true);
 }
 
 void OWLCategorySelector::StartGame() {
@@ -95,6 +107,7 @@ void OWLCategorySelector::StartGame() {
         if (Types::Category* category = categories[currentCategory]) {
             if (category->categoryObject) category->categoryObject->setActive(false);
             category->alreadyUsed = true;
+            if (auto* title = roundTitle ? roundTitle->getComponent<zw::Text>() : nullptr) title->text = category->categoryName;
         }
     currentCategory += 1;
     if (currentCategory >= categoriesToVictory && gameController)

@@ -29,11 +29,17 @@ public:
     zw::AudioClipRef soundVictory;
     bool randomize = true;
     int index = 0;
+    // Beyond the wheel itself; each does nothing while empty. The drawn category's name shows in
+    // pickedText once the wheel has come to rest, and becomes the text of roundTitle (the quiz's
+    // title) when that category starts.
+    zw::GameObject* pickedText = nullptr;
+    zw::GameObject* roundTitle = nullptr;
 
     static void describe(zw::TypeBuilder<OWLCategorySelector>& b);
 
     void Start() override;
     void OnEnable() override;
+    void Update() override;
 
     void SetCategory(int setValue);
     void StartGame();

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ads/ad_config.h"
+#include "components/controller_helpers.h"
+#include "components/player_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/input/input.h"
@@ -102,7 +104,11 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .field("indexB", &C::indexB)
         .field("keyboardControls", &C::keyboardControls)
         .field("interstitial", &C::interstitial)
-        .field("request", &C::request);
+        .field("request", &C::request)
+        .field("highScoreName", &C::highScoreName)
+        .field("timeFactor", &C::timeFactor)
+        .field("handOff", &C::handOff)
+        .field("handOffCanvas", &C::handOffCanvas);
 
     b.op("StartGame", &C::StartGame)
         .op("SetNumberOfPlayers", &C::SetNumberOfPlayers)
@@ -138,16 +144,14 @@ void OWLGameController::Start() {
     zw::Input::setMultiTouchEnabled(false);
     eventSystem = zw::EventSystem::current();
 
-    for (zw::GameObject* screen : {gameOverCanvas, victoryCanvas, largerImageCanvas, xmlLoadErrorCanvas})
+    for (zw::GameObject* screen : {gameOverCanvas, victoryCanvas, largerImageCanvas, xmlLoadErrorCanvas, handOffCanvas})
         if (screen) screen->setActive(false);
+    if (Settings::isOn(Settings::kMoreTime)) timeFactor *= Settings::kMoreTimeFactor;
+    if (Settings::isOn(Settings::kTurnHandOff)) handOff = true;
 
-    highScore = zw::prefs().getFloat(engine().sceneName() + "HighScore", 0);
+    highScore = zw::prefs().getFloat(highScoreStoreKey(), 0);
 
-    if (zw::GameObject* icon = engine().find("TimerIcon")) {
-        timerIcon = icon;
-        if (zw::GameObject* bar = engine().find("TimerIcon/Bar")) timerBar = bar->getComponent<zw::Image>();
-        if (zw::GameObject* label = engine().find("TimerIcon/Text")) timerText = label->getComponent<zw::Text>();
-    }
+    findTimerDisplay(timerIcon, timerBar, timerText);
     if (zw::GameObject* panel = engine().find("PlayersObject")) playersObject = panel;
 
     defaultQuestionsPerGroup = questionsPerGroup;
@@ -287,7 +291,7 @@ void OWLGameController::Update() {
 
     if (progressObject && progressTabObject) {
         zw::Vec2 p = progressObject->anchoredPosition();
-        p.x = zw::lerp(p.x, progressTabSize * (0.5f - float(questionLimitCount)), dt * 10);
+        p.x = zw::lerp(p.x, progressTabSize * (0.5f - float(questionLimitCount)), zw::motionStep(dt * 10));
         progressObject->setAnchoredPosition(p);
     }
 
@@ -295,7 +299,7 @@ void OWLGameController::Update() {
         if (player->nameText && bonusObject && playersObject &&
             bonusObject->position().x != player->nameText->position().x) {
             zw::Vec2 p = playersObject->anchoredPosition();
-            p.x = zw::lerp(p.x, -200.0f * float(currentPlayer) - 100.0f, dt * 10);
+            p.x = zw::lerp(p.x, -200.0f * float(currentPlayer) - 100.0f, zw::motionStep(dt * 10));
             playersObject->setAnchoredPosition(p);
         }
         if (player->score < player->scoreCount) {
@@ -306,11 +310,12 @@ void OWLGameController::Update() {
             zw::GameObject* bar = player->livesBar->gameObject();
             zw::Vec2 size = bar->sizeDelta();
             zw::Vec2 target{player->lives * livesBarWidth, size.y};
-            bar->setSizeDelta(zw::lerp(size, target, dt * 8));
+            bar->setSizeDelta(zw::lerp(size, target, zw::motionStep(dt * 8)));
         }
     }
 
-    if (isGameOver) return;
+    // While the pause screen shows, its own buttons have the keys.
+    if (isGameOver || isPaused) return;
 
     if (!keyboardControls && (zw::Input::GetAxis("Horizontal") != 0 || zw::Input::GetAxis("Vertical") != 0)) {
         keyboardControls = true;
@@ -335,18 +340,18 @@ void OWLGameController::UpdateTime() {
     if (timerBar) {
         if (timerRunning) {
             const Question* q = currentQuestionRecord();
-            // A question without a positive time limit shows an empty bar rather than dividing by zero.
-            timerBar->fillAmount = q && q->time > 0 ? timeLeft / q->time : 0.0f;
+            timerBar->fillAmount = timerFill(timeLeft, q ? q->time * timeFactor : 0.0f);
         } else {
-            timerBar->fillAmount = zw::lerp(timerBar->fillAmount, 1.0f, zw::Time::deltaTime() * 10);
+            timerBar->fillAmount = zw::lerp(timerBar->fillAmount, 1.0f, zw::motionStep(zw::Time::deltaTime() * 10));
         }
     }
-    if (timerText) timerText->text = timerRunning ? zw::formatInt(zw::roundToInt(timeLeft)) : std::string();
+    if (timerText) timerText->text = timerRunning ? timerSeconds(timeLeft) : std::string();
 
     if (timeLeft <= 0 && timerRunning) {
+        if (!answerHistory.empty()) answerHistory.back().timedOut = true;
         if (Player* player = currentPlayerRecord()) player->lives -= 1;
         Updatelives();
-        if (auto* anim = timerIcon->getComponent<zw::Animation>()) anim->Play();
+        playTimeUpAnimation(timerIcon);
         playSound(soundTimeUp);
         ShowResult(false);
     }
@@ -359,11 +364,15 @@ void OWLGameController::MainMenu() { engine().loadScene(std::string(mainMenuLeve
 
 void OWLGameController::shareScreenShot() {}
 
+std::string OWLGameController::highScoreStoreKey() const {
+    return highScoreKey(highScoreName.empty() ? engine().sceneName() : highScoreName);
+}
+
 std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath) {
     QuestionXmlOptions options;
     options.readFollowup = true;
     options.answerButtons = int(answerObjects.size());
-    if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem;
+    if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
     if (!xmlWebAddress.empty()) questionsFromWeb = questions;
     return std::nullopt;
 }
@@ -378,10 +387,7 @@ OWLGameController::Player* OWLGameController::currentPlayerRecord() {
     return &(*players)[size_t(currentPlayer)];
 }
 
-void OWLGameController::playSound(const zw::AudioClipRef& clip) {
-    if (!soundSource || !clip) return;
-    if (auto* source = soundSource->getComponent<zw::AudioSource>()) source->PlayOneShot(clip);
-}
+void OWLGameController::playSound(const zw::AudioClipRef& clip) { playOneShot(soundSource, clip); }
 
 void OWLGameController::playClip(zw::GameObject* target, const zw::AnimationClipRef& clip, bool queued) {
     if (!target || !clip) return;

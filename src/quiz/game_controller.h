@@ -22,6 +22,16 @@ namespace Owlery {
 // The line the error screen adds for a failed question-list fetch, from the fetch's error text.
 std::string xmlLoadErrorMessage(const std::string& error);
 
+// One question as it was asked in this game, for the answer review.
+struct AskedQuestion {
+    std::string question;
+    std::string followup;
+    std::vector<std::string> rightAnswers;
+    std::vector<std::string> picked;  // the answers chosen, in order
+    bool timedOut = false;
+    int player = 0;  // index in `players` of the player it was asked to
+};
+
 class OWLGameController : public zw::Component {
 public:
     using Question = Types::Question;
@@ -105,6 +115,20 @@ public:
     bool keyboardControls = false;
     zw::InterstitialHandle interstitial;
     zw::AdRequest request;
+    // The name the high score is kept under; empty: the scene's name. A list that the player
+    // brings keeps its own, so that it never opens a level.
+    std::string highScoreName;
+
+    // --- beyond the layout the game started with; each changes nothing at its default ---
+    // Every question's time is multiplied by this (the player's "more time" raises it at set-up).
+    float timeFactor = 1;
+    // Between two players' turns, show handOffCanvas (its child "Text" names the next player)
+    // and ask the next question only once it has been closed. Switched on at set-up by the
+    // player's hand-off setting.
+    bool handOff = false;
+    zw::GameObject* handOffCanvas = nullptr;
+    // Every question asked in this game, in order (not scene data).
+    std::vector<AskedQuestion> answerHistory;
 
     static void describe(zw::TypeBuilder<OWLGameController>& b);
 
@@ -155,10 +179,13 @@ private:
     void playSound(const zw::AudioClipRef& clip);
     void selectObject(zw::GameObject* o);
     void showOrReloadInterstitial();
+    bool handOffDue() const;
     void fillScoreTexts(zw::GameObject* canvas);
     void fillPlayersTable(zw::GameObject* canvas);
+    std::string highScoreStoreKey() const;
 
     std::shared_ptr<zw::WebRequest> fetch_;  // the start sequence's pending web request
+    bool turnPassed_ = false;                // the last reveal handed the turn to another player
 };
 
 }  // namespace Owlery

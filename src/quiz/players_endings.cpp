@@ -1,7 +1,7 @@
 // Player slots, the lives check, and the two endings with the result screens and the high score.
 #include <algorithm>
 
-#include "menus/high_score_text.h"
+#include "components/controller_helpers.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
@@ -60,7 +60,7 @@ void OWLGameController::fillScoreTexts(zw::GameObject* canvas) {
     const Player* player = currentPlayerRecord();
     const float score = player ? player->score : 0.0f;
     setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatFloat(score));
-    const std::string key = engine().sceneName() + "HighScore";
+    const std::string key = highScoreStoreKey();
     if (score > highScore) {
         highScore = score;
         zw::prefs().setFloat(key, highScore);

@@ -1,8 +1,8 @@
 // The question cycle: playing order, asking, judging, the result and the move to the next question.
 #include <algorithm>
 
+#include "components/controller_helpers.h"
 #include "platform/core/numbers.h"
-#include "platform/core/random.h"
 #include "quiz/game_controller.h"
 #include "quiz/quiz_ui.h"
 
@@ -13,6 +13,15 @@ namespace {
 constexpr zw::Color kTabRight{0, 1, 0, 1};
 constexpr zw::Color kTabWrong{1, 0, 0, 1};
 
+// Optional children of an answer button that the layout draws over its face, so that a result
+// reads by a sign (✓, ✗) and not by colour alone.
+constexpr const char* kMarkRight = "MarkRight";
+constexpr const char* kMarkWrong = "MarkWrong";
+
+void showMark(zw::GameObject* button, const char* mark, bool on) {
+    if (zw::GameObject* m = button ? button->find(mark) : nullptr) m->setActive(on);
+}
+
 zw::Button* buttonOf(zw::GameObject* o) { return o ? o->getComponent<zw::Button>() : nullptr; }
 
 void setInteractable(zw::GameObject* o, bool on) {
@@ -22,14 +31,6 @@ void setInteractable(zw::GameObject* o, bool on) {
 // The question panel's button (it opens the larger picture) is enabled only while a picture shows.
 void enableButton(zw::GameObject* o, bool on) {
     if (auto* b = buttonOf(o)) b->setEnabled(on);
-}
-
-template <class T>
-zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list, int& index) {
-    if (!list) return list;
-    const int n = int(list->size());
-    for (index = 0; index < n; ++index) std::swap((*list)[size_t(index)], (*list)[size_t(zw::Random::range(index, n))]);
-    return list;
 }
 
 }  // namespace
@@ -85,6 +86,18 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
     // where nothing is asked and nothing ends the game: begin at the first question instead.
     if (currentQuestion < 0) currentQuestion = 0;
 
+    if (turnPassed_) {
+        turnPassed_ = false;
+        if (handOffDue()) {
+            setChildText(handOffCanvas, "Text", "輪到 " + (currentPlayerRecord() ? currentPlayerRecord()->name : std::string()));
+            handOffCanvas->setActive(true);
+            selectObject(handOffCanvas->getComponent<zw::Button>() ? handOffCanvas : nullptr);
+            // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
+            co_await zw::WaitUntil([this] { return !handOffCanvas->activeSelf() || isGameOver; });
+            if (isGameOver) co_return;
+        }
+    }
+
     bool victoryStarted = false;
     const int length = questions ? int(questions->size()) : 0;
     if (currentQuestion >= length) {
@@ -112,8 +125,12 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
             if (videoObject) videoObject->setActive(false);
         }
 
-        timeLeft = q->time;
-        for (zw::GameObject* button : answerObjects) setChildText(button, "Text", "");
+        timeLeft = q->time * timeFactor;
+        for (zw::GameObject* button : answerObjects) {
+            setChildText(button, "Text", "");
+            showMark(button, kMarkRight, false);
+            showMark(button, kMarkWrong, false);
+        }
 
         if (randomizeAnswers && q->answers) q->answers = ShuffleAnswers(q->answers);
 
@@ -142,6 +159,14 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
         timerRunning = true;
         selectObject(keyboardControls && !answerObjects.empty() ? answerObjects[0] : nullptr);
         playSound(soundQuestion);
+
+        AskedQuestion asked;
+        asked.question = q->question;
+        asked.followup = q->followup;
+        asked.player = currentPlayer;
+        for (int i = 0; i < count; ++i)
+            if ((*q->answers)[size_t(i)].isCorrect) asked.rightAnswers.push_back((*q->answers)[size_t(i)].answer);
+        answerHistory.push_back(std::move(asked));
     }
 
     if (questionLimit > 0) {
@@ -152,6 +177,8 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
         if (questionLimitCount > questionLimit && !victoryStarted) {
             if (questionLimit > 5) showOrReloadInterstitial();
             StartCoroutine(Victory(0));
+            // Shown under the victory screen, never answered: not one of the game's questions.
+            if (!answerHistory.empty()) answerHistory.pop_back();
         }
     }
 }
@@ -166,6 +193,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
     if (!q || answerIndex < 0 || answerIndex >= answerCount(q)) return;
     const Answer& a = (*q->answers)[size_t(answerIndex)];
     zw::GameObject* button = answerIndex < int(answerObjects.size()) ? answerObjects[size_t(answerIndex)] : nullptr;
+    if (!answerHistory.empty()) answerHistory.back().picked.push_back(a.answer);
 
     if (a.isCorrect) {
         ++questionCount;
@@ -188,6 +216,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
 
     if (animationWrong) playClip(button, animationWrong);
     setInteractable(button, false);
+    showMark(button, kMarkWrong, true);
     if (progressTabObject && progressObject) setImageColor(progressObject->child(questionLimitCount), kTabWrong);
     bonus *= bonusLoss;
     if (bonusObject) setChildText(bonusObject, "Text", zw::formatFloat(bonus));
@@ -213,6 +242,10 @@ void OWLGameController::ShowResult(bool /*isCorrectAnswer*/) {
     if (imageCloseupZoom > 0 && imageObject) StartCoroutine(RevealImage(1));
 
     const Question* q = currentQuestionRecord();
+    // The right answers carry their mark from now until the next question is shown.
+    for (int i = 0; i < std::min(answerCount(q), int(answerObjects.size())); ++i)
+        if ((*q->answers)[size_t(i)].isCorrect) showMark(answerObjects[size_t(i)], kMarkRight, true);
+
     if (q && !q->followup.empty()) {
         StartCoroutine(ResetQuestion(0.5f));
         return;
@@ -245,7 +278,9 @@ zw::Task OWLGameController::ResetQuestion(float delay) {
     }
 
     co_await zw::WaitSeconds(delay);
+    const int before = currentPlayer;
     if (numberOfPlayers >= 1 && playInTurns) currentPlayer = currentPlayer >= numberOfPlayers - 1 ? 0 : currentPlayer + 1;
+    turnPassed_ = currentPlayer != before;
     selectObject(nullptr);
     StartCoroutine(AskQuestion(false));
 }
@@ -256,7 +291,7 @@ zw::Task OWLGameController::RevealImage(float revealTime) {
     while (revealTime > 0) {
         revealTime -= zw::Time::deltaTime();
         co_await zw::NextFixedStep();
-        const float t = 10 * zw::Time::deltaTime();
+        const float t = zw::motionStep(10 * zw::Time::deltaTime());
         image->setOffsetMin(zw::lerp(image->offsetMin(), zw::Vec2{0, 0}, t));
         image->setOffsetMax(zw::lerp(image->offsetMax(), zw::Vec2{0, 0}, t));
     }
@@ -274,6 +309,13 @@ void OWLGameController::ShowLargerImage() {
         picture->setActive(true);
         if (auto* image = picture->getComponent<zw::Image>()) image->sprite = q->image;
     }
+}
+
+bool OWLGameController::handOffDue() const {
+    if (!handOff || !handOffCanvas || isGameOver) return false;
+    // No hand-off before an ask that ends the game: past the list, or past the question limit.
+    if (currentQuestion < 0 || !questions || currentQuestion >= int(questions->size())) return false;
+    return questionLimit <= 0 || questionLimitCount < questionLimit;
 }
 
 void OWLGameController::SetQuestions(zw::ListRef<Question> setValue) { questions = std::move(setValue); }

@@ -49,7 +49,8 @@ std::optional<std::string> Category::LoadXml(const std::string& xmlPath) {
     QuestionXmlOptions options;
     options.readFollowup = false;
     options.counter = &index;
-    return readQuestionXml(xmlPath, xmlRecords, questions, options);
+    if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
+    return std::nullopt;
 }
 
 }  // namespace Owlery::Types

@@ -73,11 +73,14 @@ std::optional<bool> parseXmlBool(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<std::string> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
-                                           zw::ListRef<Question>& questions, const QuestionXmlOptions& options) {
+std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
+                                            zw::ListRef<Question>& questions, const QuestionXmlOptions& options) {
     zw::XmlError parseError;
     auto doc = zw::XmlDocument::parse(text, &parseError);
-    if (!doc) return parseError.describe();
+    if (!doc) return parseError;
+    auto failAt = [](const zw::XmlNode& element, std::string message) {
+        return zw::XmlError{std::move(message), element.line(), element.column()};
+    };
 
     records = doc->elementsByName("record");
     questions = zw::makeList<Question>(records.size());
@@ -101,7 +104,7 @@ std::optional<std::string> readQuestionXml(const std::string& text, std::vector<
             } else if (name == "Bonus" || name == "Time") {
                 std::string value = node.textContent();
                 auto n = parseStrictInt(value);
-                if (!n) return "record " + std::to_string(k) + ": " + name + " '" + value + "' is not a valid integer";
+                if (!n) return failAt(node, "record " + std::to_string(k) + ": " + name + " '" + value + "' is not a valid integer");
                 (name == "Bonus" ? q.bonus : q.time) = float(*n);
             } else if (name == "Answers") {
                 std::vector<zw::XmlNode> slots = node.children();
@@ -113,11 +116,12 @@ std::optional<std::string> readQuestionXml(const std::string& text, std::vector<
                     a.answer = slot.textContent();
                     auto first = slot.attribute(0);
                     if (!first)
-                        return "record " + std::to_string(k) + ": Answer " + std::to_string(p) + " has no attribute";
+                        return failAt(slot, "record " + std::to_string(k) + ": Answer " + std::to_string(p) +
+                                                " has no attribute");
                     auto correct = parseXmlBool(first->value);
                     if (!correct)
-                        return "record " + std::to_string(k) + ": Answer " + std::to_string(p) + " attribute '" +
-                               first->value + "' is not a Boolean";
+                        return failAt(slot, "record " + std::to_string(k) + ": Answer " + std::to_string(p) +
+                                                " attribute '" + first->value + "' is not a Boolean");
                     a.isCorrect = *correct;
                     if (options.answerButtons >= 0 && int(p) >= options.answerButtons && int(p) > largestPosition)
                         largestPosition = int(p);
@@ -137,24 +141,29 @@ std::optional<std::string> readQuestionXml(const std::string& text, std::vector<
     return std::nullopt;
 }
 
-zw::ListRef<Question> readQuestionXmlFile(const std::string& assetRelativePath, std::string* error) {
-    auto fail = [&](const std::string& why) -> zw::ListRef<Question> {
-        if (error) *error = why;
-        return nullptr;
-    };
-    std::string path = zw::assetPath(assetRelativePath);
+std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
+                                                 zw::ListRef<Question>& questions) {
     std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) return fail("question list '" + assetRelativePath + "' not found");
     std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return zw::XmlError{"not found", 0, 0};
+    if (!in) return zw::XmlError{"cannot be opened", 0, 0};
     if (auto size = std::filesystem::file_size(path, ec); !ec && size > kQuestionListMaxBytes)
-        return fail("question list '" + assetRelativePath + "' is " + std::to_string(size) +
-                    " bytes, more than the largest list read (" + std::to_string(kQuestionListMaxBytes) + " bytes)");
+        return zw::XmlError{"is " + std::to_string(size) + " bytes, more than the largest list read (" +
+                                std::to_string(kQuestionListMaxBytes) + " bytes)",
+                            0, 0};
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return zw::XmlError{"cannot be read", 0, 0};
+    return readQuestionXml(ss.str(), records, questions, {});
+}
+
+zw::ListRef<Question> readQuestionXmlFile(const std::string& assetRelativePath, std::string* error) {
     std::vector<zw::XmlNode> records;
     zw::ListRef<Question> list;
-    if (auto problem = readQuestionXml(ss.str(), records, list, {}))
-        return fail("question list '" + assetRelativePath + "': " + *problem);
+    if (auto problem = readQuestionListFile(zw::assetPath(assetRelativePath), records, list)) {
+        if (error) *error = "question list '" + assetRelativePath + "': " + problem->describe();
+        return nullptr;
+    }
     return list;
 }
 

@@ -5,7 +5,7 @@
 // question; its children "Question", "Followup", "Image", "Video", "Bonus", "Time" and
 // "Answers" fill it, a later one of the same name overwriting an earlier one. A text that is
 // not well-formed changes nothing; a bad number or a bad correctness flag stops the read at that
-// element, leaving the list filled up to it.
+// element, leaving the list filled up to it. Every failure says where in the text it is.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,13 +27,19 @@ struct QuestionXmlOptions {
 };
 
 // Reads `text` into `records` and `questions` (both replaced once the text has parsed).
-// Returns the description of the problem when the read fails.
-std::optional<std::string> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
-                                           zw::ListRef<Types::Question>& questions, const QuestionXmlOptions& options);
+// Returns the problem when the read fails: the parser's description, or for a bad number or
+// correctness flag the record and the element, with the element's line and column.
+std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
+                                            zw::ListRef<Types::Question>& questions, const QuestionXmlOptions& options);
 
-// Reads a question-list file below the asset folder ("questions/ZW_Game7.xml") without
-// answer-button checks. Null, with `error` saying why, when the file is missing, larger than
-// kQuestionListMaxBytes or cannot be read.
+// Reads a question-list file as a level's list is read: the whole file, then readQuestionXml
+// without answer-button checks. A file that cannot be opened, or that is larger than
+// kQuestionListMaxBytes, is a problem without a line.
+std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
+                                                 zw::ListRef<Types::Question>& questions);
+
+// Reads a question-list file below the asset folder ("questions/ZW_Game7.xml") with
+// readQuestionListFile. Null when the file is missing or cannot be read, `error` saying why.
 zw::ListRef<Types::Question> readQuestionXmlFile(const std::string& assetRelativePath, std::string* error = nullptr);
 
 // Strict decimal integer: optional blanks around, optional sign, digits, within 32 bits.

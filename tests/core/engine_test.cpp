@@ -263,6 +263,29 @@ TEST_F(EngineTest, ATapClicksTheButtonUnderThePointerThroughItsWiring) {
     EXPECT_EQ(p->count, 4);
 }
 
+TEST_F(EngineTest, ALiftedFingerLeavesNothingHoveredWhileTheMouseStillHovers) {
+    // On a phone the last tapped place must not keep a highlight that reads as a choice.
+    h.loadText(R"({"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "rect": {"anchorMin": [0,0], "anchorMax": [1,1], "size": [0,0]},
+        "children": [{"name": "Go", "rect": {"pos": [0, 100], "size": [200, 80]},
+            "components": [{"type": "Image"}, {"type": "Button"}]}]}]})");
+    h.frame();
+    auto* go = h.engine().find("Canvas/Go")->getComponent<Button>();
+    struct Case {
+        bool finger;
+        bool hoveredAfter;
+    };
+    for (Case k : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(k.finger ? "finger" : "mouse");
+        ASSERT_TRUE(k.finger ? h.touch("Canvas/Go") : h.tap("Canvas/Go"));
+        h.frames(2);
+        EXPECT_EQ(go->hovered, k.hoveredAfter);
+        EXPECT_FALSE(go->pressed);
+        h.moveMouse({-1000, -1000});
+        h.frame();
+    }
+}
+
 // Fails in every way a component can: in a named call, in its per-frame step, inside a sequence.
 class Faulty : public Component {
 public:

@@ -35,9 +35,12 @@ class Game:
         return [p for p, o in self.objects.items() if o.get("selected")]
 
     def finish(self):
-        if self.p.poll() is None:
-            self.p.stdin.write("quit\n")
-            self.p.stdin.flush()
+        try:
+            if self.p.poll() is None:
+                self.p.stdin.write("quit\n")
+                self.p.stdin.flush()
+        except BrokenPipeError:
+            pass  # it quit by itself between the check and the write
         assert self.p.wait(timeout=60) == 0
 
 

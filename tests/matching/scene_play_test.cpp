@@ -1,6 +1,10 @@
 // The four matching scenes from their files, played as a player would: taps on the cards.
 #include "matching_fixture.h"
 
+#include <cmath>
+
+#include "components/player_settings.h"
+
 #include "platform/core/numbers.h"
 #include "platform/ui/widgets.h"
 
@@ -176,6 +180,39 @@ TEST_F(MatchingTest, OnePressOfTheBackKeyAfterTheEndLeavesForTheDifficultyScreen
     h.seconds(1);
     EXPECT_EQ(h.engine().sceneName(), "ZW_MatchingSelect");
     EXPECT_FALSE(h.engine().quitRequested());
+}
+
+TEST_F(MatchingTest, AWrongPairShowsItsCrossOnBothCardsUntilTheNextPickWithOrWithoutMotion) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        setPrefs(nullptr);
+        Settings::setOn(Settings::kReducedMotion, reduced);
+        ASSERT_TRUE(h.load("ZW_GameImageImageE"));
+        h.frame();
+        GameObject* first = h.find("Canvas/FirstGroup")->child(0);
+        GameObject* other = nullptr;
+        for (GameObject* c : h.find("Canvas/SecondGroup")->children())
+            if (c->activeSelf() && c->name != first->name) other = c;
+        ASSERT_TRUE(first && other);
+        ASSERT_TRUE(h.tap(first->path()));
+        ASSERT_TRUE(h.tap(other->path()));
+        float turn = 0;
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_TRUE(h.find(first->path() + "/WrongMark"));
+            EXPECT_TRUE(h.find(other->path() + "/WrongMark"));
+            turn = std::max(turn, std::fabs(other->localRotation()));
+            h.frame();
+        }
+        // The shake is the only thing reduced motion takes away.
+        if (reduced) {
+            EXPECT_EQ(turn, 0);
+        } else {
+            EXPECT_GT(turn, 1);
+        }
+        ASSERT_TRUE(h.tap(other->path()));
+        EXPECT_FALSE(h.find(first->path() + "/WrongMark"));
+        EXPECT_FALSE(h.find(other->path() + "/WrongMark"));
+    }
 }
 
 }  // namespace

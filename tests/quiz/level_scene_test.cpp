@@ -87,6 +87,32 @@ TEST_F(LevelScene, AFlawlessGameOfLevelOneWinsAndStoresTheHighScore) {
     EXPECT_EQ(c->highScore, score);
 }
 
+TEST_F(LevelScene, ATapAlongTheRealPlayersSliderGivesTheNearestWholeNumberOfPlayers) {
+    // The level's slider takes whole numbers from 1 to 4; its label sits clear of the heading.
+    ASSERT_TRUE(h.load("ZW_Game1"));
+    h.frame();
+    c = controller();
+    zw::GameObject* slider = h.find("Canvas/StartScreen/NumberOfPlayers");
+    ASSERT_TRUE(slider);
+    zw::layoutScene(h.engine());
+    const zw::Rect track = slider->worldRect();
+    struct Case {
+        float along;
+        int players;
+    };
+    for (Case k : {Case{0.6f, 3}, Case{0.0f, 1}, Case{0.45f, 2}, Case{1.0f, 4}}) {
+        SCOPED_TRACE(k.along);
+        ASSERT_TRUE(h.tapAt({track.x + track.w * k.along, track.y + track.h / 2}));
+        EXPECT_EQ(c->numberOfPlayers, k.players);
+        EXPECT_EQ(label("Canvas/StartScreen/NumberOfPlayers/HandleSlideArea/Handle/Text"), std::to_string(k.players) + " PLAYERS");
+        // The label moves with the handle and stays over the track, below the heading.
+        const zw::Rect text = h.find("Canvas/StartScreen/NumberOfPlayers/HandleSlideArea/Handle/Text")->worldRect();
+        EXPECT_GE(text.x, track.x - 0.5f);
+        EXPECT_LE(text.x + text.w, track.x + track.w + 0.5f);
+        EXPECT_LT(text.y + text.h, h.find("Canvas/StartScreen/PlayersLabel")->worldRect().y);
+    }
+}
+
 TEST_F(LevelScene, EveryQuestionListReadsThroughTheGamesReaderWithoutAWarning) {
     zw::GameObject* holder = h.engine().createObject("Holder");
     auto* category = holder->addComponent<Owlery::Types::Category>();

@@ -61,7 +61,7 @@ TEST_F(ListProblems, ALevelFileThatCannotBeReadShowsTheEmptyListScreen) {
     };
     const Case cases[] = {
         {"questions/empty.xml", "The question list has no questions"},
-        {"questions/no_such_list.xml", "question list 'questions/no_such_list.xml' not found"},
+        {"questions/no_such_list.xml", "question list 'questions/no_such_list.xml': not found"},
         {"questions/oversized_text.xml", "questions/oversized_text.xml': line 1, column 11534366: A text is longer than 10000000 bytes"},
         {"questions/too_big.xml", "more than the largest list read (16777216 bytes)"},
     };

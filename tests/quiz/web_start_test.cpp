@@ -181,17 +181,35 @@ TEST_F(WebStart, TheTimeLimitIsTheControllersSettingWhenAboveZeroElseTwentySecon
     }
 }
 
-TEST_F(WebStart, TheBackKeyDuringTheWaitLeavesForTheMenuAndEndsTheFetch) {
+TEST_F(WebStart, LeavingDuringTheWaitEndsTheFetch) {
+    // The level layout: the back key opens the pause over the waiting card, and the fetch goes
+    // on; the pause's menu button leaves, and the fetch ends with the scene.
+    {
+        ListServer hanging(testsupport::LocalHttpServer::kHang);
+        h.engine().overrides.push_back({"", "OWLGameController", "xmlWebAddress", hanging.url()});
+        ASSERT_TRUE(h.load("ZW_Game1"));
+        h.engine().overrides.clear();
+        h.frame();
+        c = controller();
+        ASSERT_TRUE(h.tap("Canvas/StartScreen/ButtonStart"));
+        ASSERT_TRUE(frameUntil([&] { return waiting() && zw::WebRequest::pendingCount() == 1; }, 2));
+        h.key(zw::Key::Escape);
+        ASSERT_TRUE(h.find("QuizOverlays/PauseScreen"));
+        h.frames(10);
+        EXPECT_EQ(zw::WebRequest::pendingCount(), 1u);
+        ASSERT_TRUE(h.tap("QuizOverlays/PauseScreen/ButtonMenu"));
+        EXPECT_EQ(h.engine().sceneName(), "ZW_LevelSelect");
+        EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
+        // The server sees the connection go: nothing keeps fetching behind the menu.
+        EXPECT_TRUE(frameUntil([&] { return hanging.clientsGone() == 1; }, 3));
+    }
+    // The waiting card's own menu button does the same.
     ListServer hanging(testsupport::LocalHttpServer::kHang);
     load({{"xmlWebAddress", hanging.url()}, {"xmlLoadTimeout", 0}, {"mainMenuLevelName", "ZW_StartMenu"}});
-    ASSERT_TRUE(frameUntil([&] { return hanging.served() == 0 && waiting() && zw::WebRequest::pendingCount() == 1; }, 2));
-    h.frames(10);
-    ASSERT_TRUE(waiting());
-    h.key(zw::Key::Escape);
-    h.frame();
+    ASSERT_TRUE(frameUntil([&] { return waiting() && zw::WebRequest::pendingCount() == 1; }, 2));
+    ASSERT_TRUE(h.tap("Canvas/QuestionPanel/Loading/ButtonMenu"));
     EXPECT_EQ(h.engine().sceneName(), "ZW_StartMenu");
     EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
-    // The server sees the connection go: nothing keeps fetching behind the menu.
     EXPECT_TRUE(frameUntil([&] { return hanging.clientsGone() == 1; }, 3));
 }
 

@@ -103,8 +103,9 @@ TEST_F(XmlReaderTest, BadValuesFailTheReadAtTheirElement) {
         SCOPED_TRACE(k.element);
         auto problem = controller->LoadXml(doc(std::string("<record><Question>q</Question>") + k.element + "</record>"));
         EXPECT_EQ(!problem.has_value(), k.ok);
+        // The failing element's place comes first, like a parser error's.
         if (problem) {
-            EXPECT_FALSE(problem->empty());
+            EXPECT_EQ(problem->rfind("line 1, column ", 0), 0u) << *problem;
         }
     }
 }

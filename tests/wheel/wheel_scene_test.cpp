@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/admob_controller.h"
 #include "platform/ads/recording_ads.h"
@@ -115,6 +116,78 @@ TEST_F(WheelSceneTest, ThreeCategoriesInARowEndOnTheWheelsFinalScreen) {
     EXPECT_FLOAT_EQ(prefs().getFloat("ZW_GameWheelHighScore", 0), (*c->players)[0].score);
     // Five questions per category: no interstitial is shown.
     EXPECT_EQ(ads->count("showInterstitial"), 0);
+}
+
+// Degrees in -180 .. 180.
+float wrapped(float d) {
+    d = std::fmod(d + 180.0f, 360.0f);
+    return d < 0 ? d + 180.0f : d - 180.0f;
+}
+
+// The category whose drawn slice lies under the pointer, and how far the pointer is from that
+// slice's middle, in degrees.
+struct Landing {
+    Owlery::Types::Category* category = nullptr;
+    float offMiddle = 360;
+};
+
+Landing landing(Harness& h, OWLCategorySelector& s) {
+    GameObject* wheel = h.find("CategoryWheel");
+    const Vec3 centre = wheel->position(), tip = h.find("CategoryWheel/Pointer")->position();
+    const float pointer = std::atan2(tip.y - centre.y, tip.x - centre.x) * 180.0f / 3.14159265f;
+    Landing out;
+    for (auto* category : s.categories) {
+        if (!category->categoryObject || !category->categoryObject->activeSelf()) continue;
+        GameObject* slice = category->categoryObject->find("Slice");
+        auto* image = slice->getComponent<Image>();
+        // A radial fill from the top of the slice's own frame, this share of a turn, this way round.
+        const float sweep = 360.0f * image->fillAmount * (image->fillClockwise ? -1.0f : 1.0f);
+        const float start = 90.0f + slice->rotation();
+        const float fromStart = wrapped(pointer - start);
+        const bool inside = sweep > 0 ? fromStart >= 0 && fromStart <= sweep : fromStart <= 0 && fromStart >= sweep;
+        if (inside) out = {category, std::fabs(wrapped(pointer - (start + sweep / 2)))};
+    }
+    return out;
+}
+
+TEST_F(WheelSceneTest, ThePointerComesToRestOnTheMiddleOfTheCategoryPlayedWhichIsNamed) {
+    auto* spin = h.find("CategoryWheel")->getComponent<Animation>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The name waits for the wheel to come to rest.
+        EXPECT_TRUE(spin->isPlaying());
+        EXPECT_EQ(h.find("WheelScreen/Picked"), nullptr);
+        ASSERT_TRUE(h.runUntil([&] { return !spin->isPlaying(); }, 5));
+        h.frame();
+        Landing l = landing(h, *s);
+        ASSERT_NE(l.category, nullptr);
+        EXPECT_EQ(l.category, s->categories[size_t(round)]);
+        EXPECT_TRUE(c->questions == l.category->questions);  // the category played
+        EXPECT_LT(l.offMiddle, 1.0f);
+        EXPECT_EQ(text("WheelScreen/Picked"), "抽中：" + l.category->categoryName);
+        // The round is titled with it.
+        ASSERT_TRUE(h.tap("WheelScreen/ButtonStart"));
+        EXPECT_EQ(text("QuizLevel/Canvas/LevelTitle"), l.category->categoryName);
+        playCategory();
+        ASSERT_TRUE(h.runUntil([&] { return h.find("RoundVictory") || h.find("FinalVictory"); }, 5));
+        if (round < 2) {
+            ASSERT_TRUE(h.tap("RoundVictory/ButtonNext"));
+        }
+    }
+}
+
+TEST_F(WheelSceneTest, TheRoundCounterIsDrawnUnderEveryEndScreen) {
+    // Roots are drawn in order: each screen that ends a round comes after the counter.
+    auto place = [&](GameObject* o) {
+        const auto& roots = h.engine().roots();
+        while (o && o->parent()) o = o->parent();
+        return int(std::find(roots.begin(), roots.end(), o) - roots.begin());
+    };
+    const int counter = place(h.find("ProgressObject/Text"));
+    for (GameObject* screen : {c->victoryCanvas, c->gameOverCanvas, s->victoryCanvas}) {
+        ASSERT_NE(screen, nullptr);
+        EXPECT_GT(place(screen), counter) << screen->path();
+    }
 }
 
 TEST_F(WheelSceneTest, AnAnswerTappedAsTheNextCategoryStartsIsHarmless) {

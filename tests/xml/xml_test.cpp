@@ -292,3 +292,31 @@ TEST(XmlReader, DtdDefaultAttributesAreAppliedAndAttributeValuesNormalised) {
     // CDATA: entity white space becomes spaces and stays; character references stay as written.
     EXPECT_EQ(note.attribute(1)->value, " two  words |\n|a\tb");
 }
+
+TEST(XmlReader, ElementsKnowWhereTheirStartTagBegins) {
+    // Columns count characters, not bytes; a start tag over several lines begins on its first.
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE q [<!ENTITY e \"<in/>\">]>\n"
+        "<q><a/>題目<b\n"
+        "   x=\"a > b\"\n"
+        "   y='2'>&e;</b>\n"
+        "  <c>" + std::string(70000, 'z') + "</c><d/>\n"
+        "</q>";
+    XmlDocument doc = parseOk(text);
+    struct Case {
+        const char* name;
+        int line, column;
+    };
+    for (const Case& c : std::vector<Case>{{"q", 3, 1}, {"a", 3, 4}, {"b", 3, 10}, {"c", 6, 3}, {"d", 6, 70010}}) {
+        auto found = doc.elementsByName(c.name);
+        ASSERT_EQ(found.size(), 1u) << c.name;
+        EXPECT_EQ(found[0].line(), c.line) << c.name;
+        EXPECT_EQ(found[0].column(), c.column) << c.name;
+    }
+    // An element from an entity's text has no place of its own in the document.
+    auto in = doc.elementsByName("in");
+    ASSERT_EQ(in.size(), 1u);
+    EXPECT_EQ(in[0].line(), 0);
+    EXPECT_EQ(doc.root().children().front().line(), 3);
+}

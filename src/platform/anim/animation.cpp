@@ -78,12 +78,22 @@ float wrapTime(const AnimationClip& c, float t) {
 }
 }  // namespace
 
-void AnimationClip::sample(GameObject& root, float t) const {
-    float tt = wrapTime(*this, t);
+void AnimationClip::sample(GameObject& root, float t) const { sample(root, t, t); }
+
+void AnimationClip::sample(GameObject& root, float t, float poseTime) const {
+    const float tt = wrapTime(*this, t), pose = wrapTime(*this, poseTime);
     for (auto& c : curves) {
         GameObject* target = c.path.empty() ? &root : root.find(c.path);
-        if (target) applyProperty(*target, c.property, c.evaluate(tt));
+        const bool colour = c.property.rfind("color.", 0) == 0;
+        if (target) applyProperty(*target, c.property, c.evaluate(colour ? tt : pose));
     }
+}
+
+float restingPoseTime(const AnimationClip& clip, float t, float speed) {
+    Engine* e = Engine::currentOrNull();
+    if (!e || !e->reducedMotion()) return t;
+    if (clip.wrap != AnimationClip::Wrap::Once) return 0;
+    return speed < 0 ? 0 : clip.length;
 }
 
 namespace {
@@ -268,7 +278,7 @@ bool Animation::Play(const std::string& name) {
     if (s->speed >= 0 && s->time >= s->length() && s->clip->wrap == AnimationClip::Wrap::Once) s->time = 0;
     if (s->speed < 0 && s->time <= 0) s->time = s->length();
     s->enabled = true;
-    s->clip->sample(*gameObject(), s->time);
+    sampleState(*s);
     return true;
 }
 
@@ -305,7 +315,11 @@ void Animation::Stop() {
 
 void Animation::Sample() {
     for (auto& s : states_)
-        if (s.enabled) s.clip->sample(*gameObject(), s.time);
+        if (s.enabled) sampleState(s);
+}
+
+void Animation::sampleState(const AnimationState& s) {
+    s.clip->sample(*gameObject(), s.time, restingPoseTime(*s.clip, s.time, s.speed));
 }
 
 bool Animation::isPlaying() const {
@@ -327,11 +341,11 @@ void Animation::advance(float dt) {
         bool once = s.clip->wrap == AnimationClip::Wrap::Once;
         if (once && (s.time >= s.length() || s.time <= 0) && dt * s.speed != 0) {
             s.time = std::clamp(s.time, 0.0f, s.length());
-            s.clip->sample(*gameObject(), s.time);
+            sampleState(s);
             s.enabled = false;
             continue;
         }
-        s.clip->sample(*gameObject(), s.time);
+        sampleState(s);
     }
     if (!isPlaying() && !queue_.empty()) {
         std::string next = queue_.front();
@@ -366,7 +380,7 @@ void Animator::Play(const std::string& stateName) {
             current_ = stateName;
             playing_ = s.clip;
             time_ = 0;
-            if (playing_) playing_->sample(*gameObject(), 0);
+            if (playing_) playing_->sample(*gameObject(), 0, restingPoseTime(*playing_, 0, 1));
             return;
         }
     logWarning("Animator on '" + gameObject()->name + "' has no state '" + stateName + "'");
@@ -375,7 +389,7 @@ void Animator::Play(const std::string& stateName) {
 void Animator::Update() {
     if (!playing_) return;
     time_ += Time::deltaTime();
-    playing_->sample(*gameObject(), time_);
+    playing_->sample(*gameObject(), time_, restingPoseTime(*playing_, time_, 1));
 }
 
 }  // namespace zw

@@ -30,7 +30,22 @@ struct AnimationClip {
     std::vector<AnimationCurve> curves;
     // Applies the clip at time t to the object and the children that its curves name.
     void sample(GameObject& root, float t) const;
+    // The same, with the placement curves (position, scale, rotation, size) at poseTime and
+    // the colour curves at t.
+    void sample(GameObject& root, float t, float poseTime) const;
 };
+
+// Where a clip's placement curves are sampled when it plays at time t with that speed: t itself,
+// or, while the engine's reduced motion is on, the pose it comes to rest in (the end it plays
+// towards; the start of a clip that loops). Colours are not motion and keep their time.
+float restingPoseTime(const AnimationClip& clip, float t, float speed);
+
+// The share of the way that a glide written as a per-frame blend moves this frame: t, or the
+// whole way while reduced motion is on.
+inline float motionStep(float t) {
+    Engine* e = Engine::currentOrNull();
+    return e && e->reducedMotion() ? 1.0f : t;
+}
 using AnimationClipRef = std::shared_ptr<const AnimationClip>;
 
 // Loads assets/anims/NAME.json (cached). Null, with a log error, when the file is missing or
@@ -91,6 +106,7 @@ private:
     std::vector<AnimationState> states_;
     std::vector<std::string> queue_;
     void ensureStates();
+    void sampleState(const AnimationState& s);
 };
 
 // Plays named states; each state is a clip. "states": [{"name": "PairIdle", "clip": "anims/idle"}].

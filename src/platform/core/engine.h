@@ -51,6 +51,15 @@ public:
     long long frameCount() const;
     static constexpr float kFixedStep = 0.02f;
 
+    // --- what the player chose for the whole run (outlive scene loads, like the time scale) ---
+    // Labels are drawn this many times their size, where their rectangle has room (1: as authored).
+    float textScale() const { return textScale_; }
+    void setTextScale(float s) { textScale_ = s > 0 ? s : 1; }
+    // Animations jump to where they end instead of moving there; their lengths, and so every
+    // wait that follows them, stay as they are.
+    bool reducedMotion() const { return reducedMotion_; }
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
+
     // --- the frame ---
     void step(float dt);
     void addListener(FrameListener* l);
@@ -138,6 +147,8 @@ private:
     bool resumeOne(Sequence& s, bool fixedPhase);
 
     float timeScale_ = 1;
+    float textScale_ = 1;
+    bool reducedMotion_ = false;
     float deltaTime_ = 0;
     float unscaledDelta_ = 0;
     double fixedAccumulator_ = 0;

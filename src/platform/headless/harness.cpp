@@ -63,6 +63,24 @@ bool Harness::tapAt(Vec2 p) {
     return true;
 }
 
+bool Harness::touchAt(Vec2 p) {
+    moveMouse(p);
+    InputDevice::setTouchCount(1);
+    InputDevice::setMouseButton(0, true);
+    frame();
+    InputDevice::setTouchCount(0);
+    InputDevice::setMouseButton(0, false);
+    frame();
+    return true;
+}
+
+bool Harness::touch(const std::string& path) {
+    GameObject* o = engine_->find(path);
+    if (!o) return false;
+    layoutScene(*engine_);
+    return touchAt(tapPoint(*o));
+}
+
 bool Harness::tap(const std::string& path) {
     GameObject* o = engine_->find(path);
     if (!o) return false;

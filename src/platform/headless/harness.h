@@ -34,6 +34,9 @@ public:
     // press in one frame, release in the next. False (and nothing pressed) when no shown object has that path.
     bool tap(const std::string& path);
     bool tapAt(Vec2 point);
+    // The same with a finger: a touch is present while it is down, as on a phone.
+    bool touch(const std::string& path);
+    bool touchAt(Vec2 point);
     void key(Key k);               // press in one frame, release in the next
     void setKey(Key k, bool down); // held across frames until changed
     void moveMouse(Vec2 point);

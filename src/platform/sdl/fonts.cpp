@@ -99,6 +99,27 @@ FontFace findFontFace(bool bold) {
     return boldFace;
 }
 
+GlyphCoverage::GlyphCoverage() {
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) return;
+        startedTtf_ = true;
+    }
+    fonts_ = std::make_unique<FontLibrary>();
+    regular_ = fonts_->get(16, false);
+    bold_ = fonts_->get(16, true);
+}
+
+GlyphCoverage::~GlyphCoverage() {
+    fonts_.reset();  // closes the faces while SDL_ttf still runs
+    if (startedTtf_) TTF_Quit();
+}
+
+bool GlyphCoverage::canDraw(char32_t cp) const {
+    if (cp == U'\n' || cp == U'\r' || cp == U'\t') return true;
+    if (!available() || cp > 0x10FFFF) return false;
+    return TTF_GlyphIsProvided32(regular_, Uint32(cp)) && TTF_GlyphIsProvided32(bold_, Uint32(cp));
+}
+
 FontLibrary::~FontLibrary() {
     if (!TTF_WasInit()) return;
     for (auto& [key, font] : fonts_)

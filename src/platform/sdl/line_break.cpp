@@ -8,36 +8,7 @@ namespace zw {
 
 namespace {
 
-struct Char {
-    char32_t cp;
-    std::size_t begin, end;  // byte range in the text
-};
-
-// Decodes UTF-8; a malformed byte becomes U+FFFD covering just that byte.
-std::vector<Char> decode(std::string_view s) {
-    std::vector<Char> out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = len > 0 && i + std::size_t(len) <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            auto c = static_cast<unsigned char>(s[i + std::size_t(k)]);
-            if ((c >> 6) != 0x2) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back({0xFFFD, i, i + 1});
-            ++i;
-            continue;
-        }
-        out.push_back({cp, i, i + std::size_t(len)});
-        i += std::size_t(len);
-    }
-    return out;
-}
+using Char = Utf8Char;
 
 bool isSpace(char32_t cp) { return cp == U' ' || cp == U'\t'; }
 
@@ -55,27 +26,6 @@ bool isCjk(char32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF) ||
            cp == U'…' || cp == U'—' || cp == U'“' || cp == U'”' || cp == U'‘' || cp == U'’';
-}
-
-std::string utf8Of(char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    std::string out;
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-    return out;
 }
 
 namespace {
@@ -152,7 +102,7 @@ std::vector<std::string> breakLines(std::string_view text, int maxWidth, const C
         std::size_t nl = text.find('\n', from);
         std::string_view para = text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-        std::vector<Char> chars = decode(para);
+        std::vector<Char> chars = decodeUtf8(para);
         breakParagraph(para, chars, maxWidth, width, lines);
         if (nl == std::string_view::npos) break;
         from = nl + 1;

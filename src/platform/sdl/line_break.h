@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/utf8.h"
+
 namespace zw {
 
 // Width of one code point, in the same unit as the maximum width.
@@ -21,9 +23,6 @@ using CharWidthFn = std::function<int(char32_t)>;
 // The lines of `text`, each a slice of its bytes without the spaces at a soft break.
 // maxWidth <= 0 means no wrapping: only "\n" breaks. Empty text gives no lines.
 std::vector<std::string> breakLines(std::string_view text, int maxWidth, const CharWidthFn& width);
-
-// One code point as UTF-8 (invalid code points become U+FFFD).
-std::string utf8Of(char32_t cp);
 
 // Punctuation classes used by the breaker (exposed for tests and measurement code).
 bool isClosingPunctuation(char32_t cp);

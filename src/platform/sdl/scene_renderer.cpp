@@ -52,6 +52,7 @@ float normalizedDegrees(float d) {
 
 struct SceneRenderer::Frame {
     Viewport view;
+    float textScale = 1;
     std::unordered_map<const Graphic*, const Selectable*> tints;
     const GameObject* selected = nullptr;
     std::optional<SDL_Rect> clip;
@@ -315,6 +316,7 @@ void SceneRenderer::draw(Engine& engine, const Viewport& view) {
     layoutScene(engine);
     Frame f;
     f.view = view;
+    f.textScale = engine.textScale();
     for (auto* s : engine.findComponents<Selectable>(false))
         if (s->targetGraphic) f.tints[s->targetGraphic] = s;
     if (auto* es = EventSystem::current()) f.selected = es->currentSelectedGameObject();
@@ -427,7 +429,7 @@ void SceneRenderer::drawText(const Text& t, Frame& f) {
     if (color.a <= 0) return;
     Rect lr = o.localRect();
     char h = horizontalOf(t.alignment), v = verticalOf(t.alignment);
-    int px = int(std::lround(t.fontSize * f.view.scale));
+    int px = labelPixelSize(t, f.view.scale, f.textScale);
     int wrap = t.wrap ? std::max(1, int(std::lround(lr.w * f.view.scale))) : 0;
     const TextTexture* tt = textTexture(t.text, px, t.bold, wrap, h);
     if (!tt) return;

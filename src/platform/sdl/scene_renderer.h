@@ -5,7 +5,8 @@
 // Implements: UI images (sprite or plain, colour x material colour x selectable state tint,
 // horizontal / vertical / radial fills, rounded plain panels, preserve-aspect), text labels
 // (Noto Sans CJK TC, size, bold, colour, nine alignments, wrapping in the label's rectangle by
-// Chinese line-breaking rules, see line_break.h),
+// Chinese line-breaking rules, see line_break.h; the engine's text scale where the label's
+// rectangle has room, see label_fit.cpp),
 // world-space sprites and texts, rotation and scale of every object, scroll-view clipping,
 // a focus ring on the selected widget, and the ads layer's test banner and interstitial.
 // Does not implement: masks other than scroll views, outlines or shadows, sorting orders.
@@ -42,6 +43,14 @@ public:
     // Counts for tests: text textures made so far (a label is rebuilt only when it changes).
     int textTexturesBuilt() const { return textBuilds_; }
 
+    // A label as drawn: the font's pixel size and the block its lines take (reference units),
+    // at the view's scale and the engine's text scale (label_fit.cpp).
+    struct LabelFit {
+        int pixelSize = 0;
+        float width = 0, height = 0;
+    };
+    LabelFit measureLabel(const Text& t, float viewScale, float textScale);
+
 private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -64,12 +73,15 @@ private:
     int advanceOf(TTF_Font* font, char32_t cp);  // measured once per code point and font
     SDL_Texture* spriteTexture(const std::string& file);
     void sweepTextCache();
+    int labelPixelSize(const Text& t, float viewScale, float textScale);
+    LabelFit measureAt(const Text& t, int pixelSize, float viewScale);
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;
     std::unordered_map<TTF_Font*, std::unordered_map<char32_t, int>> advances_;
+    std::unordered_map<std::string, int> fits_;  // label and box -> the pixel size that fits
     long long drawCount_ = 0;
     int textBuilds_ = 0;
 };

@@ -14,6 +14,7 @@ Slider* g_dragSlider = nullptr;
 Vec2 g_pressPos{};
 bool g_dragging = false;
 long long g_pressFrame = -1;
+bool g_pressByTouch = false;  // a finger, not a mouse: nothing hovers once it lifts
 
 bool clippedAway(const GameObject& o, Vec2 p) {
     for (GameObject* a = o.parent(); a; a = a->parent())
@@ -94,6 +95,7 @@ void processPointer(Engine& e) {
         g_pressPos = p;
         g_dragging = false;
         g_pressFrame = e.frameCount();
+        g_pressByTouch = Input::touchCount() > 0;
         g_pressedOn = nullptr;
         g_dragScroll = hit ? inParents<ScrollRect>(hit) : nullptr;
         g_dragSlider = nullptr;
@@ -123,7 +125,12 @@ void processPointer(Engine& e) {
         g_dragSlider = nullptr;
         g_dragScroll = nullptr;
         g_pressFrame = -1;
-        for (auto* s : e.findComponents<Selectable>(false)) s->pressed = false;
+        for (auto* s : e.findComponents<Selectable>(false)) {
+            s->pressed = false;
+            // A lifted finger points at nothing: the tapped answer must not look chosen next time.
+            if (g_pressByTouch) s->hovered = false;
+        }
+        g_pressByTouch = false;
         if (pressed && over && over->gameObject() == pressed && !pressed->destroyed()) {
             if (auto* b = dynamic_cast<Button*>(over)) {
                 // Clicking takes the selection away from keyboard play, as a pointer user expects.

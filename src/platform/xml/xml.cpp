@@ -9,16 +9,28 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <mutex>
 
 namespace zw {
 
+namespace {
+
+struct TextPosition {
+    int line = 0;
+    int column = 0;
+};
+
+}  // namespace
+
 struct XmlNode::Doc {
-    explicit Doc(xmlDocPtr d) : doc(d) {}
+    Doc(xmlDocPtr d, std::vector<TextPosition> starts) : doc(d), elementStarts(std::move(starts)) {}
     ~Doc() { xmlFreeDoc(doc); }
     Doc(const Doc&) = delete;
     Doc& operator=(const Doc&) = delete;
     xmlDocPtr doc;
+    // Start-tag positions of the document's elements; an element's _private holds its index + 1.
+    std::vector<TextPosition> elementStarts;
 };
 
 namespace {
@@ -38,6 +50,52 @@ void setUpParser() {
 }
 
 std::string toString(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+
+// Records where each element's start tag begins. libxml2 calls the start-element handler with
+// the input just past the attributes; an attribute value holds no '<', so the nearest '<'
+// before that point opens the tag. Elements parsed from an entity's replacement text run
+// through a parser context of their own and get no position.
+struct PositionRecorder {
+    xmlParserCtxtPtr document = nullptr;
+    std::vector<TextPosition> starts;
+
+    static bool isContinuationByte(xmlChar c) { return (c & 0xC0) == 0x80; }
+
+    TextPosition startOfTag(const xmlParserInput& in) const {
+        const xmlChar* base = in.base;
+        const xmlChar* lt = in.cur;
+        while (lt > base && *lt != '<') --lt;
+        if (*lt != '<') return {};
+        int newlines = 0, characters = 0;
+        for (const xmlChar* p = lt; p < in.cur; ++p) {
+            if (*p == '\n') ++newlines;
+            if (!isContinuationByte(*p)) ++characters;
+        }
+        if (newlines == 0) return {in.line, std::max(1, in.col - characters)};
+        // The tag spans lines: count the characters from the line's start up to '<'.
+        const xmlChar* lineStart = lt;
+        while (lineStart > base && lineStart[-1] != '\n') --lineStart;
+        if (lineStart == base && in.consumed > 0) return {in.line - newlines, 0};
+        int column = 1;
+        for (const xmlChar* p = lineStart; p < lt; ++p)
+            if (!isContinuationByte(*p)) ++column;
+        return {in.line - newlines, column};
+    }
+
+    static void startElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                             int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaulted,
+                             const xmlChar** attributes) {
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+        xmlNodePtr parent = ctxt->node;
+        xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaulted,
+                              attributes);
+        auto* self = static_cast<PositionRecorder*>(ctxt->_private);
+        xmlNodePtr made = ctxt->node;
+        if (!self || ctxt != self->document || !ctxt->input || !made || made == parent) return;
+        self->starts.push_back(self->startOfTag(*ctxt->input));
+        made->_private = reinterpret_cast<void*>(std::uintptr_t(self->starts.size()));
+    }
+};
 
 bool isBlank(const xmlChar* s) {
     if (!s) return true;
@@ -275,6 +333,7 @@ std::string trimmed(std::string s) {
 }  // namespace
 
 std::string XmlError::describe() const {
+    if (line <= 0) return message;
     std::string where = "line " + std::to_string(line);
     if (column > 0) where += ", column " + std::to_string(column);
     return where + ": " + message;
@@ -339,6 +398,18 @@ std::vector<XmlNode> XmlNode::elementsByName(std::string_view name) const {
     return out;
 }
 
+int XmlNode::line() const {
+    if (!node_ || node_->type != XML_ELEMENT_NODE || !node_->_private) return 0;
+    const auto i = reinterpret_cast<std::uintptr_t>(node_->_private) - 1;
+    return i < doc_->elementStarts.size() ? doc_->elementStarts[i].line : 0;
+}
+
+int XmlNode::column() const {
+    if (!node_ || node_->type != XML_ELEMENT_NODE || !node_->_private) return 0;
+    const auto i = reinterpret_cast<std::uintptr_t>(node_->_private) - 1;
+    return i < doc_->elementStarts.size() ? doc_->elementStarts[i].column : 0;
+}
+
 std::size_t XmlNode::attributeCount() const {
     if (!node_ || node_->type != XML_ELEMENT_NODE) return 0;
     std::size_t n = 0;
@@ -367,11 +438,12 @@ std::vector<XmlAttribute> XmlNode::attributes() const {
 
 namespace {
 
-// What one parse keeps beside libxml2's context: the first error (not warning) the parser
-// reports, from any part of it, and the budget of entity text. A document that made the parser
-// complain is not read, even when the parser goes on and calls it well-formed (it does so after
-// giving up on a text over its length limit, keeping the part before).
-struct ParseState {
+// What one parse keeps beside libxml2's context: the elements' positions (the base), the first
+// error (not warning) the parser reports, from any part of it, and the budget of entity text. A
+// document that made the parser complain is not read, even when the parser goes on and calls it
+// well-formed (it does so after giving up on a text over its length limit, keeping the part before).
+// The context's _private points at the base.
+struct ParseState : PositionRecorder {
     bool failed = false;
     XmlError error;
     EntityBudget budget;
@@ -384,7 +456,7 @@ struct ParseState {
 };
 
 ParseState& stateOf(void* userData) {
-    return *static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(userData)->_private);
+    return static_cast<ParseState&>(*static_cast<PositionRecorder*>(static_cast<xmlParserCtxtPtr>(userData)->_private));
 }
 
 void keepFirstError(void* userData, xmlErrorPtr e) {
@@ -433,9 +505,11 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* e
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) return failed("out of memory", 0, 0);
     ParseState state;
+    state.document = ctxt;
     // Expanded entity text may reach 8 times the document (and at least 4 MiB).
     state.budget.left = std::max<size_t>(size_t(4) << 20, text.size() * 8);
-    ctxt->_private = &state;
+    ctxt->_private = static_cast<PositionRecorder*>(&state);
+    ctxt->sax->startElementNs = PositionRecorder::startElement;
     ctxt->sax->serror = keepFirstError;  // the callbacks' userData is the context itself
     ctxt->sax->reference = joinEntityText;
     // No XML_PARSE_NOENT (which would load external entities), no XML_PARSE_DTDLOAD, no
@@ -451,7 +525,7 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* e
     }
     xmlFreeParserCtxt(ctxt);
 
-    auto holder = std::make_shared<const XmlNode::Doc>(doc);
+    auto holder = std::make_shared<const XmlNode::Doc>(doc, std::move(state.starts));
     xmlNodePtr root = xmlDocGetRootElement(doc);
     if (!root) return failed("Document has no root element", 1, 1);
     EntityExpander expander(doc, state.budget);

@@ -29,9 +29,9 @@ struct XmlAttribute {
 
 struct XmlError {
     std::string message;  // the parser's own description
-    int line = 0;
+    int line = 0;    // 0: the problem has no place in the text
     int column = 0;
-    // "line L, column C: message" (the column is left out when unknown)
+    // "line L, column C: message" (the column is left out when unknown, both when there is no line)
     std::string describe() const;
 };
 
@@ -54,6 +54,12 @@ public:
     std::vector<XmlNode> children() const;
     // Elements below this one (not this one) named exactly `name`, in document order.
     std::vector<XmlNode> elementsByName(std::string_view name) const;
+
+    // Where an element's start tag begins in the parsed text ('<' at line 1, column 1 is the
+    // very first character; columns count characters). 0 for other nodes, and for elements that
+    // came from an entity's replacement text.
+    int line() const;
+    int column() const;
 
     std::size_t attributeCount() const;
     // The attribute at `index` in the order written, or nothing.

@@ -1,0 +1,131 @@
+#include "authoring/list_check.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "authoring/list_entry.h"
+#include "authoring/text.h"
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
+#include "platform/core/utf8.h"
+#include "platform/resources/resources.h"
+#include "platform/sdl/fonts.h"
+#include "quiz/xml_reader.h"
+
+namespace authoring {
+
+namespace {
+
+using Owlery::Types::Question;
+
+std::string codePointName(char32_t cp) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", unsigned(cp));
+    return hex;
+}
+
+// The characters of a question's texts that the font has no glyph for, each once.
+std::vector<char32_t> missingGlyphs(const Question& q, const zw::GlyphCoverage& glyphs) {
+    std::vector<char32_t> missing;
+    std::set<char32_t> seen;
+    auto look = [&](const std::string& text) {
+        for (const zw::Utf8Char& c : zw::decodeUtf8(text))
+            if (seen.insert(c.cp).second && !glyphs.canDraw(c.cp)) missing.push_back(c.cp);
+    };
+    look(q.question);
+    if (q.answers)
+        for (const auto& a : *q.answers) look(a.answer);
+    look(q.followup);
+    return missing;
+}
+
+}  // namespace
+
+std::optional<std::string> rightAnswerInFollowup(const Question& q) {
+    if (!q.answers || q.followup.empty()) return std::nullopt;
+    const std::string followup = asciiLower(q.followup);
+    for (const auto& a : *q.answers) {
+        const std::string answer = trimmed(a.answer);
+        if (a.isCorrect && !answer.empty() && followup.find(asciiLower(answer)) != std::string::npos) return answer;
+    }
+    return std::nullopt;
+}
+
+ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyphs) {
+    ListReport report;
+    report.file = path;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        report.found = false;
+        return report;
+    }
+
+    std::vector<zw::XmlNode> records;
+    zw::ListRef<Question> list;
+    {
+        // The reader's own warnings say what the warnings below say, by record.
+        zw::LogCapture quiet;
+        report.error = Owlery::readQuestionListFile(path, records, list);
+    }
+    if (report.error) return report;
+    const std::vector<Question>& questions = *list;
+    report.questions = int(questions.size());
+    report.perfect = playFlawlessly(questions);
+
+    auto warn = [&](size_t k, const char* kind, std::string message) {
+        report.warnings.push_back({int(k) + 1, kind, std::move(message)});
+    };
+    if (questions.empty()) report.warnings.push_back({0, "no-records", "沒有題目：檔案裡沒有任何 record 元素"});
+
+    std::map<std::string, size_t> firstWithText;
+    for (size_t k = 0; k < questions.size(); ++k) {
+        const Question& q = questions[k];
+        const size_t answers = q.answers ? q.answers->size() : 0;
+        if (answers == 0) {
+            warn(k, "no-answers", "沒有答案");
+        } else {
+            bool right = false;
+            for (const auto& a : *q.answers) right = right || a.isCorrect;
+            if (!right) warn(k, "no-right-answer", "沒有正確答案：每個答案都標成 False");
+            const int buttons = report.perfect.answerButtons;
+            if (buttons > 0 && int(answers) > buttons)
+                warn(k, "too-many-answers",
+                     "有 " + std::to_string(answers) + " 個答案，遊戲畫面只有 " + std::to_string(buttons) +
+                         " 個答案按鈕，多的答案不會出現");
+        }
+        if (q.time <= 0) warn(k, "time-not-positive", "時間是 " + std::to_string(int(q.time)) + " 秒：題目一出現就算超時");
+
+        const std::string key = withoutBlanks(q.question);
+        if (!key.empty()) {
+            auto [it, isNew] = firstWithText.emplace(key, k);
+            if (!isNew) warn(k, "repeated-question", "和第 " + std::to_string(it->second + 1) + " 題的題目相同");
+        }
+
+        const std::string image = imageNameOf(records[k]);
+        if (!image.empty() && !q.image) {
+            std::string message = "找不到圖片「" + image + "」（要放在 images/" + image + ".png）";
+            const std::string stem = image.size() > 4 ? image.substr(0, image.size() - 4) : "";
+            if (asciiLower(image.substr(stem.size())) == ".png" && zw::findImageResource("Images/" + stem))
+                message = "找不到圖片「" + image + "」：圖片名稱不用寫 .png，寫「" + stem + "」就好";
+            warn(k, "missing-image", message);
+        }
+
+        if (auto answer = rightAnswerInFollowup(q))
+            warn(k, "followup-gives-answer", "補充說明裡有正確答案「" + *answer + "」：題目還沒答就洩露了答案");
+
+        if (glyphs && glyphs->available()) {
+            std::vector<char32_t> missing = missingGlyphs(q, *glyphs);
+            if (!missing.empty()) {
+                std::string named;
+                for (char32_t cp : missing)
+                    named += (named.empty() ? "" : "、") + zw::utf8Of(cp) + "（" + codePointName(cp) + "）";
+                warn(k, "missing-glyph", "遊戲的字型畫不出這些字：" + named);
+            }
+        }
+    }
+    return report;
+}
+
+}  // namespace authoring

@@ -1,0 +1,27 @@
+#pragma once
+// The score that a flawless single player reaches with a question list: the list is played in
+// the quiz layout by the game's own controller, with the controller's default settings (a
+// layout's question limit is lifted), one player, and a right answer tapped as soon as each
+// question shows. A question whose right answers are all missing from the buttons is lost as
+// a player would lose it (wrong answers, then the clock).
+//
+// Runs its own headless engine with a fixed seed; it uses the process-wide store, ads and
+// audio as they are, so call it from a tool, not while a game is running.
+#include <vector>
+
+#include "quiz/quiz_types.h"
+
+namespace authoring {
+
+struct PerfectRun {
+    bool played = false;      // false: the list is empty, or the quiz layout could not be loaded
+    float score = 0;          // the player's earned score when the game ended
+    int rightAnswers = 0;     // questions answered right
+    bool victory = false;     // the game ended in a victory (else in a game over, or not at all)
+    int answerButtons = 0;    // answer buttons of the quiz layout
+};
+
+// Plays a copy of `questions`: the list itself is left as it is.
+PerfectRun playFlawlessly(const std::vector<Owlery::Types::Question>& questions);
+
+}  // namespace authoring

@@ -1,0 +1,222 @@
+#include "authoring/sheet.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "authoring/text.h"
+#include "authoring/xml_writer.h"
+#include "platform/core/utf8.h"
+#include "quiz/xml_reader.h"
+
+namespace authoring {
+
+namespace {
+
+enum class Kind { Question, Answer, Correct, Bonus, Time, Followup, Image };
+
+struct Heading {
+    Kind kind;
+    int answer = 0;  // 1-based, for answer columns
+};
+
+const char* const kKnownHeadings =
+    "題目、答案1、答案2…、正確、加分、時間、補充、圖片（或 Question、Answer1…、Correct、Bonus、Time、Followup、Image）";
+
+// Letter case, blanks and full-width digits do not matter in a heading.
+std::u32string normalisedHeading(std::string_view text) {
+    std::u32string out;
+    for (const zw::Utf8Char& c : zw::decodeUtf8(text)) {
+        char32_t cp = c.cp;
+        if (isBlank(cp) || cp == 0xFEFF) continue;
+        if (cp >= U'A' && cp <= U'Z') cp = cp - U'A' + U'a';
+        if (cp >= U'０' && cp <= U'９') cp = cp - U'０' + U'0';
+        out += cp;
+    }
+    return out;
+}
+
+std::optional<Heading> headingOf(std::string_view text) {
+    static const std::map<std::u32string, Kind> named = {
+        {U"題目", Kind::Question}, {U"question", Kind::Question}, {U"正確", Kind::Correct},
+        {U"correct", Kind::Correct}, {U"加分", Kind::Bonus},     {U"bonus", Kind::Bonus},
+        {U"時間", Kind::Time},       {U"time", Kind::Time},       {U"補充", Kind::Followup},
+        {U"followup", Kind::Followup}, {U"圖片", Kind::Image},   {U"image", Kind::Image},
+    };
+    const std::u32string h = normalisedHeading(text);
+    if (auto it = named.find(h); it != named.end()) return Heading{it->second};
+    for (std::u32string prefix : {U"答案", U"answer"}) {
+        if (h.size() <= prefix.size() || h.compare(0, prefix.size(), prefix) != 0) continue;
+        int n = 0;
+        for (size_t i = prefix.size(); i < h.size(); ++i) {
+            if (h[i] < U'0' || h[i] > U'9' || n > 1000) return std::nullopt;
+            n = n * 10 + int(h[i] - U'0');
+        }
+        if (n >= 1) return Heading{Kind::Answer, n};
+    }
+    return std::nullopt;
+}
+
+std::string headingName(const Heading& h) {
+    switch (h.kind) {
+        case Kind::Question: return "題目";
+        case Kind::Answer: return "答案" + std::to_string(h.answer);
+        case Kind::Correct: return "正確";
+        case Kind::Bonus: return "加分";
+        case Kind::Time: return "時間";
+        case Kind::Followup: return "補充";
+        case Kind::Image: return "圖片";
+    }
+    return {};
+}
+
+// Answer numbers are separated by commas (half or full width), 、, semicolons or blanks.
+std::vector<std::string> numberTokens(const std::string& cell) {
+    std::vector<std::string> out;
+    std::string token;
+    for (const zw::Utf8Char& c : zw::decodeUtf8(cell)) {
+        if (c.cp == U',' || c.cp == U'，' || c.cp == U'、' || c.cp == U';' || c.cp == U'；' || isBlank(c.cp)) {
+            if (!token.empty()) out.push_back(std::move(token));
+            token.clear();
+        } else {
+            token += cell.substr(c.begin, c.end - c.begin);
+        }
+    }
+    if (!token.empty()) out.push_back(std::move(token));
+    return out;
+}
+
+bool wholeNumber(const std::string& token, int& out) {
+    if (token.empty() || token.size() > 6) return false;
+    out = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string columnLetters(int column) {
+    std::string out;
+    for (int n = column; n > 0; n = (n - 1) / 26) out.insert(out.begin(), char('A' + (n - 1) % 26));
+    return out;
+}
+
+std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::vector<ListEntry>& entries) {
+    entries.clear();
+    std::vector<SheetProblem> problems;
+    if (rows.empty()) return {{1, 0, "", "試算表是空的：第 1 列要放欄位名稱"}};
+
+    // --- the heading row ---
+    const Row& head = rows[0];
+    std::vector<std::optional<Heading>> columns(head.size());
+    std::map<std::string, int> seen;  // heading name -> column
+    int answerColumns = 0;
+    for (size_t c = 0; c < head.size(); ++c) {
+        const int col = int(c) + 1;
+        if (normalisedHeading(head[c]).empty()) continue;
+        auto h = headingOf(head[c]);
+        if (!h) {
+            problems.push_back({1, col, head[c], "不認得這個欄位名稱；可用的名稱：" + std::string(kKnownHeadings)});
+            continue;
+        }
+        const std::string name = headingName(*h);
+        if (auto it = seen.find(name); it != seen.end()) {
+            problems.push_back({1, col, head[c], "和 " + columnLetters(it->second) + " 欄重複"});
+            continue;
+        }
+        seen[name] = col;
+        columns[c] = h;
+        if (h->kind == Kind::Answer) answerColumns = std::max(answerColumns, h->answer);
+    }
+    for (const char* required : {"題目", "答案1", "正確", "加分", "時間"})
+        if (!seen.count(required)) problems.push_back({1, 0, "", std::string("缺少「") + required + "」欄"});
+    if (!problems.empty()) return problems;
+
+    // --- one question per row ---
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const int rowNumber = int(r) + 1;
+        if (std::all_of(row.begin(), row.end(), [](const std::string& cell) { return cell.empty(); })) continue;
+        auto problem = [&](size_t c, std::string message) {
+            problems.push_back({rowNumber, int(c) + 1, c < head.size() ? head[c] : std::string(), std::move(message)});
+        };
+
+        ListEntry e;
+        std::vector<std::string> answerCells(static_cast<size_t>(answerColumns));
+        std::optional<size_t> correctColumn;
+        static const std::string kEmpty;
+        for (size_t c = 0; c < std::max(row.size(), columns.size()); ++c) {
+            const std::string& cell = c < row.size() ? row[c] : kEmpty;
+            if (c >= columns.size() || !columns[c]) {
+                if (!cell.empty()) problem(c, "這一欄沒有欄位名稱，內容不知道要放到哪裡");
+                continue;
+            }
+            if (auto bad = firstCharacterXmlCannotHold(cell)) {
+                problem(c, "含有題目檔不能存的控制字元（第 " + std::to_string(*bad + 1) + " 個位元組）");
+                continue;
+            }
+            const Heading& h = *columns[c];
+            switch (h.kind) {
+                case Kind::Question: e.question = cell; break;
+                case Kind::Followup: e.followup = cell; break;
+                case Kind::Image: e.image = cell; break;
+                case Kind::Answer: answerCells[size_t(h.answer - 1)] = cell; break;
+                case Kind::Correct: correctColumn = c; break;
+                case Kind::Bonus:
+                case Kind::Time: {
+                    const std::string value = trimmed(cell);
+                    auto n = Owlery::parseStrictInt(value);
+                    if (value.empty()) problem(c, "要填一個整數");
+                    else if (!n) problem(c, "「" + value + "」不是整數（只能有數字，前面可以有 + 或 -）");
+                    else (h.kind == Kind::Bonus ? e.bonus : e.time) = *n;
+                    break;
+                }
+            }
+        }
+        size_t count = answerCells.size();
+        while (count > 0 && answerCells[count - 1].empty()) --count;
+        for (size_t a = 0; a < count; ++a) e.answers.push_back({answerCells[a], false});
+
+        const std::string correct = correctColumn && *correctColumn < row.size() ? row[*correctColumn] : "";
+        for (const std::string& token : numberTokens(correct)) {
+            int n = 0;
+            if (!wholeNumber(token, n)) {
+                problem(*correctColumn, "「" + token + "」不是答案的編號（寫成 1 或 1,3 這樣）");
+            } else if (n < 1 || size_t(n) > count || answerCells[size_t(n - 1)].empty()) {
+                problem(*correctColumn, "正確答案 " + token + " 沒有對應的答案（答案" + token + " 是空的）");
+            } else {
+                e.answers[size_t(n - 1)].correct = true;
+            }
+        }
+        entries.push_back(std::move(e));
+    }
+    return problems;
+}
+
+std::vector<Row> sheetFromEntries(const std::vector<ListEntry>& entries) {
+    size_t answers = 4;
+    for (const ListEntry& e : entries) answers = std::max(answers, e.answers.size());
+    Row head = {"題目"};
+    for (size_t a = 1; a <= answers; ++a) head.push_back("答案" + std::to_string(a));
+    for (const char* name : {"正確", "加分", "時間", "補充", "圖片"}) head.push_back(name);
+
+    std::vector<Row> rows = {head};
+    for (const ListEntry& e : entries) {
+        Row row = {e.question};
+        std::string correct;
+        for (size_t a = 0; a < answers; ++a) {
+            row.push_back(a < e.answers.size() ? e.answers[a].text : "");
+            if (a < e.answers.size() && e.answers[a].correct) correct += (correct.empty() ? "" : ",") + std::to_string(a + 1);
+        }
+        for (const std::string& cell :
+             {correct, std::to_string(e.bonus), std::to_string(e.time), e.followup, e.image})
+            row.push_back(cell);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace authoring

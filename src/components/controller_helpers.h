@@ -1,0 +1,48 @@
+#pragma once
+// What the quiz and the matching controller share: the in-place shuffle of a shared list, the
+// store key of a scene's high score and its line on the end screens, the timer display found at "TimerIcon", and sounds played
+// once on a sound source.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/field_traits.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/ui/widgets.h"
+
+// One forward Fisher-Yates pass over the list itself, so every holder of the list sees the new
+// order. The position is kept in `index`, the controller's loop counter; each position draws
+// one random integer from [position, length).
+template <class T>
+zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list, int& index) {
+    if (!list) return list;
+    std::vector<T>& v = *list;
+    const int n = int(v.size());
+    for (index = 0; index < n; ++index) {
+        const int j = zw::Random::range(index, n);
+        if (j != index) std::swap(v[size_t(index)], v[size_t(j)]);
+    }
+    return list;
+}
+
+// The store key of a scene's best score: the name followed by "HighScore" ("ZW_Game7HighScore").
+std::string highScoreKey(std::string_view sceneName);
+// The end screens' best-score line. A score that the store could not keep says so, since the
+// player would otherwise find it gone at the next start.
+std::string highScoreLine(float highScore, bool kept);
+
+// The timer display: the object at "TimerIcon" and, if it exists, the fill bar "TimerIcon/Bar"
+// and the seconds label "TimerIcon/Text". What is not found is left as it was.
+void findTimerDisplay(zw::GameObject*& icon, zw::Image*& bar, zw::Text*& seconds);
+// The bar's fill for the time left of a limit: between empty and full, empty without a limit.
+float timerFill(float timeLeft, float limit);
+// The seconds label: the time left rounded to the nearest whole second, halves to even.
+std::string timerSeconds(float timeLeft);
+// The timer icon's own animation, played when the time is up.
+void playTimeUpAnimation(zw::GameObject* icon);
+
+// Plays `clip` once over whatever the object's sound source plays; nothing without either.
+void playOneShot(zw::GameObject* source, const zw::AudioClipRef& clip);

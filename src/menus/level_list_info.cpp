@@ -1,0 +1,37 @@
+#include "menus/level_list_info.h"
+
+#include "menus/scene_loader.h"
+#include "platform/core/numbers.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+const zw::Registration<LevelListInfo> reg{"LevelListInfo"};
+
+void setLabel(zw::GameObject* o, const std::string& text) {
+    if (auto* t = o ? o->getComponent<zw::Text>() : nullptr) t->text = text;
+}
+}  // namespace
+
+void LevelListInfo::describe(zw::TypeBuilder<LevelListInfo>& b) {
+    b.field("rows", &LevelListInfo::rows).field("openCount", &LevelListInfo::openCount);
+}
+
+void LevelListInfo::Start() {
+    if (!rows) return;
+    int open = 0, levels = 0;
+    for (zw::GameObject* row : rows->children()) {
+        auto* button = row->getComponent<zw::Button>();
+        auto* loader = row->getComponent<SceneLoaderBase>();
+        if (!button || !loader) continue;
+        ++levels;
+        if (!button->interactable) {
+            setLabel(row->find("Score"), "");
+            continue;
+        }
+        ++open;
+        const float best = zw::prefs().getFloat(loader->levelName + "HighScore", 0);
+        setLabel(row->find("Score"), "最高分 " + zw::formatFloat(best));
+    }
+    setLabel(openCount, "已開啟 " + zw::formatInt(open) + "/" + zw::formatInt(levels));
+}

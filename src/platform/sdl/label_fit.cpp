@@ -1,0 +1,72 @@
+// How large a label is drawn when the player asked for larger text: its own size times the
+// engine's text scale where the label's rectangle holds the text at that size, else the largest
+// of a few steps between the two that it holds. Never below the label's own size, so larger text
+// never shows less of a label than the authored size does.
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/line_break.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/ui/widgets.h"
+
+namespace zw {
+
+namespace {
+constexpr int kFitSteps = 5;  // sizes tried from the scaled size down towards the label's own
+constexpr std::size_t kFitCacheLimit = 4096;
+}  // namespace
+
+SceneRenderer::LabelFit SceneRenderer::measureAt(const Text& t, int pixelSize, float viewScale) {
+    LabelFit fit;
+    fit.pixelSize = pixelSize;
+    TTF_Font* font = fonts_.get(pixelSize, t.bold);
+    if (!font || t.text.empty()) return fit;
+    const Rect lr = t.gameObject()->localRect();
+    const int wrap = t.wrap ? std::max(1, int(std::lround(lr.w * viewScale))) : 0;
+    const std::vector<std::string> lines = breakLines(t.text, wrap, [&](char32_t cp) { return advanceOf(font, cp); });
+    int widest = 0;
+    for (const std::string& line : lines) {
+        int w = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, nullptr) == 0) widest = std::max(widest, w);
+    }
+    const int skip = std::max(1, TTF_FontLineSkip(font));
+    const int height = lines.empty() ? 0 : skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(font));
+    fit.width = float(widest) / viewScale;
+    fit.height = float(height) / viewScale;
+    return fit;
+}
+
+int SceneRenderer::labelPixelSize(const Text& t, float viewScale, float textScale) {
+    const int own = int(std::lround(t.fontSize * viewScale));
+    const int scaled = int(std::lround(t.fontSize * textScale * viewScale));
+    if (scaled <= own || t.text.empty()) return own;
+
+    const Rect lr = t.gameObject()->localRect();
+    std::string key = t.text;
+    key += '\x1f';
+    key += std::to_string(own) + '/' + std::to_string(scaled) + (t.bold ? 'b' : 'r') + (t.wrap ? 'w' : 'n') +
+           std::to_string(int(std::lround(lr.w * viewScale))) + 'x' + std::to_string(int(std::lround(lr.h * viewScale)));
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    if (fits_.size() > kFitCacheLimit) fits_.clear();
+
+    int chosen = own;
+    for (int step = 0; step < kFitSteps; ++step) {
+        const int px = scaled - (scaled - own) * step / kFitSteps;
+        const LabelFit f = measureAt(t, px, viewScale);
+        // Half a unit of slack: the rectangle's edges are rounded to whole pixels.
+        if (f.height <= lr.h + 0.5f && (t.wrap || f.width <= lr.w + 0.5f)) {
+            chosen = px;
+            break;
+        }
+    }
+    fits_.emplace(std::move(key), chosen);
+    return chosen;
+}
+
+SceneRenderer::LabelFit SceneRenderer::measureLabel(const Text& t, float viewScale, float textScale) {
+    return measureAt(t, labelPixelSize(t, viewScale, textScale), viewScale);
+}
+
+}  // namespace zw

@@ -1,0 +1,116 @@
+#include "quiz/custom_list.h"
+
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "quiz/quiz_ui.h"
+#include "quiz/xml_reader.h"
+
+namespace Owlery {
+
+namespace {
+
+const zw::Registration<OWLCustomList> reg{"OWLCustomList"};
+
+// The list of this run; like the web cache, it outlives scene loads.
+std::string& chosenList() {
+    static std::string list;
+    return list;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            out += char(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void OWLCustomList::describe(zw::TypeBuilder<OWLCustomList>& b) {
+    b.field("controller", &OWLCustomList::controller).field("titleLabels", &OWLCustomList::titleLabels);
+}
+
+bool OWLCustomList::isWebAddress(const std::string& list) {
+    return list.rfind("http://", 0) == 0 || list.rfind("https://", 0) == 0;
+}
+
+bool OWLCustomList::choose(const std::string& fileOrAddress, std::string& why) {
+    if (isWebAddress(fileOrAddress)) {
+        chosenList() = fileOrAddress;
+        return true;
+    }
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(fileOrAddress, ec).lexically_normal().string();
+    std::vector<zw::XmlNode> records;
+    zw::ListRef<Types::Question> questions;
+    if (auto problem = readQuestionListFile(ec ? fileOrAddress : path, records, questions)) {
+        why = fileOrAddress + ": " + problem->describe();
+        return false;
+    }
+    chosenList() = ec ? fileOrAddress : path;
+    return true;
+}
+
+const std::string& OWLCustomList::chosen() { return chosenList(); }
+
+std::string OWLCustomList::titleOf(const std::string& list) {
+    std::string name = list;
+    if (isWebAddress(list)) {
+        name = name.substr(0, name.find_first_of("?#"));
+        while (!name.empty() && name.back() == '/') name.pop_back();
+        name = percentDecoded(name.substr(name.rfind('/') + 1));
+    }
+    return std::filesystem::path(name).stem().string();
+}
+
+std::string OWLCustomList::highScoreNameOf(const std::string& list) { return std::string(kSceneName) + ":" + list; }
+
+void OWLCustomList::Awake() {
+    const std::string& list = chosen();
+    if (list.empty()) {
+        zw::logError("No question list was chosen for this scene (zwquiz --list FILE|URL)");
+        return;
+    }
+    for (zw::GameObject* label : titleLabels) setText(label, titleOf(list));
+    if (!controller) return;
+    controller->highScoreName = highScoreNameOf(list);
+    if (isWebAddress(list)) {
+        controller->xmlWebAddress = list;
+        return;
+    }
+    std::vector<zw::XmlNode> records;
+    zw::ListRef<Types::Question> questions;
+    if (auto problem = readQuestionListFile(list, records, questions)) {
+        // Read when the run began; changed since, and no longer readable.
+        zw::logError("The question list " + list + " could not be read: " + problem->describe());
+        unreadable_ = true;
+        return;
+    }
+    controller->questions = questions;
+}
+
+void OWLCustomList::Start() {
+    // After the controller's set-up, which hides the error screen and shows the start screen.
+    if (!unreadable_ || !controller) return;
+    if (controller->startCanvas) controller->startCanvas->setActive(false);
+    if (controller->xmlLoadErrorCanvas) {
+        controller->xmlLoadErrorCanvas->setActive(true);
+        appendChildText(controller->xmlLoadErrorCanvas, "Text", "Question list can't be read");
+    }
+}
+
+}  // namespace Owlery

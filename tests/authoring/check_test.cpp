@@ -1,0 +1,234 @@
+// zwquiz check: every shipped list, broken lists (the reader's first error and its place, as
+// the game's own reads report it), the warnings by question, and the flawless score.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "authoring/commands.h"
+#include "authoring/list_check.h"
+#include "authoring/perfect_run.h"
+#include "platform/core/assets.h"
+#include "platform/headless/harness.h"
+#include "platform/sdl/fonts.h"
+#include "quiz/game_controller.h"
+#include "temp_dir.h"
+
+using namespace authoring;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+Outcome check(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = checkCommand(args, out, err);
+    return {status, out.str() + err.str()};
+}
+
+std::vector<std::string> kinds(const ListReport& r) {
+    std::vector<std::string> out;
+    for (const ListWarning& w : r.warnings) out.push_back(std::to_string(w.record) + " " + w.kind);
+    return out;
+}
+
+}  // namespace
+
+TEST(ListCheck, EveryShippedListIsReadableWithoutAWarningAndCanBeWon) {
+    zw::GlyphCoverage glyphs;
+    ASSERT_TRUE(glyphs.available()) << "the game's font is needed to check the characters";
+    std::vector<std::string> files = {"--strict"};
+    for (int level = 1; level <= 43; ++level) {
+        const std::string file = zw::assetDir() + "/questions/ZW_Game" + std::to_string(level) + ".xml";
+        files.push_back(file);
+        ListReport r = checkListFile(file, &glyphs);
+        ASSERT_TRUE(r.readable()) << file << ": " << (r.error ? r.error->describe() : "not found");
+        EXPECT_GE(r.questions, 12) << file;
+        EXPECT_EQ(kinds(r), std::vector<std::string>{}) << file << ": " << (r.warnings.empty() ? "" : r.warnings[0].message);
+        EXPECT_TRUE(r.perfect.victory) << file;
+        EXPECT_GE(r.perfect.score, 1900) << file;
+    }
+    Outcome all = check(files);
+    EXPECT_EQ(all.status, kCommandOk) << all.out;
+}
+
+TEST(ListCheck, ABrokenListGivesTheReadersFirstErrorWithItsLineAndColumn) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int line, column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty file", "", 1, 1, "Document is empty"},
+        {"tags that do not match", "<quiz>\n  <record>\n    <Question>a</Question>\n  </recrod>\n</quiz>\n", 4, 12,
+         "Opening and ending tag mismatch: record line 2 and recrod"},
+        {"a bonus with a fraction", "<quiz>\n  <record>\n    <Bonus>2.5</Bonus>\n  </record>\n</quiz>\n", 3, 5,
+         "record 0: Bonus '2.5' is not a valid integer"},
+        // Columns count characters: the two before <Time> take six bytes.
+        {"a time with a group separator",
+         "<quiz>\n  <record><Time>5</Time></record>\n  <record><Question>貓咪</Question><Time>1,000</Time></record>\n</quiz>\n",
+         3, 34, "record 1: Time '1,000' is not a valid integer"},
+        {"a flag that is not a Boolean",
+         "<quiz>\n  <record>\n    <Answers>\n      <Answer correct=\"yes\">x</Answer>\n    </Answers>\n  </record>\n</quiz>\n", 4, 7,
+         "record 0: Answer 0 attribute 'yes' is not a Boolean"},
+        // A comment takes an answer slot of its own.
+        {"an answer without its flag",
+         "<quiz>\n  <record>\n    <Answers><Answer c=\"True\">x</Answer><!-- b --><Answer>y</Answer></Answers>\n  </record>\n</quiz>\n",
+         3, 51, "record 0: Answer 2 has no attribute"},
+        {"an entity no one declared", "<quiz>\n  <record>\n    <Question>a&nbsp;b</Question>\n  </record>\n</quiz>\n", 3, 22,
+         "Entity 'nbsp' not defined"},
+        {"two roots", "<quiz></quiz>\n<quiz></quiz>\n", 2, 1, "Extra content at the end of the document"},
+        {"a spreadsheet named as a list", "題目,答案1\n", 1, 1, "Start tag expected, '<' not found"},
+    };
+    TempDir dir;
+    zw::Harness h;
+    auto* controller = h.engine().createObject("GameController")->addComponent<Owlery::OWLGameController>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.write("list.xml", c.text);
+        ListReport r = checkListFile(file, nullptr);
+        ASSERT_TRUE(r.error.has_value());
+        EXPECT_EQ(r.error->message, c.message);
+        EXPECT_EQ(r.error->line, c.line);
+        EXPECT_EQ(r.error->column, c.column);
+        // The game, reading the same text as a web list, fails with the very same words.
+        EXPECT_EQ(controller->LoadXml(c.text), r.error->describe());
+
+        Outcome run = check({file});
+        EXPECT_EQ(run.status, kCommandFailed);
+        EXPECT_NE(run.out.find("無法讀取：第 " + std::to_string(c.line) + " 行第 " + std::to_string(c.column) + " 欄：" + c.message),
+                  std::string::npos)
+            << run.out;
+    }
+    Outcome missing = check({dir.file("no-such-list.xml")});
+    EXPECT_EQ(missing.status, kCommandFailed);
+    EXPECT_NE(missing.out.find("找不到這個檔案"), std::string::npos) << missing.out;
+}
+
+TEST(ListCheck, WarningsNameTheQuestionAndFailOnlyAStrictCheck) {
+    auto record = [](const std::string& inner) { return "  <record>\n" + inner + "  </record>\n"; };
+    const std::string two = "<Answers><Answer c=\"True\">對</Answer><Answer c=\"False\">錯</Answer></Answers>";
+    const std::string text =
+        "<quiz>\n" +
+        record("<Question>一 切 正常</Question><Followup>錯的答案在這裡不算</Followup><Bonus>100</Bonus><Time>10</Time>" + two) +
+        record("<Question>沒有答案</Question><Bonus>100</Bonus><Time>10</Time>") +
+        record("<Question>都錯</Question><Bonus>100</Bonus><Time>10</Time>"
+               "<Answers><Answer c=\"False\">a</Answer><Answer c=\"False\">b</Answer></Answers>") +
+        record("<Question>沒時間</Question><Bonus>100</Bonus><Time>0</Time>" + two) +
+        record("<Question>一切正常</Question><Bonus>100</Bonus><Time>10</Time>" + two) +
+        record("<Question>沒圖</Question><Image>no_such_picture</Image><Bonus>100</Bonus><Time>10</Time>" + two) +
+        record("<Question>副檔名</Question><Image>cat.png</Image><Bonus>100</Bonus><Time>10</Time>" + two) +
+        record("<Question>電腦的哪個零件負責運算？</Question><Followup>cpu 的全名很長。</Followup><Bonus>100</Bonus><Time>10</Time>"
+               "<Answers><Answer c=\"True\"> CPU </Answer><Answer c=\"False\">滑鼠</Answer></Answers>") +
+        record("<Question>獨角獸 🦄 住在哪裡？</Question><Bonus>100</Bonus><Time>10</Time>" + two) +
+        record("<Question>五個答案</Question><Bonus>100</Bonus><Time>10</Time><Answers><Answer c=\"True\">1</Answer>"
+               "<Answer c=\"False\">2</Answer><Answer c=\"False\">3</Answer><Answer c=\"False\">4</Answer>"
+               "<Answer c=\"False\">5</Answer></Answers>") +
+        "</quiz>\n";
+    TempDir dir;
+    const std::string file = dir.write("warned.xml", text);
+    zw::GlyphCoverage glyphs;
+    ASSERT_TRUE(glyphs.available());
+    ListReport r = checkListFile(file, &glyphs);
+    ASSERT_TRUE(r.readable());
+    EXPECT_EQ(r.questions, 10);
+    EXPECT_EQ(kinds(r), (std::vector<std::string>{"2 no-answers", "3 no-right-answer", "4 time-not-positive",
+                                                   "5 repeated-question", "6 missing-image", "7 missing-image",
+                                                   "8 followup-gives-answer", "9 missing-glyph", "10 too-many-answers"}));
+    Outcome plain = check({file});
+    EXPECT_EQ(plain.status, kCommandOk) << plain.out;
+    for (const char* said : {"第 5 題：和第 1 題的題目相同", "第 7 題：找不到圖片「cat.png」：圖片名稱不用寫 .png，寫「cat」就好",
+                             "第 8 題：補充說明裡有正確答案「CPU」", "第 9 題：遊戲的字型畫不出這些字：🦄（U+1F984）",
+                             "第 10 題：有 5 個答案，遊戲畫面只有 4 個答案按鈕"})
+        EXPECT_NE(plain.out.find(said), std::string::npos) << said << "\n" << plain.out;
+    EXPECT_EQ(check({"--strict", file}).status, kCommandFailed);
+
+    // Well-formed without a record: readable, with nothing to play.
+    ListReport empty = checkListFile(dir.write("empty.xml", "<quiz><!-- nothing yet --></quiz>"), &glyphs);
+    ASSERT_TRUE(empty.readable());
+    EXPECT_EQ(empty.questions, 0);
+    EXPECT_FALSE(empty.perfect.played);
+    EXPECT_EQ(kinds(empty), std::vector<std::string>{"0 no-records"});
+    EXPECT_EQ(check({dir.file("empty.xml")}).status, kCommandOk);
+    EXPECT_EQ(check({"--strict", dir.file("empty.xml")}).status, kCommandFailed);
+}
+
+TEST(ListCheck, AFollowupGivesItsQuestionAwayOnlyWithARightAnswer) {
+    struct Case {
+        const char* followup;
+        std::vector<std::pair<const char*, bool>> answers;
+        const char* givenAway;  // null: nothing
+    };
+    const Case cases[] = {
+        {"有些電鍋已經用了幾十年。", {{"電鍋", true}, {"烤箱", false}}, "電鍋"},
+        {"I like apples.", {{" Apple ", true}}, "Apple"},
+        {"烤箱也能烤麵包。", {{"電鍋", true}, {"烤箱", false}}, nullptr},
+        {"什麼都有可能。", {{"", true}, {"x", false}}, nullptr},
+        {"", {{"電鍋", true}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.followup);
+        Owlery::Types::Question q;
+        q.followup = c.followup;
+        q.answers = zw::makeList<Owlery::Types::Answer>();
+        for (auto& [text, right] : c.answers) q.answers->push_back({text, right});
+        auto found = rightAnswerInFollowup(q);
+        EXPECT_EQ(found.has_value(), c.givenAway != nullptr);
+        if (found && c.givenAway) {
+            EXPECT_EQ(*found, c.givenAway);
+        }
+    }
+}
+
+TEST(ListCheck, UsageMistakesAreStatusTwo) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"--strict"}, {"--loud", "a.xml"}, {"--assets"}})
+        EXPECT_EQ(check(args).status, kCommandUsage) << (args.empty() ? "no arguments" : args[0]);
+}
+
+TEST(PerfectRun, AFlawlessPlayerScoresWhatTheControllerGivesForTwoRightAnswersPerBonusLevel) {
+    struct Case {
+        const char* name;
+        std::vector<int> bonuses;
+        std::vector<bool> answerable;  // empty: every question has a right answer
+        bool followups;
+        float score;
+        int rightAnswers;
+        bool victory;
+    };
+    const Case cases[] = {
+        {"two of each bonus level", {30, 10, 20, 10, 20, 10}, {}, false, 90, 5, true},
+        {"a level of one carries its count into the next", {10, 20, 20, 20, 30, 30}, {}, false, 90, 4, true},
+        {"one level only", {50, 50, 50, 50}, {}, false, 100, 2, true},
+        {"follow-ups move on by themselves", {10, 20}, {}, true, 30, 2, true},
+        {"three questions without a right answer cost the three lives", {10, 20, 30, 40}, {false, false, false, true},
+         false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Owlery::Types::Question> list;
+        for (size_t i = 0; i < c.bonuses.size(); ++i) {
+            Owlery::Types::Question q;
+            q.question = "Q" + std::to_string(i);
+            q.bonus = float(c.bonuses[i]);
+            q.time = 10;
+            if (c.followups) q.followup = "F" + std::to_string(i);
+            const bool right = c.answerable.empty() || c.answerable[i];
+            q.answers = zw::makeList<Owlery::Types::Answer>();
+            for (int a = 0; a < 4; ++a) q.answers->push_back({"A" + std::to_string(a), right && a == 2});
+            list.push_back(q);
+        }
+        const std::vector<Owlery::Types::Question> before = list;
+        PerfectRun run = playFlawlessly(list);
+        EXPECT_TRUE(run.played);
+        EXPECT_EQ(run.score, c.score);
+        EXPECT_EQ(run.rightAnswers, c.rightAnswers);
+        EXPECT_EQ(run.victory, c.victory);
+        EXPECT_EQ(run.answerButtons, 4);
+        // The run plays a copy: the list keeps its order and its answers' order.
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ((*list[i].answers)[2].answer, "A2");
+        EXPECT_EQ(list[0].question, before[0].question);
+    }
+}

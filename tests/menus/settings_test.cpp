@@ -1,0 +1,158 @@
+// The settings screen from the start menu, each setting kept across a restart, and the level
+// list's cues: how many levels are open, each open level's best score, and its scroll bar.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "components/player_settings.h"
+#include "components/sound_toggle.h"
+#include "menus/scroll_cue.h"
+#include "platform/audio/audio.h"
+#include "platform/core/assets.h"
+#include "platform/headless/harness.h"
+#include "platform/store/file_prefs.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/widgets.h"
+
+using namespace zw;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string label(Harness& h, const std::string& path) {
+    GameObject* o = h.find(path);
+    auto* t = o ? o->getComponent<Text>() : nullptr;
+    return t ? t->text : "<no " + path + ">";
+}
+
+struct SettingsScreen : ::testing::Test {
+    std::string dir, file;
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zw-settings-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        file = dir + "/store.sqlite";
+        setAudioOutput(nullptr);
+    }
+    void TearDown() override {
+        setPrefs(nullptr);
+        fs::remove_all(dir);
+    }
+    // A run of the game on the store file: a fresh engine and the store opened anew.
+    std::unique_ptr<Harness> run() {
+        setPrefs(nullptr);
+        auto h = std::make_unique<Harness>();
+        setPrefs(std::make_unique<FilePrefs>(file));
+        return h;
+    }
+};
+
+TEST_F(SettingsScreen, EverySwitchSaysWhatItIsAndIsKeptAcrossARestart) {
+    struct Row {
+        const char* name;
+        const char* key;
+    };
+    const Row rows[] = {{"LargeText", Settings::kLargeText}, {"ReducedMotion", Settings::kReducedMotion},
+                        {"TurnHandOff", Settings::kTurnHandOff}, {"MoreTime", Settings::kMoreTime}};
+    {
+        auto h = run();
+        ASSERT_TRUE(h->load("ZW_StartMenu"));
+        h->seconds(0.6);
+        ASSERT_TRUE(h->tap("Canvas/SettingsButton"));
+        ASSERT_TRUE(h->runUntil([&] { return h->engine().sceneName() == "ZW_Settings"; }, 1));
+        h->frame();
+        EXPECT_EQ(h->engine().textScale(), 1);
+        EXPECT_FALSE(h->engine().reducedMotion());
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
+            const std::string row = std::string("Canvas/Rows/") + r.name;
+            EXPECT_EQ(label(*h, row + "/State/Text"), "關");
+            ASSERT_TRUE(h->tap(row));
+            EXPECT_EQ(label(*h, row + "/State/Text"), "開");
+            EXPECT_EQ(prefs().getFloat(r.key, -1), 1);
+        }
+        // The two the engine draws with take effect on this very screen.
+        EXPECT_EQ(h->engine().textScale(), Settings::kLargeTextScale);
+        EXPECT_TRUE(h->engine().reducedMotion());
+        // Sound: the icon is crossed out while it is off.
+        EXPECT_FALSE(h->find("Canvas/Rows/Sound/SoundToggle/Off"));
+        ASSERT_TRUE(h->tap("Canvas/Rows/Sound/SoundToggle"));
+        EXPECT_TRUE(h->find("Canvas/Rows/Sound/SoundToggle/Off"));
+    }
+    // The next run starts with all of them as they were left, before any screen is opened.
+    auto h = run();
+    ASSERT_TRUE(h->load("ZW_StartMenu"));
+    h->frame();
+    EXPECT_EQ(h->engine().textScale(), Settings::kLargeTextScale);
+    EXPECT_TRUE(h->engine().reducedMotion());
+    EXPECT_TRUE(h->find("Canvas/SoundToggle/Off"));
+    EXPECT_EQ(h->find("MenuServices/MenuSound")->getComponent<AudioSource>()->volume, 0);
+    ASSERT_TRUE(h->load("ZW_Settings"));
+    h->frame();
+    for (const Row& r : rows) EXPECT_EQ(label(*h, std::string("Canvas/Rows/") + r.name + "/State/Text"), "開") << r.name;
+    // Switched off again, the engine is back to the authored look.
+    ASSERT_TRUE(h->tap("Canvas/Rows/LargeText"));
+    ASSERT_TRUE(h->tap("Canvas/Rows/ReducedMotion"));
+    EXPECT_EQ(h->engine().textScale(), 1);
+    EXPECT_FALSE(h->engine().reducedMotion());
+}
+
+TEST(PlayerSettingsEverywhere, EverySceneAppliesTheTextAndMotionSettingsAsItWakes) {
+    setPrefs(nullptr);
+    Settings::setOn(Settings::kLargeText, true);
+    Settings::setOn(Settings::kReducedMotion, true);
+    Harness h;
+    int scenes = 0;
+    for (auto& e : fs::directory_iterator(assetPath("scenes"))) {
+        const std::string name = e.path().stem().string();
+        h.engine().setTextScale(1);
+        h.engine().setReducedMotion(false);
+        ASSERT_TRUE(h.load(name)) << name;
+        EXPECT_EQ(h.engine().textScale(), Settings::kLargeTextScale) << name;
+        EXPECT_TRUE(h.engine().reducedMotion()) << name;
+        ++scenes;
+    }
+    EXPECT_GT(scenes, 45);
+    setPrefs(nullptr);
+}
+
+TEST(LevelListCues, TheCountOfOpenLevelsEachOpenLevelsBestScoreAndAScrollBarThatFollowsTheList) {
+    Harness h;
+    setPrefs(nullptr);
+    prefs().setFloat("ZW_Game1HighScore", 2725);
+    prefs().setFloat("ZW_Game3HighScore", 1950);
+    ASSERT_TRUE(h.load("ZW_LevelSelect"));
+    h.frame();
+    EXPECT_EQ(label(h, "Canvas/OpenCount"), "已開啟 4/43");
+    struct Row {
+        int level;
+        const char* score;
+    };
+    for (Row r : {Row{1, "最高分 2725"}, Row{2, "最高分 0"}, Row{3, "最高分 1950"}, Row{4, "最高分 0"}, Row{5, ""}}) {
+        const std::string row = "Canvas/LevelList/Content/Button" + std::to_string(r.level);
+        EXPECT_EQ(label(h, row + "/Score"), r.score) << r.level;
+    }
+    // The ladder still writes each open row's first label, the category name.
+    EXPECT_EQ(label(h, "Canvas/LevelList/Content/Button2/Label"), "圓形的東西");
+
+    // The thumb is as long against its track as the view against the list, and goes down with it.
+    GameObject* track = h.find("Canvas/ScrollTrack");
+    ASSERT_TRUE(track);
+    auto* view = h.find("Canvas/LevelList")->getComponent<ScrollRect>();
+    auto thumbTop = [&] { return h.find("Canvas/ScrollTrack/Thumb")->worldRect(); };
+    view->content->setAnchoredPosition({0, 0});
+    view->clamp();
+    h.frame();
+    float shown = 0, down = 0;
+    ScrollCue::measure(*view->gameObject(), *view->content, shown, down);
+    EXPECT_LT(shown, 0.3f);
+    EXPECT_NEAR(thumbTop().h, track->worldRect().h * shown, 1);
+    EXPECT_NEAR(thumbTop().y + thumbTop().h, track->worldRect().y + track->worldRect().h, 1);
+    view->scrollBy({0, 1e6f});  // to the bottom of the list
+    h.frame();
+    EXPECT_NEAR(thumbTop().y, track->worldRect().y, 1);
+    setPrefs(nullptr);
+}
+
+}  // namespace
