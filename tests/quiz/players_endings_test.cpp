@@ -27,6 +27,16 @@ protected:
             if (!c->isGameOver) h.tap("Canvas/QuestionPanel/ButtonContinue");
         }
     }
+    // Answers both questions of a two-question list right, up to the victory screen.
+    void winTwoQuestions() {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(waitForQuestion());
+            answer(true);
+            h.tap("Canvas/QuestionPanel/ButtonContinue");
+        }
+        h.seconds(2);
+        ASSERT_TRUE(h.find("Canvas/VictoryScreen"));
+    }
     Json list(int n, float bonus = 10, float time = 1) {
         Json l = Json::array();
         for (int i = 0; i < n; ++i) l.push_back(question("q" + std::to_string(i), bonus, time));
@@ -181,13 +191,7 @@ TEST_F(Endings, HighScoreIsStoredOnlyWhenStrictlyHigher) {
         store->writes = 0;
         load({{"questions", list(2, 10, 5)}, {"sortQuestions", false}});
         EXPECT_EQ(c->highScore, k.stored);
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(waitForQuestion());
-            answer(true);
-            h.tap("Canvas/QuestionPanel/ButtonContinue");
-        }
-        h.seconds(2);
-        ASSERT_TRUE(h.find("Canvas/VictoryScreen"));
+        ASSERT_NO_FATAL_FAILURE(winTwoQuestions());
         EXPECT_EQ(store->writes, k.written ? 1 : 0);
         const float best = k.written ? 20 : k.stored;
         EXPECT_EQ(zw::prefs().getFloat("TestSceneHighScore"), best);
@@ -203,13 +207,7 @@ TEST_F(Endings, AHighScoreTheStoreCannotWriteIsShownAsNotKept) {
     zw::setPrefs(std::move(store));
     load({{"questions", list(2, 10, 5)}, {"sortQuestions", false}});
     EXPECT_EQ(c->highScore, 5);
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(waitForQuestion());
-        answer(true);
-        h.tap("Canvas/QuestionPanel/ButtonContinue");
-    }
-    h.seconds(2);
-    ASSERT_TRUE(h.find("Canvas/VictoryScreen"));
+    ASSERT_NO_FATAL_FAILURE(winTwoQuestions());
     EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextHighScore"), "最高得分 20（無法儲存）");
     zw::setPrefs(nullptr);
     EXPECT_EQ(zw::FilePrefs(file.path()).getFloat("TestSceneHighScore"), 5);  // as the next start finds it
