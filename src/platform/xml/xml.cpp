@@ -148,10 +148,19 @@ public:
 
     bool expandChildren(xmlNodePtr parent) {
         bool hasReference = false;
-        for (xmlNodePtr n = parent->children; n; n = n->next) hasReference = hasReference || n->type == XML_ENTITY_REF_NODE;
-        if (hasReference && !rebuild(parent)) return false;
-        for (xmlNodePtr n = parent->children; n; n = n->next)
-            if (n->type == XML_ELEMENT_NODE && !expandElement(n)) return false;
+        for (xmlNodePtr n = parent->children; n; n = n->next) {
+            if (n->type == XML_ELEMENT_NODE) {
+                if (!expandElement(n)) return false;
+            } else if (n->type == XML_ENTITY_REF_NODE) {
+                hasReference = true;
+            }
+        }
+        if (!hasReference) return true;
+        // The elements already in place are expanded; the copies that entities bring are not yet.
+        std::vector<xmlNodePtr> copies;
+        if (!rebuild(parent, copies)) return false;
+        for (xmlNodePtr c : copies)
+            if (!expandElement(c)) return false;
         return true;
     }
 
@@ -180,7 +189,7 @@ private:
     }
 
     // Replaces the children of `parent` by the same nodes with every reference expanded.
-    bool rebuild(xmlNodePtr parent) {
+    bool rebuild(xmlNodePtr parent, std::vector<xmlNodePtr>& copies) {
         xmlNodePtr old = parent->children;
         parent->children = parent->last = nullptr;
         std::string text;
@@ -197,7 +206,7 @@ private:
                 // The reference stays linked to `parent` while it is looked up, for its line number.
                 n->parent = parent;
                 xmlEntityPtr ent = internalEntity(n);
-                ok = !ent || bring(ent, n, parent, text, 0);
+                ok = !ent || bring(ent, n, parent, text, copies, 0);
                 n->parent = nullptr;
                 xmlFreeNode(n);
             } else {
@@ -211,17 +220,21 @@ private:
     }
 
     // Appends an entity's content at the end of `parent`: its text to `text`, copies of its other nodes.
-    bool bring(xmlEntityPtr ent, xmlNodePtr ref, xmlNodePtr parent, std::string& text, int depth) {
+    bool bring(xmlEntityPtr ent, xmlNodePtr ref, xmlNodePtr parent, std::string& text, std::vector<xmlNodePtr>& copies,
+               int depth) {
         if (!spend(ent, ref, depth)) return false;
         for (xmlNodePtr c = ent->children; c; c = c->next) {
             if (c->type == XML_TEXT_NODE) {
                 if (c->content) text += reinterpret_cast<const char*>(c->content);
             } else if (c->type == XML_ENTITY_REF_NODE) {
                 xmlEntityPtr inner = internalEntity(c);
-                if (inner && !bring(inner, ref, parent, text, depth + 1)) return false;
+                if (inner && !bring(inner, ref, parent, text, copies, depth + 1)) return false;
             } else {
                 flush(parent, text);
-                if (xmlNodePtr copy = xmlDocCopyNode(c, doc_, 1)) xmlAddChild(parent, copy);
+                xmlNodePtr copy = xmlDocCopyNode(c, doc_, 1);
+                if (!copy) continue;
+                xmlAddChild(parent, copy);
+                if (copy->type == XML_ELEMENT_NODE) copies.push_back(copy);
             }
         }
         return true;
