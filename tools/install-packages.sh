@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/debian-packages.txt (or of the lists given) that are not
-# installed yet.
+# Installs the Debian packages of the given lists (default: tools/debian-packages.txt) that are
+# not installed yet.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-lists=("$@")
-((${#lists[@]})) || lists=("$here/debian-packages.txt")
+(($#)) || set -- "$here/debian-packages.txt"
 missing=()
 while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
-done < <(cat "${lists[@]}")
+done < <(cat "$@")
 if ((${#missing[@]})); then
   echo "Installing missing Debian packages: ${missing[*]}"
   sudo=""

@@ -136,6 +136,18 @@ TEST_F(RendererTest, TextRendersInItsRectangleAndIsRebuiltOnlyWhenItChanges) {
     EXPECT_EQ(r.textTexturesBuilt(), built + 1);
 }
 
+// A character that the font lacks is drawn as the font's box (.notdef), never left out: the web
+// build's font subset keeps that box for every character outside its set.
+TEST_F(RendererTest, ACharacterTheFontLacksShowsAsABox) {
+    SDL_Surface* s = draw(R"(
+      {"name": "Label", "rect": {"pos": [0, 0], "size": [300, 200]},
+       "components": [{"type": "Text", "text": "\u0f40", "fontSize": 96, "color": [1, 1, 1, 1]}]})");
+    int lit = 0;
+    for (int y = 540; y < 740; ++y)
+        for (int x = 210; x < 510; ++x) lit += pixelAt(s, {float(x), float(y)}).r > 128;
+    EXPECT_GT(lit, 200);
+}
+
 TEST_F(RendererTest, ButtonStatesTintTheirTargetGraphic) {
     SDL_Surface* s = draw(R"(
       {"name": "Normal", "rect": {"pos": [-200, 0], "size": [100, 100]},

@@ -249,6 +249,10 @@ TEST_F(StoreTest, ADamagedFileGivesEveryValueThatStillReadsToTheFreshStore) {
             zw::FilePrefs p(path);
             EXPECT_TRUE(log.contains(LogLevel::Error, "damaged"));
             ASSERT_TRUE(p.isPersistent());
+            // The fresh file is a change that reached the disk: the browser must copy it out.
+            int commits = 0;
+            p.onCommitted([&] { ++commits; });
+            EXPECT_EQ(commits, 1);
             std::optional<zw::StoreRecovery> r = p.takeRecovery();
             ASSERT_TRUE(r);
             EXPECT_EQ(r->keptAs, fs::path(path).filename().string() + ".corrupt-1");
@@ -266,6 +270,9 @@ TEST_F(StoreTest, ADamagedFileGivesEveryValueThatStillReadsToTheFreshStore) {
         EXPECT_EQ(readFile(path + ".corrupt-1"), damaged);  // the damaged copy is kept as it was
         log.clear();
         zw::FilePrefs again(path);
+        int commits = 0;
+        again.onCommitted([&] { ++commits; });
+        EXPECT_EQ(commits, 0);
         EXPECT_EQ(log.count(LogLevel::Error), 0);
         EXPECT_FALSE(again.takeRecovery());
         EXPECT_EQ(again.getFloat("ZW_Game1HighScore"), 5000);
@@ -303,6 +310,31 @@ TEST_F(StoreTest, FailedWriteLogsAnErrorAndKeepsTheValueInMemory) {
     EXPECT_TRUE(p.setFloat("score", 3.0f));  // the file is usable again
     EXPECT_TRUE(p.isKept("score"));
     EXPECT_EQ(readRaw(path, "score"), 3.0);
+}
+
+// The browser copies the file to IndexedDB when told: every write it hears of is on the file
+// already, and a write that did not reach the file is not announced.
+TEST_F(StoreTest, CommitListenerHearsOfEveryWriteOnTheFileAndOfNoOther) {
+    const std::string path = dir.file("prefs.sqlite");
+    zw::FilePrefs p(path);
+    std::vector<std::optional<double>> seen;
+    p.onCommitted([&] { seen.push_back(readRaw(path, "score")); });
+    p.setFloat("score", 1.0f);
+    p.deleteKey("score");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    p.setFloat("score", 2.0f);  // locked out: kept in memory only
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(seen, (std::vector<std::optional<double>>{1.0, std::nullopt}));
+
+    writeFile(dir.file("not-a-folder"), "x");
+    zw::FilePrefs memoryOnly(dir.file("not-a-folder/prefs.sqlite"));
+    int calls = 0;
+    memoryOnly.onCommitted([&] { ++calls; });
+    memoryOnly.setFloat("score", 3.0f);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(StorePath, OptionThenEnvironmentThenDefault) {

@@ -173,7 +173,7 @@ bool Engine::resumeOne(Sequence& s, bool fixedPhase) {
     if (!waitIsOver(h.promise().wait, fixedPhase)) return false;
     h.promise().wait = {};
     s.running = true;
-    h.resume();
+    Task::resume(h);
     s.running = false;
     reportSequenceError(s);
     return true;
@@ -199,7 +199,7 @@ void Engine::startSequence(Component& owner, Task task) {
     Sequence* raw = s.get();
     sequences_.push_back(std::move(s));
     raw->running = true;
-    raw->root.resume();  // the first step runs at once, up to its first wait
+    Task::resume(raw->root);  // the first step runs at once, up to its first wait
     raw->running = false;
     reportSequenceError(*raw);
 }
@@ -412,7 +412,7 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
     auto copy = cloneTree(original);
     // Then the field values, with references into the original moved into the copy.
     for (auto& entry : map.components) {
-        const Component* src = entry.first;  // not a structured binding: clang before 16 cannot capture one
+        const Component* src = entry.first;
         Component* dst = entry.second;
         src->typeInfo().forEachField([&](const FieldInfo& f) { f.copy(static_cast<void*>(dst), static_cast<const void*>(src), map); });
     }
@@ -595,8 +595,7 @@ void Engine::loadSceneNow(std::string name) {
     sceneName_ = name;
     ++sceneLoads_;
     loading_ = true;
-    overrideErrors.clear();
-    std::vector<GameObject*> made = SceneLoader::loadFile(*this, scenePath(name), overrides, &overrideErrors);
+    std::vector<GameObject*> made = SceneLoader::loadFile(*this, scenePath(name), overrides);
     loading_ = false;
     wakeObjects(made);
 }

@@ -9,7 +9,12 @@
 //   co_await zw::WaitUntil(pred)     the first frame in which pred() holds
 //   co_await otherTask()             runs a nested sequence to its end
 // A sequence belongs to its component and dies when the component's object is hidden or destroyed.
-#include <coroutine>
+//
+// No awaiter hands control straight to another coroutine (no symmetric transfer, which compiles
+// to tail calls that not every WebAssembly engine runs): a nested sequence is started by a plain
+// call from its parent's await_suspend, and when one that waited ends, Task::resume goes on with
+// the sequences awaiting it. Whoever resumes a sequence calls Task::resume, never handle.resume().
+#include "platform/core/coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>
@@ -30,19 +35,16 @@ class Task {
 public:
     struct promise_type {
         WaitState wait;
-        std::coroutine_handle<promise_type> child;   // nested sequence being awaited
-        std::coroutine_handle<> continuation;        // parent to resume at the end
+        co::coroutine_handle<promise_type> child;         // nested sequence being awaited
+        co::coroutine_handle<promise_type> continuation;  // parent that awaits this one
         bool finished = false;
 
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Task get_return_object() { return Task(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        // Stops at the end; the resumer (Task::resume) then goes on with the parent.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                h.promise().finished = true;
-                if (auto c = h.promise().continuation) return c;
-                return std::noop_coroutine();
-            }
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept { h.promise().finished = true; }
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -52,7 +54,17 @@ public:
         std::exception_ptr error;
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
+
+    // Resumes `h` up to its next wait or its end; a nested sequence that ends lets the sequence
+    // awaiting it go on in the same call, and so on outwards.
+    static void resume(Handle h) {
+        h.resume();
+        while (h.promise().finished && h.promise().continuation) {
+            h = h.promise().continuation;
+            h.resume();
+        }
+    }
 
     Task() = default;
     explicit Task(Handle h) : h_(h) {}
@@ -82,12 +94,15 @@ public:
         Handle child;
         Handle* slot = nullptr;
         bool await_ready() { return !child || child.promise().finished; }
-        std::coroutine_handle<> await_suspend(Handle parent) {
+        // Runs the child at once, up to its first wait; one that ends without waiting lets the
+        // parent go on at once (false: do not suspend).
+        bool await_suspend(Handle parent) {
             slot = &parent.promise().child;
             *slot = child;
             child.promise().continuation = parent;
             child.promise().wait = {};
-            return child;  // run the child at once, up to its first wait
+            child.resume();
+            return !child.promise().finished;
         }
         void await_resume() {
             if (slot) *slot = {};

@@ -61,6 +61,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(win->renderer_, &info) == 0) win->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#ifdef __EMSCRIPTEN__
+    win->vsync_ = true;  // the browser paces frames (one per animation frame); a delay would only block the page
+#endif
     win->scene_ = std::make_unique<SceneRenderer>(win->renderer_);
     return win;
 }

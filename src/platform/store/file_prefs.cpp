@@ -236,6 +236,7 @@ bool FilePrefs::replaceDamaged(const std::string& why, const std::vector<std::pa
     logError("Store file " + path_ + " is damaged (" + why + "); moved it to " + moved + " and started a fresh store with the " +
              std::to_string(values.size()) + " values that could still be read");
     db_ = std::move(db);
+    replacedAtOpen_ = true;
     reportRecovery({fs::path(moved).filename().string(), int(values.size())});
     return true;
 }
@@ -246,20 +247,24 @@ bool FilePrefs::isPersistent() const { return db_ != nullptr; }
 
 bool FilePrefs::persistSet(const std::string& key, float value) {
     if (!db_) return false;
-    if (upsert(*db_, key, value) == SQLITE_DONE) return true;
-    logError("Store file " + path_ + ": cannot write \"" + key + "\" (" + db_->message() +
-             "); the value is kept in memory only");
-    return false;
+    if (upsert(*db_, key, value) != SQLITE_DONE) {
+        logError("Store file " + path_ + ": cannot write \"" + key + "\" (" + db_->message() +
+                 "); the value is kept in memory only");
+        return false;
+    }
+    if (onCommitted_) onCommitted_();
+    return true;
 }
 
 void FilePrefs::persistDelete(const std::string& key) {
     if (!db_) return;
     sqlite3_stmt* s = db_->remove;
     bindKey(s, key);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        logError("Store file " + path_ + ": cannot delete \"" + key + "\" (" + db_->message() + ")");
+    bool deleted = sqlite3_step(s) == SQLITE_DONE;
+    if (!deleted) logError("Store file " + path_ + ": cannot delete \"" + key + "\" (" + db_->message() + ")");
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    if (deleted && onCommitted_) onCommitted_();
 }
 
 std::string chooseStorePath(const std::optional<std::string>& optionValue,

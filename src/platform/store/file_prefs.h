@@ -31,6 +31,14 @@ public:
     // True while changes reach the file; false after a failed open (memory only).
     bool isPersistent() const;
 
+    // Called after every change that reached the file (the browser copies the file to
+    // IndexedDB then). Not called for a change kept in memory only. A fresh file that replaced a
+    // damaged one at open is such a change: the callback runs at once when it is set.
+    void onCommitted(std::function<void()> callback) {
+        onCommitted_ = std::move(callback);
+        if (onCommitted_ && std::exchange(replacedAtOpen_, false)) onCommitted_();
+    }
+
     // How long a write waits for another process that holds the file locked.
     static constexpr int kBusyTimeoutMs = 500;
 
@@ -42,6 +50,8 @@ private:
 
     std::string path_;
     std::unique_ptr<detail::PrefsDb> db_;
+    std::function<void()> onCommitted_;
+    bool replacedAtOpen_ = false;
 };
 
 // The store file to use: the command-line option's value if given and not empty, else the

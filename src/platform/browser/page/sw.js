@@ -1,0 +1,40 @@
+// The service worker: keeps every file of one build in a cache of its own, answers the page's
+// requests for them from that cache (so the game starts offline after the first visit), and
+// leaves everything else (question lists, other sites) to the network. A new build comes with
+// a new worker, which caches the new files, takes over at once and deletes the old cache; a
+// page of another build that it then controls reloads itself into this one (page.js).
+"use strict";
+const BUILD = "@BUILD@";
+const FILES = ["@FILES@"];
+const CACHE = "zwquiz-" + BUILD;
+
+self.addEventListener("install", (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" })));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil((async () => {
+    for (const key of await caches.keys())
+      if (key.startsWith("zwquiz-") && key !== CACHE) await caches.delete(key);
+    await self.clients.claim();
+  })());
+});
+
+// A page asks which build this worker serves.
+self.addEventListener("message", (event) => {
+  if (event.data === "build" && event.ports[0]) event.ports[0].postMessage(BUILD);
+});
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    const hit = await cache.match(request, { ignoreSearch: true });
+    return hit || fetch(request);
+  })());
+});

@@ -1,0 +1,208 @@
+// The web fetch of the native build, on libcurl's multi interface.
+#include "platform/web/web_transport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/core/frame_hooks.h"
+
+namespace zw {
+
+struct WebRequest::Transfer {
+    CURL* easy = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string statusLine;  // of the last response (redirects replace it)
+    bool tooLarge = false;
+    bool inMulti = false;
+    std::string* body = nullptr;
+    std::size_t maxBody = 0;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+namespace {
+
+// Returns the scheme of `url` in lower case, or empty if it is not a well-formed address.
+std::string schemeOf(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string scheme;
+    char* part = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+        scheme = part;
+        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+    }
+    curl_free(part);
+    curl_url_cleanup(u);
+    return scheme;
+}
+
+}  // namespace
+
+// Owns the multi handle and advances every pending transfer once per frame, through a frame hook
+// that exists only while something is pending. Never destroyed: requests may outlive statics.
+struct WebDriver {
+    CURLM* multi = nullptr;
+    int hookId = 0;
+    std::size_t active = 0;
+
+    static WebDriver& instance() {
+        static WebDriver* driver = new WebDriver;
+        return *driver;
+    }
+
+    WebDriver() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+    }
+
+    bool add(WebRequest& r) {
+        if (!multi || curl_multi_add_handle(multi, r.transfer_->easy) != CURLM_OK) return false;
+        r.transfer_->inMulti = true;
+        ++active;
+        if (!hookId) hookId = addFrameHook([this] { poll(); });
+        return true;
+    }
+
+    void remove(WebRequest& r) {
+        if (!r.transfer_ || !r.transfer_->inMulti) return;
+        curl_multi_remove_handle(multi, r.transfer_->easy);
+        r.transfer_->inMulti = false;
+        if (--active == 0 && hookId) {
+            removeFrameHook(hookId);
+            hookId = 0;
+        }
+    }
+
+    void poll() {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        std::vector<std::pair<WebRequest*, CURLcode>> finished;
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            char* owner = nullptr;
+            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &owner);
+            finished.emplace_back(reinterpret_cast<WebRequest*>(owner), m->data.result);
+        }
+        // Settle every result before any callback runs: a callback may drop or start requests.
+        std::vector<std::weak_ptr<WebRequest>> settled;
+        for (auto [request, code] : finished) {
+            settled.push_back(request->weak_from_this());
+            complete(*request, code);
+        }
+        for (auto& weak : settled)
+            if (auto request = weak.lock(); request && request->onDone_) std::exchange(request->onDone_, {})(*request);
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto& t = *static_cast<WebRequest::Transfer*>(user);
+        std::string line(data, size * count);
+        if (line.rfind("HTTP/", 0) == 0) t.statusLine = statusLineOf(std::move(line));
+        return size * count;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        auto& t = *static_cast<WebRequest::Transfer*>(user);
+        size_t n = size * count;
+        if (t.body->size() + n > t.maxBody) {
+            t.tooLarge = true;
+            return 0;  // ends the transfer with a write error
+        }
+        t.body->append(data, n);
+        return n;
+    }
+
+    static void complete(WebRequest& r, CURLcode code) {
+        WebRequest::Transfer& t = *r.transfer_;
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        r.status_ = status;
+        std::string detail = t.errorBuffer;
+        std::string reason = curl_easy_strerror(code);
+        auto withDetail = [&](std::string text) {
+            if (!detail.empty() && detail != reason) text += " (" + detail + ")";
+            return text;
+        };
+        std::string error;
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+            error = "Failed to fetch: the response is larger than " + std::to_string(r.options_.maxBodyBytes) +
+                    " bytes";
+        else if (code == CURLE_COULDNT_RESOLVE_HOST)
+            error = "Host Not Found: " + (detail.empty() ? reason : detail);
+        else if (code == CURLE_COULDNT_CONNECT)
+            error = withDetail("Failed to connect: " + reason);
+        else if (code != CURLE_OK)
+            error = withDetail("Failed to fetch: " + reason);
+        else if (status >= 400)
+            error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
+        // A transfer that broke off leaves no usable body; an HTTP error status keeps its body.
+        if (code != CURLE_OK || t.tooLarge) r.body_.clear();
+        instance().remove(r);
+        r.finish(std::move(error));
+    }
+};
+
+WebRequest::WebRequest(std::string url, const WebOptions& options) : url_(std::move(url)), options_(options) {}
+
+WebRequest::~WebRequest() {
+    if (transfer_) WebDriver::instance().remove(*this);
+}
+
+void WebRequest::start() {
+    WebDriver& driver = WebDriver::instance();
+    if (std::string refused = refusedAddress(url_, schemeOf(url_)); !refused.empty()) return finish(std::move(refused));
+
+    transfer_ = std::make_unique<Transfer>();
+    Transfer& t = *transfer_;
+    t.easy = curl_easy_init();
+    if (!t.easy) return finish("Failed to fetch: cannot start a transfer");
+    t.body = &body_;
+    t.maxBody = options_.maxBodyBytes;
+
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+    if (options_.stallTimeoutSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options_.stallTimeoutSeconds);
+    }
+    if (options_.totalTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "ZWQuiz");
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, WebDriver::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WebDriver::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+
+    if (!driver.add(*this)) finish("Failed to fetch: cannot start a transfer");
+}
+
+void WebRequest::finish(std::string error) {
+    done_ = true;
+    error_ = std::move(error);
+    transfer_.reset();
+}
+
+std::size_t WebRequest::pendingCount() { return WebDriver::instance().active; }
+
+}  // namespace zw

@@ -1,0 +1,187 @@
+// The web build as a phone player meets it, in Debian's Chromium with a phone's screen and
+// touch: the start menu, touch taps, the back gesture, a whole level, the store across tabs,
+// offline start, and question lists from the page's own site.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { dump, launchBrowser, labelled, openGame, phone, shown, startServer, tap, waitFor } from "./phone.mjs";
+
+const root = process.env.ZW_ROOT;
+let browser;
+let server;
+
+before(async () => {
+  browser = await launchBrowser();
+  server = await startServer({ "/lists/": path.join(root, "tests/browser/lists") });
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+test("the start menu comes up with no console error; a tap on 開始問答 opens the level list and the back gesture returns", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, server.url);
+  let d = await waitFor(page, (x) => x.scene === "ZW_StartMenu" && labelled(x, "開始問答"), "the start menu");
+  // The canvas fills the screen, with a pixel of its own for every device pixel (crisp).
+  const size = await page.evaluate(() => ({ w: canvas.width, h: canvas.height, cssW: canvas.clientWidth, cssH: canvas.clientHeight }));
+  assert.deepEqual([size.cssW, size.cssH], [412, 915]);
+  assert.ok(Math.abs(size.w - 412 * 2.6) <= 1 && Math.abs(size.h - 915 * 2.6) <= 1, JSON.stringify(size));
+
+  await tap(page, labelled(d, "開始問答"));
+  d = await waitFor(page, (x) => x.scene === "ZW_LevelSelect", "the level list");
+  assert.ok(shown(d, "Canvas/LevelList/Content/Button1"));
+
+  await page.goBack();  // the back gesture: the page stays, the game gets its back key
+  d = await waitFor(page, (x) => x.scene === "ZW_StartMenu", "the start menu after going back");
+  assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
+  assert.equal(await page.title(), "ZW 問答");
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test("離開 leaves the game for the page before it, never a stopped page", async () => {
+  const context = await browser.createBrowserContext();
+  const before = `${server.url}lists/web-list.xml`;
+  const page = await context.newPage();
+  await page.goto(before);
+  await page.emulate(phone);
+  await page.goto(server.url, { waitUntil: "load" });
+  await page.evaluate(() => zwquiz.ready);
+  const d = await waitFor(page, (x) => x.scene === "ZW_StartMenu" && labelled(x, "離開"), "the start menu");
+  await tap(page, labelled(d, "離開"));
+  for (let i = 0; i < 100 && page.url() !== before; i++) await new Promise((r) => setTimeout(r, 100));
+  assert.equal(page.url(), before);
+  await context.close();
+});
+
+// The correct answers of a question list, by question.
+function answersOf(file) {
+  const xml = fs.readFileSync(file, "utf8");
+  const correct = {};
+  for (const rec of xml.split("<record>").slice(1)) {
+    const q = rec.match(/<Question>([^<]*)<\/Question>/)[1];
+    correct[q] = [...rec.matchAll(/<Answer correct="True">([^<]*)<\/Answer>/gi)].map((m) => m[1]);
+  }
+  return correct;
+}
+
+// Plays the quiz scene on `page` to its end by touch, answering from `correct`; returns the last dump.
+async function playToTheEnd(page, correct, prefix = "QuizLevel/") {
+  const at = (d, p) => d.at[prefix + p];
+  const isShown = (d, p) => shown(d, prefix + p);
+  let d = await waitFor(page, (x) => isShown(x, "Canvas/StartScreen/ButtonStart"), "the start screen");
+  await tap(page, prefix + "Canvas/StartScreen/ButtonStart");
+  const asked = [];
+  for (let steps = 0; ; steps++) {
+    assert.ok(steps < 2000, `no end after ${asked.length} answers`);
+    d = await dump(page);
+    if (isShown(d, "Canvas/VictoryScreen") || isShown(d, "Canvas/GameOverScreen")) return { d, asked };
+    const question = at(d, "Canvas/QuestionPanel/Text");
+    if (at(d, "Canvas/TimerIcon/Text")?.text && question && asked.at(-1) !== question.text) {
+      assert.ok(question.text in correct, `a question that is not in the list: ${question.text}`);
+      const right = [0, 1, 2, 3].find((i) => isShown(d, `Canvas/Answer${i}`) &&
+                                             correct[question.text].includes(at(d, `Canvas/Answer${i}/Text`).text));
+      assert.notEqual(right, undefined, `no correct answer shown for ${question.text}`);
+      await tap(page, `${prefix}Canvas/Answer${right}`);
+      asked.push(question.text);
+    } else if (isShown(d, "Canvas/QuestionPanel/ButtonContinue") && at(d, "Canvas/QuestionPanel/ButtonContinue").interactable) {
+      await tap(page, prefix + "Canvas/QuestionPanel/ButtonContinue");
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+test("level 1 played to victory by touch; its high score survives closing the tab at once, and level 2 is open", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, server.url + "?scene=ZW_Game1");
+  const { d, asked } = await playToTheEnd(page, answersOf(path.join(root, "assets/questions/ZW_Game1.xml")));
+  assert.ok(shown(d, "QuizLevel/Canvas/VictoryScreen"), "victory");
+  assert.equal(asked.length, 10);
+  const score = d.prefs.ZW_Game1HighScore;
+  assert.ok(score >= 1900, `high score ${score}`);
+  await page.close();  // right after the high score was written
+
+  const again = await openGame(context, server.url + "?scene=ZW_LevelSelect");
+  const list = await waitFor(again, (x) => x.scene === "ZW_LevelSelect" && x.at["Canvas/LevelList/Content/Button2"], "the level list");
+  assert.equal(list.prefs.ZW_Game1HighScore, score);
+  assert.equal(list.at["Canvas/LevelList/Content/Button2"].interactable, true, "level 2 is open");
+  assert.deepEqual(again.problems, []);
+  await context.close();
+});
+
+test("a question list from the page's own site plays; a missing one shows the 404 screen", async () => {
+  const context = await browser.createBrowserContext();
+  const web = `${server.url}lists/web-list.xml`;
+  const page = await openGame(context, `${server.url}?scene=ZW_Game1&set=OWLGameController.xmlWebAddress=${encodeURIComponent(web)}`);
+  const { d, asked } = await playToTheEnd(page, answersOf(path.join(root, "tests/browser/lists/web-list.xml")));
+  assert.ok(shown(d, "QuizLevel/Canvas/VictoryScreen"));
+  assert.deepEqual(asked.sort(), Object.keys(answersOf(path.join(root, "tests/browser/lists/web-list.xml"))).sort());
+
+  const missing = `${server.url}lists/missing.xml`;
+  const other = await openGame(context, `${server.url}?scene=ZW_Game1&set=OWLGameController.xmlWebAddress=${encodeURIComponent(missing)}`);
+  await waitFor(other, (x) => shown(x, "QuizLevel/Canvas/StartScreen/ButtonStart"), "the start screen");
+  await tap(other, "QuizLevel/Canvas/StartScreen/ButtonStart");
+  await waitFor(other, (x) => x.objects.some((o) => o.shown && o.text === "Question list can't be found (404)"), "the 404 screen");
+  await context.close();
+});
+
+// Waits until the service worker controls the page.
+async function controlled(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+  });
+}
+
+test("after the first visit the game starts with the network cut", async () => {
+  const own = await startServer();
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, own.url);
+  await controlled(page);
+  await own.stop();  // the network is gone: nothing answers on that port any more
+  await page.reload({ waitUntil: "load" });
+  await page.evaluate(() => zwquiz.ready);
+  await waitFor(page, (x) => x.scene === "ZW_StartMenu" && labelled(x, "開始問答"), "the start menu offline");
+  await context.close();
+});
+
+test("a new build replaces the cached one on the next visit", async () => {
+  // A copy of the site that becomes a "new build": a mark on its page, and another worker.
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "zwquiz-site-"));
+  fs.cpSync(process.env.ZW_SITE, copy, { recursive: true });
+  const own = await startServer({ "/": copy });
+  try {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, own.url);
+    await controlled(page);
+    const edit = (file, from, to) => {
+      const text = fs.readFileSync(path.join(copy, file), "utf8");
+      assert.ok(text.includes(from), `${file} has ${from}`);
+      fs.writeFileSync(path.join(copy, file), text.replace(from, to));
+    };
+    edit("index.html", '<div id="status">', '<div id="status" data-build="2">');
+    edit("sw.js", 'const BUILD = "', 'const BUILD = "2');
+    edit("page.js", 'const zwBuild = "', 'const zwBuild = "2');
+    await page.reload({ waitUntil: "load" });  // still the cached build; the new worker installs meanwhile
+    const end = Date.now() + 20000;
+    const build = () => page.evaluate(() => document.getElementById("status").dataset.build || "").catch(() => "");
+    let seen = "";
+    while (Date.now() < end && (seen = await build()) !== "2") await new Promise((r) => setTimeout(r, 200));
+    assert.equal(seen, "2", "the page of the new build");
+    const caches = await page.evaluate(() => caches.keys());
+    assert.equal(caches.length, 1, `one build in the cache: ${caches}`);
+    await own.stop();  // offline now, the cache holds the new build
+    await page.reload({ waitUntil: "load" });
+    assert.equal(await build(), "2");
+    await page.evaluate(() => zwquiz.ready);
+    await context.close();
+  } finally {
+    await own.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,93 @@
+// What the browser tests share: a server for the built page, Debian's Chromium with a phone's
+// screen, and the game seen through zwquiz.command ("dump -") and tapped with real touch events.
+import { spawn } from "node:child_process";
+import { createRequire } from "node:module";
+import path from "node:path";
+import readline from "node:readline";
+
+const require = createRequire(path.join(process.env.ZW_NODE_MODULES, "/"));
+const puppeteer = require("puppeteer-core");
+
+const root = process.env.ZW_ROOT;
+const site = process.env.ZW_SITE;
+
+// A phone in portrait: 412 x 915 CSS pixels at a device pixel ratio of 2.6, with touch.
+export const phone = {
+  viewport: { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: false },
+  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36",
+};
+
+// Serves the built page on a free port of 127.0.0.1; `mounts` maps a path prefix to a folder.
+export async function startServer(mounts = {}) {
+  const args = [path.join(root, "tools/web/serve.py"), site, "--port", "0"];
+  for (const [prefix, folder] of Object.entries(mounts)) args.push("--mount", `${prefix}=${folder}`);
+  const child = spawn("python3", args, { stdio: ["ignore", "pipe", "inherit"] });
+  const line = await new Promise((resolve, reject) => {
+    readline.createInterface({ input: child.stdout }).once("line", resolve);
+    child.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
+  });
+  const url = line.match(/http:\/\/\S+/)[0];
+  let stopped = null;
+  return {
+    url,
+    stop: () => stopped || (stopped = new Promise((resolve) => { child.once("exit", resolve); child.kill(); })),
+  };
+}
+
+export async function launchBrowser() {
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
+  // Chromium's sandbox cannot start as root; only then is it switched off.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: process.env.ZW_CHROMIUM || "/usr/bin/chromium", headless: true, args });
+}
+
+// Opens the page in a phone-sized tab and waits until the game runs. `problems` collects console
+// errors and uncaught page errors.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  await page.emulate(phone);
+  page.problems = [];
+  page.on("console", (m) => { if (m.type() === "error") page.problems.push(m.text()); });
+  page.on("pageerror", (e) => page.problems.push(e.message));
+  await page.goto(url, { waitUntil: "load" });
+  await page.evaluate(() => zwquiz.ready);
+  return page;
+}
+
+export async function command(page, line) {
+  return page.evaluate((l) => zwquiz.command(l), line);
+}
+
+// The state dump, with objects by path.
+export async function dump(page) {
+  const d = JSON.parse(await command(page, "dump -"));
+  d.at = Object.fromEntries(d.objects.map((o) => [o.path, o]));
+  return d;
+}
+
+export const shown = (d, p) => !!(d.at[p] && d.at[p].shown);
+
+// Dumps every few frames until `ok(dump)` holds; fails after `seconds`.
+export async function waitFor(page, ok, what, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    let d;
+    try { d = await dump(page); } catch (e) { d = null; }  // the page may be loading a new one
+    if (d && ok(d)) return d;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}` + (d ? ` (scene ${d.scene})` : ""));
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// A finger tap at the centre of a shown object, through the browser's touch events.
+export async function tap(page, objectPath) {
+  const p = await page.evaluate((o) => zwquiz.tapPoint(o), objectPath);
+  if (!p) throw new Error(`no shown object at ${objectPath}`);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// The first shown object whose label reads `text` (its path).
+export function labelled(d, text) {
+  const o = d.objects.find((x) => x.shown && x.text === text);
+  return o && o.path;
+}
