@@ -2,12 +2,15 @@
 #include <vector>
 
 #include "fuzz/targets.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "quiz/xml_reader.h"
 
 namespace zwfuzz {
 
 int questionList(const std::uint8_t* data, std::size_t size) {
+    static zw::Engine* context = new zw::Engine;  // the log and the image lookups live in it
+    (void)context;
     zw::setLogToStderr(false);
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<zw::XmlNode> records;

@@ -1,11 +1,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/runner_script.h"
 #include "fuzz/targets.h"
 #include "platform/core/log.h"
 #include "platform/headless/harness.h"
-#include "platform/sdl/screenshot.h"  // the script owns a canvas for its shots
+#include "platform/headless/script.h"
 
 namespace zwfuzz {
 
@@ -19,27 +18,30 @@ const char* const kScene = R"({"objects": [
     {"name": "Panel", "active": false, "rect": {"size": [300, 300]}, "components": [{"type": "Image"}]}]},
   {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})";
 constexpr int kFrameBudget = 300;  // waits and frame counts are cut short here
+
+// The command word of a line, read as the interpreter reads it.
+std::string commandOf(const std::string& line) {
+    std::istringstream words(zw::trimScriptLine(line));
+    std::string cmd;
+    words >> cmd;
+    return cmd;
+}
 }  // namespace
 
 int runnerScript(const std::uint8_t* data, std::size_t size) {
-    zw::setLogToStderr(false);
-    // Lines that would write a file are dropped, as the script reader itself reads them.
-    std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
-    std::string kept, line, error;
-    while (std::getline(lines, line)) {
-        auto command = zw::isScriptBlank(line) ? std::nullopt : zw::parseScriptCommand(line, error);
-        using Kind = zw::ScriptCommand::Kind;
-        if (command && (command->kind == Kind::Shot || command->kind == Kind::Dump)) continue;
-        kept += line + '\n';
-    }
     zw::Harness h;
+    zw::setLogToStderr(false);
     h.loadText(kScene, "FuzzScene");
-    std::istringstream in(kept);
-    zw::Script script(in);
-    for (int frame = 0; frame < kFrameBudget && !script.ended(); ++frame) {
-        zw::Script::Step s = script.beforeFrame(h.engine(), h.frameTime(), error);
-        if (s != zw::Script::Step::Run) break;
-        h.frame();
+    zw::ScriptInterpreter script(h.loop());
+    std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
+    std::string line;
+    int frames = 0;
+    while (std::getline(lines, line) && frames < kFrameBudget) {
+        // Lines that would write a file are left out.
+        if (const std::string cmd = commandOf(line); cmd == "shot" || cmd == "dump") continue;
+        const zw::ScriptInterpreter::Reply r = script.feed(line);
+        if (r.status != zw::ScriptInterpreter::Reply::Status::Ok) break;
+        while (script.busy() && frames < kFrameBudget && script.stepFrame()) ++frames;
     }
     return 0;
 }

@@ -10,8 +10,8 @@
 namespace zwfuzz {
 
 int sceneFile(const std::uint8_t* data, std::size_t size) {
-    zw::setLogToStderr(false);
     static zw::Engine* engine = new zw::Engine;  // kept for the whole run, as the game keeps its one engine
+    zw::setLogToStderr(false);
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Built without waking: the components' own steps are not the loader's (a quiz would fetch
     // its web address). Then every object goes, as at a scene load.

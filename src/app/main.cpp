@@ -6,17 +6,21 @@
 
 #include "app/runner.h"
 #include "authoring/commands.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 int main(int argc, char** argv) {
     if (argc >= 2) {
         const std::string command = argv[1];
         const std::vector<std::string> rest(argv + 2, argv + argc);
-        // The commands say what matters themselves; what the engine logs meanwhile (the reader's
-        // warnings, a played run) would only repeat it.
-        if (command == "check" || command == "convert") zw::setLogToStderr(false);
-        if (command == "check") return authoring::checkCommand(rest, std::cout, std::cerr);
-        if (command == "convert") return authoring::convertCommand(rest, std::cout, std::cerr);
+        if (command == "check" || command == "convert") {
+            zw::Engine context;  // the commands read lists (and play them) in an engine context
+            // The commands say what matters themselves; what the engine logs meanwhile (the reader's
+            // warnings, a played run) would only repeat it.
+            zw::setLogToStderr(false);
+            if (command == "check") return authoring::checkCommand(rest, std::cout, std::cerr);
+            return authoring::convertCommand(rest, std::cout, std::cerr);
+        }
     }
     std::string error;
     auto options = zw::parseOptions(argc, argv, error);

@@ -1,24 +1,17 @@
 #include "app/runner.h"
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/runner_script.h"
 #include "platform/ads/simulated_ads.h"
-#include "platform/audio/audio.h"
 #include "platform/core/random.h"
-#include "platform/input/input.h"
-#include "platform/sdl/ad_overlay.h"
-#include "platform/sdl/openal_audio.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/main_loop.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/os.h"
-#include "platform/sdl/screenshot.h"
-#include "platform/sdl/window.h"
 #include "platform/store/file_prefs.h"
 #include "quiz/custom_list.h"
 
@@ -26,8 +19,6 @@ namespace zw {
 
 namespace {
 
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
-constexpr float kLongestFrame = 0.1f;  // a hitch longer than this is not passed on to the game
 const char* const kStartScene = "ZW_StartMenu";
 const char* const kFallbackScene = "ZW_Game1";
 
@@ -55,13 +46,16 @@ struct Bound {
 }  // namespace
 
 int runGame(const RunnerOptions& o) {
+    Engine engine;  // the context comes first: everything below lives in it
     if (!o.assets.empty()) setAssetDir(o.assets);
 
-    std::unique_ptr<Window> window;
-    if (!o.headless) {
+    std::unique_ptr<Backend> backend;
+    if (o.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else {
         std::string why;
-        window = Window::open("ZW Quiz", why);
-        if (!window) {
+        backend = SdlBackend::open("ZW Quiz", why);
+        if (!backend) {
             say("no display available (" + why + ").");
             say("Run with --headless to play without a window, e.g. ./play --headless --seconds 5 --screenshot shot.png");
             return kRunBadArguments;
@@ -79,16 +73,9 @@ int runGame(const RunnerOptions& o) {
         s.delayFrames = 60;
         s.delaySeconds = 0;
         setAds(std::make_unique<SimulatedAds>(s));
-    } else if (auto device = OpenAlOutput::open()) {
-        setAudioOutput(std::move(device));
     }
-    // The device closes after the engine (declared below) has stopped its sources.
-    struct CloseAudio {
-        ~CloseAudio() { setAudioOutput(nullptr); }
-    } closeAudio;
-    AdOverlay::install();
+    MainLoop loop(engine, *backend);
 
-    Engine engine;
     engine.overrides = o.sets;
 
     std::string scene = o.scene;
@@ -118,17 +105,18 @@ int runGame(const RunnerOptions& o) {
     }
 
     std::ifstream scriptFile;
-    std::unique_ptr<Script> script;
+    ScriptInterpreter interpreter(loop);
+    std::unique_ptr<ScriptReader> script;
     if (o.script) {
         if (*o.script == "-") {
-            script = std::make_unique<Script>(std::cin);
+            script = std::make_unique<ScriptReader>(std::cin, interpreter);
         } else {
             scriptFile.open(*o.script);
             if (!scriptFile) {
                 say("cannot read the script " + *o.script);
                 return kRunBadArguments;
             }
-            script = std::make_unique<Script>(scriptFile);
+            script = std::make_unique<ScriptReader>(scriptFile, interpreter);
         }
     }
 
@@ -136,41 +124,32 @@ int runGame(const RunnerOptions& o) {
     long long framesRun = 0;
     double secondsRun = 0;
     int status = kRunOk;
-    auto last = std::chrono::steady_clock::now();
-    InputDevice::reset();
     while (!bound.reached(framesRun, secondsRun)) {
-        float dt = kHeadlessFrame;
-        if (window) {
-            auto now = std::chrono::steady_clock::now();
-            if (framesRun > 0) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestFrame);
-            last = now;
-        }
-        InputDevice::beginFrame(dt);
-        if (window && !window->pumpEvents()) break;
         if (script) {
             std::string error;
-            Script::Step s = script->beforeFrame(engine, dt, error);
-            if (s == Script::Step::Error) {
+            ScriptReader::Step s = script->readWhileIdle(error);
+            if (s == ScriptReader::Step::Error) {
                 say(error);
                 status = kRunScriptError;
                 break;
             }
-            if (s == Script::Step::Quit) break;
+            if (s == ScriptReader::Step::Quit) break;
         }
         // Once the script is done, a run without a bound ends (a window without a script stays open).
-        bool scriptDone = !script || script->ended();
+        bool scriptDone = !script || (script->ended() && !interpreter.busy());
         if (scriptDone && !bound.any() && framesRun > 0 && (script || o.headless)) break;
-        engine.step(dt);
+        bool running = interpreter.stepFrame();
         ++framesRun;
-        secondsRun += dt;
-        if (window) window->present(engine);
-        if (engine.quitRequested()) break;
+        secondsRun += engine.unscaledDeltaTime();
+        if (!running) break;
     }
 
-    std::unique_ptr<SoftwareCanvas> canvas;
     bool outputFailed = script && script->outputFailed();
-    if (!o.screenshot.empty() && !writeScreenshot(engine, canvas, o.screenshot)) outputFailed = true;
-    if (!o.dump.empty() && !writeDump(engine, o.dump)) outputFailed = true;
+    if (!o.screenshot.empty() && !backend->saveScreenshot(engine, o.screenshot)) outputFailed = true;
+    if (!o.dump.empty()) {
+        if (o.dump == "-") outputFailed = !(std::cout << dumpText(engine) << '\n' << std::flush) || outputFailed;
+        else if (!writeDump(engine, o.dump)) outputFailed = true;
+    }
     if (status == kRunOk && outputFailed) status = kRunOutputFailed;
     return status;
 }

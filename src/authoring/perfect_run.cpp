@@ -54,7 +54,11 @@ PerfectRun playFlawlessly(const std::vector<Question>& questions) {
     PerfectRun run;
     if (questions.empty()) return run;
 
+    // The run has a context of its own; it reads assets where the caller's context does.
+    zw::Engine* caller = zw::Engine::currentOrNull();
+    const std::string assets = caller ? caller->assetDir() : std::string();
     zw::Harness h(1);
+    if (!assets.empty()) h.engine().setAssetDir(assets);
     h.loadText(kScene, "ZW_PerfectRun");
     zw::GameObject* holder = h.find("GameController");
     auto* c = holder ? holder->getComponent<OWLGameController>() : nullptr;

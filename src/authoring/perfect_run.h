@@ -5,8 +5,8 @@
 // question shows. A question whose right answers are all missing from the buttons is lost as
 // a player would lose it (wrong answers, then the clock).
 //
-// Runs its own headless engine with a fixed seed; it uses the process-wide store, ads and
-// audio as they are, so call it from a tool, not while a game is running.
+// Runs in a headless engine context of its own with a fixed seed (its own in-memory store, ads
+// and recorded sound), reading assets where the caller's context does.
 #include <vector>
 
 #include "quiz/quiz_types.h"

@@ -3,7 +3,7 @@
 #include "components/alive.h"
 #include "components/controller_helpers.h"
 #include "platform/core/engine.h"
-#include "platform/sdl/os.h"
+#include "platform/system.h"
 
 namespace {
 const zw::Registration<Owlery::OWLLoadLevel> regOwl{"OWLLoadLevel"};

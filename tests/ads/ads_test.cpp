@@ -6,7 +6,7 @@
 #include "platform/ads/ads.h"
 #include "platform/ads/recording_ads.h"
 #include "platform/ads/simulated_ads.h"
-#include "platform/core/frame_hooks.h"
+#include "platform/core/engine.h"
 
 using namespace std::chrono_literals;
 
@@ -26,6 +26,7 @@ void frames(int n) {
 }  // namespace
 
 TEST(SimulatedAds, LoadsCompleteAfterTheirDelayInFrames) {
+    zw::Engine context;  // the frame hooks and the ads layer are its state
     zw::SimulatedAds ads(framesOnly(3));
     int initialized = 0;
     ads.initialize([&] { ++initialized; });
@@ -67,6 +68,7 @@ TEST(SimulatedAds, LoadsCompleteAfterTheirDelayInFrames) {
 }
 
 TEST(SimulatedAds, DelayInRealSecondsAlsoCounts) {
+    zw::Engine context;  // the frame hooks and the ads layer are its state
     zw::SimulatedAdsSettings s;
     s.delayFrames = 1;
     s.delaySeconds = 0.05;
@@ -83,6 +85,7 @@ TEST(SimulatedAds, DelayInRealSecondsAlsoCounts) {
 }
 
 TEST(SimulatedAds, FailingLoadsCallTheBannerHandlerAndLeaveInterstitialsUnloaded) {
+    zw::Engine context;  // the frame hooks and the ads layer are its state
     zw::SimulatedAdsSettings s = framesOnly(1);
     s.failBannerLoads = true;
     s.failInterstitialLoads = true;
@@ -120,6 +123,7 @@ TEST(SimulatedAds, FailingLoadsCallTheBannerHandlerAndLeaveInterstitialsUnloaded
 }
 
 TEST(RecordingAds, TheTestDecidesEachOutcomeAndReadsEveryCall) {
+    zw::Engine context;  // the frame hooks and the ads layer are its state
     zw::RecordingAds ads;
     ads.initialize([] {});
     zw::AdSize size = ads.anchoredAdaptiveBannerSize(zw::kAdFullWidth);
@@ -172,7 +176,8 @@ TEST(RecordingAds, TheTestDecidesEachOutcomeAndReadsEveryCall) {
     EXPECT_TRUE(ads.isInterstitialShowing());
 }
 
-TEST(AdsLayer, ProcessWideDefaultIsTheSimulatedOne) {
+TEST(AdsLayer, TheContextsDefaultIsTheSimulatedOne) {
+    zw::Engine context;  // the frame hooks and the ads layer are its state
     zw::setAds(nullptr);
     EXPECT_NE(dynamic_cast<zw::SimulatedAds*>(&zw::ads()), nullptr);
     auto recording = std::make_unique<zw::RecordingAds>();

@@ -110,6 +110,7 @@ TEST_F(BannerTest, TheStandAloneLoaderLoadsTheTestUnitWithAPlainRequestAndNeverS
 }
 
 TEST(AdConfig, EveryPlacementHasItsOwnTestIdentifier) {
+    Engine context;
     const AdConfig& c = adConfig();
     std::vector<std::string> ids = {c.bannerId, c.quizInterstitialId, c.matchingInterstitialId, c.testId};
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -119,6 +120,7 @@ TEST(AdConfig, EveryPlacementHasItsOwnTestIdentifier) {
 }
 
 TEST(AdConfig, AMalformedFileOrMissingKeyIsLoggedAndLeavesThatIdentifierEmpty) {
+    Engine context;
     LogCapture log;
     AdConfig c = parseAdConfig(R"({"bannerId": "b", "testId": 3})", "ads.json");
     EXPECT_EQ(c.bannerId, "b");

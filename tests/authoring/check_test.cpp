@@ -8,6 +8,7 @@
 #include "authoring/list_check.h"
 #include "authoring/perfect_run.h"
 #include "platform/core/assets.h"
+#include "platform/core/engine.h"
 #include "platform/headless/harness.h"
 #include "platform/sdl/fonts.h"
 #include "quiz/game_controller.h"
@@ -37,6 +38,7 @@ std::vector<std::string> kinds(const ListReport& r) {
 }  // namespace
 
 TEST(ListCheck, EveryShippedListIsReadableWithoutAWarningAndCanBeWon) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     zw::GlyphCoverage glyphs;
     ASSERT_TRUE(glyphs.available()) << "the game's font is needed to check the characters";
     std::vector<std::string> files = {"--strict"};
@@ -55,6 +57,7 @@ TEST(ListCheck, EveryShippedListIsReadableWithoutAWarningAndCanBeWon) {
 }
 
 TEST(ListCheck, ABrokenListGivesTheReadersFirstErrorWithItsLineAndColumn) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     struct Case {
         const char* name;
         const char* text;
@@ -109,6 +112,7 @@ TEST(ListCheck, ABrokenListGivesTheReadersFirstErrorWithItsLineAndColumn) {
 }
 
 TEST(ListCheck, WarningsNameTheQuestionAndFailOnlyAStrictCheck) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     auto record = [](const std::string& inner) { return "  <record>\n" + inner + "  </record>\n"; };
     const std::string two = "<Answers><Answer c=\"True\">對</Answer><Answer c=\"False\">錯</Answer></Answers>";
     const std::string text =
@@ -157,6 +161,7 @@ TEST(ListCheck, WarningsNameTheQuestionAndFailOnlyAStrictCheck) {
 }
 
 TEST(ListCheck, AFollowupGivesItsQuestionAwayOnlyWithARightAnswer) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     struct Case {
         const char* followup;
         std::vector<std::pair<const char*, bool>> answers;
@@ -184,11 +189,13 @@ TEST(ListCheck, AFollowupGivesItsQuestionAwayOnlyWithARightAnswer) {
 }
 
 TEST(ListCheck, UsageMistakesAreStatusTwo) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"--strict"}, {"--loud", "a.xml"}, {"--assets"}})
         EXPECT_EQ(check(args).status, kCommandUsage) << (args.empty() ? "no arguments" : args[0]);
 }
 
 TEST(PerfectRun, AFlawlessPlayerScoresWhatTheControllerGivesForTwoRightAnswersPerBonusLevel) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     struct Case {
         const char* name;
         std::vector<int> bonuses;

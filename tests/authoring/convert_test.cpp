@@ -8,6 +8,7 @@
 #include "authoring/delimited.h"
 #include "authoring/list_entry.h"
 #include "authoring/sheet.h"
+#include "platform/core/engine.h"
 #include "quiz/xml_reader.h"
 #include "temp_dir.h"
 
@@ -45,6 +46,7 @@ std::string describe(const ListEntry& e) {
 }  // namespace
 
 TEST(Convert, ASpreadsheetToAListAndBackKeepsEveryValue) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     std::vector<ListEntry> tricky = {
         entry("他說：\"好\"，然後走了", {{"\"引號\"", true}, {"逗號, 也行", false}}),
         entry("第一行\n第二行", {{"LF", true}, {"CR LF\r\n也一樣", false}}),
@@ -82,6 +84,7 @@ TEST(Convert, ASpreadsheetToAListAndBackKeepsEveryValue) {
 }
 
 TEST(Convert, ABadCellIsAnErrorNamingItsRowAndColumnAndNothingIsWritten) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     const std::string head = "題目,答案1,答案2,正確,加分,時間\n";
     struct Case {
         const char* name;
@@ -118,6 +121,7 @@ TEST(Convert, ABadCellIsAnErrorNamingItsRowAndColumnAndNothingIsWritten) {
 }
 
 TEST(Convert, AListTheGameCannotReadIsNotConverted) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     TempDir dir;
     dir.write("list.xml", "<quiz>\n  <record>\n    <Bonus>2.5</Bonus>\n  </record>\n</quiz>\n");
     Outcome run = convert(dir.file("list.xml"), dir.file("list.csv"));
@@ -127,6 +131,7 @@ TEST(Convert, AListTheGameCannotReadIsNotConverted) {
 }
 
 TEST(Convert, UsageMistakesAreStatusTwo) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
     TempDir dir;
     dir.write("list.csv", "題目,答案1,正確,加分,時間\nq,a,1,1,1\n");
     dir.write("list.xml", "<quiz/>");

@@ -107,7 +107,7 @@ TEST_F(IntroTest, AHitchPastTheEndShowsTheEndPoseInTheSameFrame) {
     h.frames(30);
     float reached = intro->animationTime;
     EXPECT_NEAR(reached, 0.5, 0.01);
-    h.engine().step(2.0f);
+    h.frameOf(2.0f);
     EXPECT_FLOAT_EQ(intro->deltaTime, 2.0f);
     EXPECT_FALSE(intro->isAnimating);
     EXPECT_EQ(x(), 100);

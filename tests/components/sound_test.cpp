@@ -33,10 +33,10 @@ struct ToggleCase {
 class FirstRun : public ::testing::TestWithParam<ToggleCase> {};
 
 TEST_P(FirstRun, ReadsOrStoresTheSettingShowsItOnTheIconAndAppliesIt) {
+    Harness h;
     const ToggleCase& c = GetParam();
     setPrefs(nullptr);
     if (c.stored >= 0) prefs().setFloat("SoundVolume", c.stored);
-    Harness h;
     h.loadText(quizToggleScene(c.sourceVolume));
     auto* toggle = h.find("Toggle")->getComponent<Owlery::Types::OWLToggleSound>();
     auto* icon = h.find("Toggle")->getComponent<Image>();
@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Toggle, FirstRun,
                          [](const auto& p) { return std::string(p.param.what); });
 
 TEST(Toggle, WithoutTaggedObjectOrIconTheSettingIsStillReadAndStored) {
+    Harness h;
     setPrefs(nullptr);
     prefs().setFloat("SoundVolume", 0);
-    Harness h;
     h.loadText(R"({"objects": [{"name": "Toggle", "components": [{"type": "ELKToggleSound"}]}]})");
     auto* toggle = h.find("Toggle")->getComponent<Elkwood::ELKToggleSound>();
     EXPECT_EQ(toggle->soundObject, nullptr);
@@ -79,8 +79,8 @@ TEST(Toggle, WithoutTaggedObjectOrIconTheSettingIsStillReadAndStored) {
 }
 
 TEST(Toggle, TheQuizAndMatchingSidesShareOneSettingFromTheNextSceneLoad) {
-    setPrefs(nullptr);
     Harness h;
+    setPrefs(nullptr);
     h.loadText(quizToggleScene(1));
     h.find("Toggle")->getComponent<Owlery::Types::OWLToggleSound>()->ToggleSound();
     h.loadText(R"({"objects": [
@@ -91,9 +91,9 @@ TEST(Toggle, TheQuizAndMatchingSidesShareOneSettingFromTheNextSceneLoad) {
 }
 
 TEST(Toggle, StartSoundPlaysTheControlledSourceFromTheBeginning) {
+    Harness h;
     setPrefs(nullptr);
     recordingAudio()->played.clear();
-    Harness h;
     h.loadText(R"({"objects": [
       {"name": "Speaker", "tag": "Sound", "components": [{"type": "AudioSource", "clip": "sounds/music", "volume": 1}]},
       {"name": "Toggle", "components": [{"type": "ELKToggleSound"}]}]})");
@@ -120,8 +120,8 @@ int musicPlays() {
 }
 
 TEST(Music, SurvivesASceneLoadAndTheNewcomerDestroysItself) {
-    recordingAudio()->played.clear();
     Harness h;
+    recordingAudio()->played.clear();
     h.loadText(musicScene(0));
     h.frame();
     GameObject* first = h.find("Music");
@@ -148,8 +148,8 @@ TEST(Music, EveryMusicObjectWithATimeAboveZeroLetsTheNewcomerLive) {
 }
 
 TEST(OneShot, PlaysOnTheTaggedSourceOverWhatItPlaysAndTheQuizSideLeavesItsPitch) {
-    recordingAudio()->played.clear();
     Harness h;
+    recordingAudio()->played.clear();
     h.loadText(R"({"objects": [
       {"name": "Controller", "tag": "GameController", "components": [{"type": "AudioSource", "clip": "sounds/music", "loop": true, "playOnAwake": true}]},
       {"name": "Speaker", "tag": "Sound", "components": [{"type": "AudioSource"}]},

@@ -1,6 +1,7 @@
 // The engine's own promises: lifecycle order, lookups, messages, sequences, copying, scene files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -202,6 +203,75 @@ TEST_F(EngineTest, DestroyDuringAFrameIsDeferredToItsEndAndEndsTheTargetsSequenc
     EXPECT_TRUE(k->destroyed());
 }
 
+// Makes a zero-delay invocation of "Mark" from the step that `from` names, once, and notes the
+// frames in which it was made and in which it ran.
+class Invoker : public Component {
+public:
+    std::string from;
+    long long madeIn = -1, ranIn = -1;
+    static void describe(TypeBuilder<Invoker>& b) {
+        b.field("from", &Invoker::from).op("Mark", &Invoker::Mark).op("Relay", &Invoker::Relay);
+    }
+    void Start() override {
+        if (from == "Start") invokeMark();
+        if (from == "sequence") StartCoroutine(Step());
+        if (from == "invocation") Invoke("Relay", 0);
+    }
+    void Update() override {
+        if (from == "Update") invokeMark();
+    }
+    void LateUpdate() override {
+        if (from == "LateUpdate") invokeMark();
+    }
+    Task Step() {
+        co_await NextFrame();
+        invokeMark();
+    }
+    void Relay() { invokeMark(); }
+    void Mark() { ranIn = engine().frameCount(); }
+    void invokeMark() {
+        if (madeIn >= 0) return;
+        madeIn = engine().frameCount();
+        Invoke("Mark", 0);
+    }
+};
+const Registration<Invoker> regInvoker{"Invoker"};
+
+TEST_F(EngineTest, AZeroDelayInvocationMadeDuringAFrameRunsInTheNextFrame) {
+    for (const char* from : {"Start", "Update", "sequence", "invocation", "LateUpdate"}) {
+        SCOPED_TRACE(from);
+        h.loadText(std::string(R"({"objects": [{"name": "I", "components": [{"type": "Invoker", "from": ")") + from + R"("}]}]})");
+        h.frames(4);
+        auto* inv = h.find("I")->getComponent<Invoker>();
+        ASSERT_GE(inv->madeIn, 0);
+        EXPECT_EQ(inv->ranIn, inv->madeIn + 1);
+    }
+}
+
+TEST_F(EngineTest, AComponentHiddenOrDisabledBeforeItsFirstFrameStartsOnlyOnceShown) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&, bool)> show;
+    };
+    const Case cases[] = {
+        {"its object hidden", [](GameObject& o, bool on) { o.setActive(on); }},
+        {"its parent hidden", [](GameObject& o, bool on) { o.parent()->setActive(on); }},
+        {"the component disabled", [](GameObject& o, bool on) { o.getComponent<Probe>()->setEnabled(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.loadText(R"({"objects": [{"name": "P", "children": [{"name": "L", "components": [{"type": "Probe", "label": "l"}]}]}]})");
+        GameObject& late = *h.find("P/L");
+        c.show(late, false);  // woken and enabled by the load, gone again before the first frame
+        g_events.clear();
+        h.frames(3);
+        EXPECT_EQ(g_events, std::vector<std::string>{});
+        c.show(late, true);
+        h.frame();
+        EXPECT_EQ(g_events, (std::vector<std::string>{"enable l", "start l", "update l"}));
+    }
+}
+
 TEST_F(EngineTest, CopyKeepsFieldsAndPointsInternalReferencesIntoTheCopy) {
     h.loadText(R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "label": "r", "count": 3,
         "other": "@Root/Kid", "peer": "@Root/Kid"}],
@@ -338,6 +408,7 @@ TEST(Numbers, FloatsShowSevenSignificantDigitsAndRoundHalvesToEven) {
 }
 
 TEST(Numbers, RandomIntegersLeaveOutTheUpperBoundAndFloatsStayWithinBoth) {
+    Engine context;  // its generator
     Random::seed(3);
     std::set<int> ints;
     for (int i = 0; i < 2000; ++i) ints.insert(Random::range(2, 5));
@@ -352,6 +423,43 @@ TEST(Numbers, RandomIntegersLeaveOutTheUpperBoundAndFloatsStayWithinBoth) {
     for (auto [lo, hi] : {std::pair{0.0150000006f, 0.275000006f}, std::pair{0.9f, 1.1f}, std::pair{-1.0f, 1.0f}}) {
         EXPECT_EQ(Random::detail::between(lo, hi, 0), lo);
         EXPECT_EQ(Random::detail::between(lo, hi, 1), hi) << lo << " " << hi;
+    }
+}
+
+// Throws from the one lifecycle step that `step` names.
+class Thrower : public Component {
+public:
+    std::string step;
+    static void describe(TypeBuilder<Thrower>& b) { b.field("step", &Thrower::step); }
+    void Awake() override { fail("Awake"); }
+    void OnEnable() override { fail("OnEnable"); }
+    void Start() override { fail("Start"); }
+    void Update() override { fail("Update"); }
+    void LateUpdate() override { fail("LateUpdate"); }
+    void OnDisable() override { fail("OnDisable"); }
+    void OnDestroy() override { fail("OnDestroy"); }
+    void fail(const char* now) const {
+        if (step == now) throw std::runtime_error(std::string("boom in ") + now);
+    }
+};
+const Registration<Thrower> regThrower{"Thrower"};
+
+TEST_F(EngineTest, AnErrorEscapingAnyLifecycleStepIsLoggedUnderTheComponentAndTheLoadAndFrameGoOn) {
+    for (const char* step : {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"}) {
+        SCOPED_TRACE(step);
+        h.loadText(R"({"objects": []})");
+        g_events.clear();
+        h.log().clear();
+        std::string scene = std::string(R"({"objects": [{"name": "T", "components": [{"type": "Thrower", "step": ")") + step +
+                            R"("}, {"type": "Probe", "label": "t"}]}, {"name": "After", "components": [{"type": "Probe", "label": "b"}]}]})";
+        h.loadText(scene);
+        h.frames(2);
+        h.loadText(R"({"objects": [{"name": "Next", "components": [{"type": "Probe", "label": "n"}]}]})");
+        h.frame();
+        EXPECT_TRUE(h.log().containsExactly(LogLevel::Error, std::string("Error in Thrower.") + step + ": boom in " + step));
+        EXPECT_EQ(g_events, (std::vector<std::string>{"awake t", "awake b", "enable t", "enable b", "start t", "start b",
+                                                      "update t", "update b", "disable t", "disable b", "awake n",
+                                                      "enable n", "start n", "update n"}));
     }
 }
 

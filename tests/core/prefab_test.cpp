@@ -31,6 +31,7 @@ void write(const std::filesystem::path& p, const std::string& text) {
 }
 
 struct PrefabTest : ::testing::Test {
+    Harness h;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zw_prefab_" + std::to_string(::getpid()));
     void SetUp() override {
         write(dir / "prefabs/Card.json", R"({"name": "Card", "rect": {"size": [200, 100]},
@@ -49,13 +50,11 @@ struct PrefabTest : ::testing::Test {
         setAssetDir(dir.string());
     }
     void TearDown() override {
-        setAssetDir("");
         std::filesystem::remove_all(dir);
     }
 };
 
 TEST_F(PrefabTest, InstancesKeepTheirOwnReferencesAndOverridesAndTheirWiringRuns) {
-    Harness h;
     ASSERT_TRUE(h.load("Board"));
     GameObject* left = h.find("Canvas/Left");
     GameObject* right = h.find("Canvas/Right");

@@ -33,12 +33,8 @@ struct SceneData : ::testing::Test {
         std::filesystem::create_directories(dir / "prefabs");
         std::ofstream(dir / "prefabs/Tile.json") << R"({"name": "Tile", "components": [{"type": "Gauge"}],
             "children": [{"name": "Label", "components": [{"type": "Text"}]}]})";
-        setAssetDir(dir.string());
     }
-    void TearDown() override {
-        setAssetDir("");
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(SceneData, AWrongTypeOrUnknownNameIsLoggedWithItsPlaceAndTheRestLoads) {
@@ -69,6 +65,7 @@ TEST_F(SceneData, AWrongTypeOrUnknownNameIsLoggedWithItsPlaceAndTheRestLoads) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.object);
         Harness h;
+        setAssetDir(dir.string());  // for the engine context just made
         h.loadText(std::string(R"({"objects": [)") + k.object + R"(, {"name": "After"}]})", "demo.json");
         EXPECT_TRUE(h.log().contains(LogLevel::Error, k.logged));
         EXPECT_TRUE(h.find("After"));
@@ -101,7 +98,8 @@ TEST_F(SceneData, AClipKeepsItsGoodCurvesAndNamesEachBadValue) {
     const std::string good = R"({"property": "scale", "keys": [[0, 1], [0.5, 2]]})";
     for (auto& [bad, logged] : cases) {
         SCOPED_TRACE(bad);
-        LogCapture log;
+        Harness h;
+        LogCapture& log = h.log();
         std::string text = std::string("{") + bad + "}";
         Json j = Json::parse(text);
         if (!j.contains("curves")) j["curves"] = Json::array();

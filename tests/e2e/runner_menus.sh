@@ -20,13 +20,15 @@ class Game:
     def __init__(self, *args):
         self.p = subprocess.Popen([binary, "--headless", "--store", store, "--script", "-", *args],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.quit = False  # the game ended its output: it has quit, or is quitting
 
     def state(self, *commands):
         self.p.stdin.write("".join(c + "\n" for c in commands) + "dump -\n")
         self.p.stdin.flush()
         line = self.p.stdout.readline()
         if not line:
-            return None  # the game quit
+            self.quit = True
+            return None
         d = json.loads(line)
         self.objects = {o["path"]: o for o in d["objects"]}
         return d
@@ -35,12 +37,10 @@ class Game:
         return [p for p, o in self.objects.items() if o.get("selected")]
 
     def finish(self):
-        try:
-            if self.p.poll() is None:
-                self.p.stdin.write("quit\n")
-                self.p.stdin.flush()
-        except BrokenPipeError:
-            pass  # it quit by itself between the check and the write
+        # A game that has quit reads no more: writing to it could only break the pipe.
+        if not self.quit:
+            self.p.stdin.write("quit\n")
+            self.p.stdin.flush()
         assert self.p.wait(timeout=60) == 0
 
 

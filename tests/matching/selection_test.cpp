@@ -2,6 +2,8 @@
 // stored high score.
 #include "matching_fixture.h"
 
+#include <functional>
+
 #include "components/play_sound.h"
 #include "platform/store/file_prefs.h"
 #include "support/read_only_store.h"
@@ -297,6 +299,31 @@ TEST_F(MatchingTest, APauseDuringTheLevelUpWaitStillBringsTheNextBoardAfterUnpau
     EXPECT_EQ(c.currentLevel, 2);
     EXPECT_EQ(c.pairsLeft, 4);
     EXPECT_EQ(shownCards("First").size(), 4u);
+}
+
+TEST_F(MatchingTest, TheLevelUpAndVictoryWaitsStandStillWhileTheTimeScaleIsZero) {
+    struct Case {
+        const char* what;
+        int pairs;          // the pair set: 8 levels up to a second board, 4 ends in victory
+        double holdAfter;   // seconds after the last match, inside the wait
+        std::function<bool(ELKGameController&)> waitIsOver;
+    };
+    const Case cases[] = {
+        {"the level-up", 8, 0.2, [](ELKGameController& c) { return c.currentLevel == 2; }},
+        {"the victory screen", 4, 1.0, [&](ELKGameController&) { return h.find("Canvas/Victory") != nullptr; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ELKGameController& c = start(textScene(k.pairs));
+        for (int p = 0; p < 4; ++p) match(p);
+        h.seconds(k.holdAfter);
+        ASSERT_FALSE(k.waitIsOver(c));
+        Time::setTimeScale(0);
+        h.seconds(3);
+        EXPECT_FALSE(k.waitIsOver(c));
+        Time::setTimeScale(1);
+        EXPECT_TRUE(h.runUntil([&] { return k.waitIsOver(c); }, 2));
+    }
 }
 
 TEST_F(MatchingTest, APauseDuringTheGameOverWaitStillShowsTheEndScreenAfterUnpause) {

@@ -2,6 +2,7 @@
 // store contents.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -36,10 +37,10 @@ struct LadderCase {
 class Ladder : public ::testing::TestWithParam<LadderCase> {};
 
 TEST_P(Ladder, OpensAndLabelsTheButtonsUpToTheLevelAfterTheHighestQualifyingScore) {
+    Harness h;
     const LadderCase& c = GetParam();
     setPrefs(nullptr);
     for (auto& [key, value] : c.store) prefs().setFloat(key, value);
-    Harness h;
     h.loadText(levelSelectScene());
     h.frame();
     auto* script = h.find("Levels")->getComponent<LevelScript>();
@@ -69,10 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(LadderLabels, AreTheCategoryNamesCharacterForCharacter) {
-    EXPECT_STREQ(LevelScript::kLabels[0], "圓形的東西");
-    EXPECT_STREQ(LevelScript::kLabels[23 - 2], "熱的物品／食物");
-    EXPECT_STREQ(LevelScript::kLabels[42 - 2], "服飾 / 首飾");
-    EXPECT_STREQ(LevelScript::kLabels[43 - 2], "火車站會有的");
+    // The titles of levels 2 to 43 in the levels file are the labels.
+    std::ifstream in(std::string(ZW_ASSET_DIR) + "/questions/levels.json");
+    const Json levels = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(levels.is_object() && levels.contains("levels")) << "assets/questions/levels.json";
+    std::map<int, std::string> titles;
+    for (const Json& l : levels["levels"]) titles[l.at("level").get<int>()] = l.at("title").get<std::string>();
+    for (int level = 2; level <= 43; ++level) {
+        ASSERT_TRUE(titles.count(level)) << level;
+        EXPECT_EQ(LevelScript::kLabels[level - 2], titles[level]) << "level " << level;
+    }
     // The 42 fields are declared by name, so scene data and the state dump reach them.
     const TypeInfo* type = findComponentType("LevelScript");
     ASSERT_NE(type, nullptr);
@@ -82,9 +89,9 @@ TEST(LadderLabels, AreTheCategoryNamesCharacterForCharacter) {
 }
 
 TEST(LadderFailures, MissingButtonsAndLabelsAreSkippedAndTheRestStillOpen) {
+    Harness h;
     setPrefs(nullptr);
     prefs().setFloat("ZW_Game3HighScore", 2000);
-    Harness h;
     // Button3 is missing, Button2 has no label, Button4 is no button.
     h.loadText(R"({"objects": [
       {"name": "Button2", "components": [{"type": "Button", "interactable": false}]},
@@ -105,10 +112,10 @@ struct MatchingCase {
 class MatchingLadder : public ::testing::TestWithParam<MatchingCase> {};
 
 TEST_P(MatchingLadder, ReadsHardThenNormalThenEasy) {
+    Harness h;
     const MatchingCase& c = GetParam();
     setPrefs(nullptr);
     for (auto& [key, value] : c.store) prefs().setFloat(key, value);
-    Harness h;
     h.loadText(R"({"objects": [
       {"name": "Button1", "components": [{"type": "Button", "interactable": false}]},
       {"name": "Button2", "components": [{"type": "Button", "interactable": false}]},
@@ -139,9 +146,8 @@ TEST(HighScoreLabel, ShowsTheStoredScoreInPlainDecimal) {
       {"name": "HighScore", "components": [{"type": "Text", "text": "?"}, {"type": "HighScore"}]}]})";
     std::pair<float, const char*> cases[] = {{-1, "0"}, {1900, "1900"}, {12.5f, "12.5"}, {1234567, "1234567"}};
     for (auto [stored, shown] : cases) {
-        setPrefs(nullptr);
-        if (stored >= 0) prefs().setFloat("ZW_GameVerticalHighScore", stored);
         Harness h;
+        if (stored >= 0) prefs().setFloat("ZW_GameVerticalHighScore", stored);
         h.loadText(scene);
         h.frame();
         EXPECT_EQ(h.find("HighScore")->getComponent<Text>()->text, shown);

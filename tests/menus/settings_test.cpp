@@ -33,15 +33,10 @@ struct SettingsScreen : ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "zw-settings-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         file = dir + "/store.sqlite";
-        setAudioOutput(nullptr);
     }
-    void TearDown() override {
-        setPrefs(nullptr);
-        fs::remove_all(dir);
-    }
-    // A run of the game on the store file: a fresh engine and the store opened anew.
+    void TearDown() override { fs::remove_all(dir); }
+    // A run of the game on the store file: a fresh engine context and the store opened anew.
     std::unique_ptr<Harness> run() {
-        setPrefs(nullptr);
         auto h = std::make_unique<Harness>();
         setPrefs(std::make_unique<FilePrefs>(file));
         return h;
@@ -99,10 +94,9 @@ TEST_F(SettingsScreen, EverySwitchSaysWhatItIsAndIsKeptAcrossARestart) {
 }
 
 TEST(PlayerSettingsEverywhere, EverySceneAppliesTheTextAndMotionSettingsAsItWakes) {
-    setPrefs(nullptr);
+    Harness h;
     Settings::setOn(Settings::kLargeText, true);
     Settings::setOn(Settings::kReducedMotion, true);
-    Harness h;
     int scenes = 0;
     for (auto& e : fs::directory_iterator(assetPath("scenes"))) {
         const std::string name = e.path().stem().string();

@@ -25,9 +25,9 @@ TEST(StoreNotice, TheStartMenuSaysOnceWhatWasRecoveredAndWhereTheDamagedFileIs) 
     const std::filesystem::path dir = mkdtemp(pattern.data());
     const std::string path = (dir / "prefs.sqlite").string();
     std::ofstream(path, std::ios::binary) << std::string(4096, '\x5a');
-    setPrefs(std::make_unique<FilePrefs>(path));
     {
         Harness h;
+        setPrefs(std::make_unique<FilePrefs>(path));
         ASSERT_TRUE(h.load("ZW_StartMenu"));
         h.frame();
         ASSERT_TRUE(h.find("StoreNotice/Panel"));
@@ -43,7 +43,6 @@ TEST(StoreNotice, TheStartMenuSaysOnceWhatWasRecoveredAndWhereTheDamagedFileIs) 
         h.frame();
         EXPECT_FALSE(h.find("StoreNotice/Panel"));
     }
-    setPrefs(nullptr);
     std::filesystem::remove_all(dir);
 }
 

@@ -228,6 +228,7 @@ TEST_F(QuestionCycle, QuestionLimitEndsTheGameAndAboveFiveCallsTheInterstitial) 
         EXPECT_EQ(played("sounds/victory"), 1);  // one victory, also when the list and the limit end together
         EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextProgress"), std::to_string(k.limit) + "/" + std::to_string(k.limit));
         zw::setAudioOutput(nullptr);
+        ads->closeInterstitial();  // as the player would, or the next case's taps land on the ad
     }
 }
 

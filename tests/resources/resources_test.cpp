@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/engine.h"
 #include "platform/resources/resources.h"
 
 namespace fs = std::filesystem;
 
 TEST(ImageResources, FoundByPathBelowTheImagesFolder) {
+    zw::Engine context;  // its asset folder
     std::string pattern = (fs::temp_directory_path() / "zw-assets-XXXXXX").string();
     const fs::path assets = mkdtemp(pattern.data());
     fs::create_directories(assets / "images" / "fruit");

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdl/openal_audio.h"
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 
 class OpenAlWaveTest : public ::testing::Test {
 protected:
+    Engine context;  // the log that the output writes to
     static void SetUpTestSuite() {
         dir() = fs::temp_directory_path() / ("zw_audio_" + std::to_string(::getpid()));
         fs::create_directories(dir());

@@ -53,6 +53,7 @@ TEST(SdlInputTest, ViewportFitsTheReferenceScreenWithLetterboxing) {
 
 TEST(SdlInputTest, AClickInTheWindowPressesTheButtonDrawnThere) {
     Harness h;
+    SdlInput sdl;
     h.loadText(R"({"objects": [{"name": "Canvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
         "children": [{"name": "Go", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "pos": [0, 0], "size": [100, 100]},
                       "components": [{"type": "Image"}, {"type": "Button"}]}]}]})");
@@ -61,21 +62,22 @@ TEST(SdlInputTest, AClickInTheWindowPressesTheButtonDrawnThere) {
     h.frame();
     PointerMapping m = wideHighDpiWindow();
     // Reference (50, 50) is pixel (690, 1230), window point (345, 615).
-    feedInputEvent(mouseButton(true, 345, 615), m);
+    sdl.feed(mouseButton(true, 345, 615), m);
     h.frame();
-    feedInputEvent(mouseButton(false, 345, 615), m);
+    sdl.feed(mouseButton(false, 345, 615), m);
     h.frame();
     EXPECT_EQ(clicks, 1);
     // In the letterbox bar left of the screen nothing is hit.
-    feedInputEvent(mouseButton(true, 300, 615), m);
+    sdl.feed(mouseButton(true, 300, 615), m);
     h.frame();
-    feedInputEvent(mouseButton(false, 300, 615), m);
+    sdl.feed(mouseButton(false, 300, 615), m);
     h.frame();
     EXPECT_EQ(clicks, 1);
 }
 
 TEST(SdlInputTest, KeysTouchesAndControllersMapToTheNamedInputs) {
     Harness h;
+    SdlInput sdl;
     PointerMapping m = wideHighDpiWindow();
     struct Case {
         SDL_Scancode sc;
@@ -83,51 +85,51 @@ TEST(SdlInputTest, KeysTouchesAndControllersMapToTheNamedInputs) {
     } cases[] = {{SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_W, Key::W},
                  {SDL_SCANCODE_KP_ENTER, Key::Return}, {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_LEFT, Key::Left}};
     for (auto c : cases) {
-        InputDevice::beginFrame(1.0f / 60);
-        feedInputEvent(keyEvent(true, c.sc), m);
+        InputDevice::endFrame();
+        sdl.feed(keyEvent(true, c.sc), m);
         EXPECT_TRUE(Input::GetKeyDown(c.key)) << SDL_GetScancodeName(c.sc);
-        InputDevice::beginFrame(1.0f / 60);
-        feedInputEvent(keyEvent(false, c.sc), m);
+        InputDevice::endFrame();
+        sdl.feed(keyEvent(false, c.sc), m);
         EXPECT_TRUE(Input::GetKeyUp(c.key)) << SDL_GetScancodeName(c.sc);
     }
 
-    InputDevice::beginFrame(1.0f / 60);
+    InputDevice::endFrame();
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;
     f.tfinger.fingerId = 7;
     f.tfinger.x = 0.5f;
     f.tfinger.y = 0.5f;
-    feedInputEvent(f, m);
+    sdl.feed(f, m);
     f.tfinger.fingerId = 8;
-    feedInputEvent(f, m);
+    sdl.feed(f, m);
     EXPECT_EQ(Input::touchCount(), 2);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));  // the first finger is the UI pointer
     EXPECT_FLOAT_EQ(Input::mousePosition().x, 360);
     EXPECT_FLOAT_EQ(Input::mousePosition().y, 640);
     f.type = SDL_FINGERUP;
-    feedInputEvent(f, m);
+    sdl.feed(f, m);
     f.tfinger.fingerId = 7;
-    feedInputEvent(f, m);
+    sdl.feed(f, m);
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetMouseButton(0));
 
-    InputDevice::beginFrame(1.0f / 60);
+    InputDevice::endFrame();
     SDL_Event pad{};
     pad.type = SDL_CONTROLLERBUTTONDOWN;
     pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-    feedInputEvent(pad, m);
+    sdl.feed(pad, m);
     EXPECT_TRUE(Input::GetButtonDown("Submit"));
     pad.cbutton.button = SDL_CONTROLLER_BUTTON_B;
-    feedInputEvent(pad, m);
+    sdl.feed(pad, m);
     EXPECT_TRUE(Input::GetButtonDown("Cancel"));
     SDL_Event axis{};
     axis.type = SDL_CONTROLLERAXISMOTION;
     axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
     axis.caxis.value = -32767;  // stick pushed up
-    feedInputEvent(axis, m);
+    sdl.feed(axis, m);
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 1);
     axis.caxis.value = 3000;  // inside the dead zone
-    feedInputEvent(axis, m);
+    sdl.feed(axis, m);
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0);
 }
 

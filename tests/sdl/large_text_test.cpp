@@ -18,6 +18,7 @@ constexpr float kLarge = 1.25f;
 
 class LargeText : public ::testing::Test {
 protected:
+    Engine context;  // the asset folder; each scene is played in a harness of its own
     SoftwareCanvas canvas;
     SceneRenderer::LabelFit measure(const Text& t, float textScale) {
         return canvas.sceneRenderer().measureLabel(t, 1, textScale);

@@ -85,9 +85,9 @@ TEST(LineBreak, NoLineStartsWithClosingOrEndsWithOpeningPunctuationAtAnyWidth) {
 }
 
 TEST(LineBreak, WrappedLabelDrawsInsideItsRectangleOnSeveralLines) {
-    setAssetDir(ZW_TEST_DIR "/sdl/assets");
     {
         Harness h;
+        setAssetDir(ZW_TEST_DIR "/sdl/assets");
         SoftwareCanvas canvas;
         // 260 px of 40 px glyphs: six characters a line, so the question takes two lines.
         h.loadText(R"({"objects": [{"name": "Canvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
@@ -122,7 +122,6 @@ TEST(LineBreak, WrappedLabelDrawsInsideItsRectangleOnSeveralLines) {
         for (std::size_t i = 1; i < rows.size(); ++i) bands += rows[i] > rows[i - 1] + 1;
         EXPECT_GE(bands, 2);
     }
-    setAssetDir("");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/ads/recording_ads.h"
 #include "platform/core/assets.h"
 #include "platform/headless/harness.h"
-#include "platform/sdl/ad_overlay.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/ui/widgets.h"
@@ -209,7 +209,6 @@ TEST_F(RendererTest, ShownInterstitialCoversTheGameAndClosesFromItsButton) {
     auto owned = std::make_unique<RecordingAds>();
     RecordingAds* ads = owned.get();
     setAds(std::move(owned));
-    AdOverlay::install();
     SDL_Surface* s = draw(R"(
       {"name": "White", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
        "components": [{"type": "Image", "color": [1, 1, 1, 1]}]})");

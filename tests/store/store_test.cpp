@@ -11,8 +11,11 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/headless/harness.h"
 #include "platform/sdl/os.h"
+#include "platform/system.h"
 #include "platform/store/file_prefs.h"
 #include "platform/store/prefs.h"
 
@@ -124,7 +127,7 @@ int zeroOneTableLeaf(const std::string& path) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { zw::setLogToStderr(false); }
-    void TearDown() override { zw::setLogToStderr(true); }
+    zw::Engine context;
     TempDir dir;
     zw::LogCapture log;
 };
@@ -149,8 +152,8 @@ TEST(Prefs, MemoryStoreReadsWithDefaultAndListsSortedEntries) {
     EXPECT_EQ(p.getFloat("SoundVolume", 1.0f), 1.0f);
 }
 
-TEST(Prefs, ProcessWideStoreStartsInMemoryAndCanBeReplaced) {
-    zw::setPrefs(nullptr);
+TEST(Prefs, TheContextsStoreStartsInMemoryAndCanBeReplaced) {
+    zw::Engine context;
     zw::prefs().setFloat("k", 3.0f);
     auto replacement = std::make_unique<zw::MemoryPrefs>();
     replacement->setFloat("k", 7.0f);
@@ -366,12 +369,15 @@ TEST(StorePath, DefaultLivesInTheUsersDataFolder) {
     EXPECT_TRUE(fs::is_directory(home.path() / "ZW" / "ZWQuiz"));
 }
 
-TEST(OpenURL, RefusesAddressesWithoutASchemeAndLogs) {
+TEST(OpenURL, RefusesAddressesWithoutASchemeAndPassesTheRestToTheBackend) {
+    zw::Harness h;
     zw::setLogToStderr(false);
     for (const std::string url : {"", "-new-window", "www.example.invalid", ":nothing"}) {
-        zw::LogCapture log;
+        h.log().clear();
         EXPECT_FALSE(zw::openURL(url)) << url;
-        EXPECT_TRUE(log.contains(LogLevel::Error, "Cannot open the web address")) << url;
+        EXPECT_TRUE(h.log().contains(LogLevel::Error, "Cannot open the web address")) << url;
     }
-    zw::setLogToStderr(true);
+    EXPECT_TRUE(h.backend().openedURLs().empty());
+    EXPECT_TRUE(zw::openURL("https://example.invalid/quiz"));
+    EXPECT_EQ(h.backend().openedURLs(), std::vector<std::string>{"https://example.invalid/quiz"});
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/frame_hooks.h"
+#include "platform/core/engine.h"
 #include "platform/web/web_request.h"
 #include "support/local_http_server.h"
 
@@ -36,6 +36,7 @@ bool pump(const zw::WebRequest& request) {
 
 class WebFetch : public ::testing::Test {
 protected:
+    zw::Engine context;  // the transfers and their frame hook are its state
     void SetUp() override {
         // The local server must be reached directly, whatever the machine's proxy settings.
         for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})

@@ -1,6 +1,7 @@
 #include "platform/ads/ads.h"
 
 #include "platform/ads/simulated_ads.h"
+#include "platform/core/engine.h"
 
 namespace zw {
 
@@ -11,11 +12,11 @@ std::string AdRequest::describe() const {
 }
 
 namespace {
-// Never destroyed, so that no frame hook outlives the hook list at exit.
-std::unique_ptr<Ads>& current() {
-    static auto* layer = new std::unique_ptr<Ads>(std::make_unique<SimulatedAds>());
-    return *layer;
-}
+// The ads layer of one context.
+struct AdsState {
+    std::unique_ptr<Ads> layer = std::make_unique<SimulatedAds>();
+};
+std::unique_ptr<Ads>& current() { return Engine::current().state<AdsState>().layer; }
 }  // namespace
 
 Ads& ads() { return *current(); }

@@ -2,12 +2,12 @@
 // The ads layer that game code calls: SDK initialisation, a banner anchored to a screen edge
 // and full-screen interstitials, each loaded with a request.
 //
-// There is no real advertising service in this build. zw::ads() is, unless the app or a test
-// sets another, a SimulatedAds (simulated_ads.h): loads complete after a delay and it can be set
+// There is no real advertising service in this build. zw::ads(), the current context's layer,
+// is, unless the app or a test sets another, a SimulatedAds (simulated_ads.h): loads complete after a delay and it can be set
 // to fail. RecordingAds (recording_ads.h) lets a test decide every outcome and read every call.
 //
-// Everything runs on the main loop; handlers and callbacks are called from a frame hook or
-// from the test that resolves a load, never from another thread.
+// Everything runs on the main loop; handlers and callbacks are called from a frame hook (the
+// loop's services phase) or from the test that resolves a load, never from another thread.
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,7 +110,7 @@ public:
     virtual void closeInterstitial() = 0;
 };
 
-// The process-wide ads layer; a SimulatedAds until another is set.
+// The current context's ads layer; a SimulatedAds until another is set.
 Ads& ads();
 // Replaces it; nullptr puts a fresh SimulatedAds with default settings in place.
 void setAds(std::unique_ptr<Ads> layer);

@@ -2,21 +2,24 @@
 
 #include <utility>
 
-#include "platform/core/frame_hooks.h"
+#include "platform/core/engine.h"
 
 namespace zw {
 
 SimulatedAds::SimulatedAds(SimulatedAdsSettings settings) : settings_(std::move(settings)) {}
 
 SimulatedAds::~SimulatedAds() {
-    if (hookId_) removeFrameHook(hookId_);
+    if (hookId_) hooks_->remove(hookId_);
 }
 
 void SimulatedAds::loadStarted(Load kind, int id) {
     auto delay = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(settings_.delaySeconds));
     waiting_.push_back({kind, id, settings_.delayFrames, std::chrono::steady_clock::now() + delay});
-    if (!hookId_) hookId_ = addFrameHook([this] { tick(); });
+    if (!hookId_) {
+        hooks_ = &Engine::current().frameHooks();
+        hookId_ = hooks_->add([this] { tick(); });
+    }
 }
 
 void SimulatedAds::tick() {
@@ -32,7 +35,7 @@ void SimulatedAds::tick() {
         }
     }
     if (waiting_.empty() && hookId_) {
-        removeFrameHook(hookId_);
+        hooks_->remove(hookId_);
         hookId_ = 0;
     }
     // Completing may start new loads (a failure handler that requests again): they wait anew.

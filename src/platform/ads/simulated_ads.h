@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ads/ads_model.h"
+#include "platform/core/frame_hooks.h"
 
 namespace zw {
 
@@ -41,6 +42,7 @@ private:
 
     SimulatedAdsSettings settings_;
     std::vector<Waiting> waiting_;
+    FrameHooks* hooks_ = nullptr;  // of the context the hook was added to
     int hookId_ = 0;
 };
 

@@ -208,7 +208,8 @@ AnimationClipRef makeAnimationClip(const std::string& name, const Json& j) {
 }
 
 AnimationClipRef loadAnimationClip(const std::string& name) {
-    static std::map<std::string, AnimationClipRef> cache;
+    Engine& e = Engine::current();
+    auto& cache = e.state<AssetCache<AnimationClipRef>>().entries(e);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string path = assetPath(name + ".json");
     std::ifstream in(path);

@@ -10,8 +10,17 @@ namespace zw {
 
 static const Registration<AudioSource> regAudioSource{"AudioSource"};
 
+namespace {
+// Where one context's sound goes.
+struct AudioState {
+    std::unique_ptr<AudioOutput> output = std::make_unique<NullAudioOutput>();
+};
+AudioState& audio() { return Engine::current().state<AudioState>(); }
+}  // namespace
+
 AudioClipRef loadAudioClip(const std::string& name) {
-    static std::map<std::string, AudioClipRef> cache;
+    Engine& e = Engine::current();
+    auto& cache = e.state<AssetCache<AudioClipRef>>().entries(e);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     AudioClipRef result;
     for (const char* ext : {".wav", ".ogg"}) {
@@ -41,18 +50,11 @@ bool NullAudioOutput::isPlaying(int voice) const {
     return std::find(looping_.begin(), looping_.end(), voice) != looping_.end();
 }
 
-namespace {
-std::unique_ptr<AudioOutput>& output() {
-    static std::unique_ptr<AudioOutput> o = std::make_unique<NullAudioOutput>();
-    return o;
-}
-}  // namespace
-
-AudioOutput& audioOutput() { return *output(); }
+AudioOutput& audioOutput() { return *audio().output; }
 void setAudioOutput(std::unique_ptr<AudioOutput> out) {
-    output() = out ? std::move(out) : std::make_unique<NullAudioOutput>();
+    audio().output = out ? std::move(out) : std::make_unique<NullAudioOutput>();
 }
-NullAudioOutput* recordingAudio() { return dynamic_cast<NullAudioOutput*>(output().get()); }
+NullAudioOutput* recordingAudio() { return dynamic_cast<NullAudioOutput*>(audio().output.get()); }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& b) {
     b.field("clip", &AudioSource::clip)

@@ -1,8 +1,8 @@
 #pragma once
 // Audio clips and sources. A source plays its clip from the start (looping if asked) and plays
 // other clips once over what is playing; volume and pitch apply to everything it plays.
-// The sound itself comes from the current AudioOutput: a real device in the window backend, a
-// recording null output by default (tests read what was played).
+// The sound itself comes from the context's AudioOutput: the backend's device where it has one
+// (the desktop window), else a recording null output (tests read what was played).
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ struct AudioClip {
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
-// assets/NAME.wav or assets/NAME.ogg; null when neither exists. Cached.
+// assets/NAME.wav or assets/NAME.ogg; null when neither exists. Cached in the context.
 AudioClipRef loadAudioClip(const std::string& name);
 
 template <>
@@ -57,7 +57,7 @@ private:
 };
 
 AudioOutput& audioOutput();
-// Replaces the output (the window backend installs the real device). Null restores the recorder.
+// Replaces the context's output (the main loop installs the backend's device). Null restores the recorder.
 void setAudioOutput(std::unique_ptr<AudioOutput> out);
 // The recording output when it is the current one, else null.
 NullAudioOutput* recordingAudio();

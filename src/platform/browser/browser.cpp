@@ -2,10 +2,6 @@
 
 #include <emscripten.h>
 
-namespace {
-int g_backPresses = 0;
-}
-
 // clang-format off
 EM_JS(void, zw_store_flush, (), {
     const s = Module.zwStore || (Module.zwStore = { busy: false, again: false });
@@ -28,8 +24,6 @@ EM_JS(void, zw_leave_page, (), {
 extern "C" {
 // Called by the JS side when a copy was asked for while another one ran.
 EMSCRIPTEN_KEEPALIVE void zw_store_flush_again() { zw_store_flush(); }
-// The page's history trap calls this when the player goes back.
-EMSCRIPTEN_KEEPALIVE void zw_back_key() { ++g_backPresses; }
 }
 
 namespace zw {
@@ -37,11 +31,5 @@ namespace zw {
 void flushStore() { zw_store_flush(); }
 
 void leavePage() { zw_leave_page(); }
-
-int takeBackKeyPresses() {
-    int n = g_backPresses;
-    g_backPresses = 0;
-    return n;
-}
 
 }  // namespace zw

@@ -3,8 +3,9 @@
 //   - the store file lives under /libsdl (where SDL_GetPrefPath points on the web), a folder
 //     that store.pre.js mounts on IndexedDB and loads before main() runs; flushStore() copies
 //     it back after every committed write;
-//   - leaving the page, which is what quitting means in a browser tab;
-//   - the back key that the page's history trap turns the back gesture into.
+//   - leaving the page, which is what quitting means in a browser tab.
+// The back gesture, which the page's history trap catches, reaches the browser backend
+// (browser_backend.h).
 // Opening a web address needs nothing here: SDL_OpenURL opens a new tab on the web.
 namespace zw {
 
@@ -15,8 +16,5 @@ void flushStore();
 // Leaves the game: closes the window where the browser lets a page do that (an installed
 // app's window), else goes back to the page before the game, else to an empty page.
 void leavePage();
-
-// Back-key presses that the page has asked for since the last call (zw_back_key()).
-int takeBackKeyPresses();
 
 }  // namespace zw

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/frame_hooks.h"
+#include "platform/core/engine.h"
 #include "platform/web/web_transport.h"
 
 // clang-format off
@@ -132,33 +132,43 @@ std::string schemeOf(const std::string& url) {
 
 }  // namespace
 
+struct WebDriver;
+
 struct WebRequest::Transfer {
     int id = 0;
+    WebDriver* driver = nullptr;  // while the context's driver waits on it
     ~Transfer() {
         if (id) zw_fetch_drop(id);
     }
 };
 
-// Completes ended transfers once per frame, through a frame hook that exists only while
-// something is pending. Never destroyed: requests may outlive statics.
+// Completes one context's ended transfers once per frame, through a frame hook that exists only
+// while something is pending. It is context state: it ends with its context, and a request that
+// outlives it is left unfinished.
 struct WebDriver {
     std::vector<WebRequest*> pending;
+    FrameHooks& hooks = Engine::current().frameHooks();
     int hookId = 0;
 
-    static WebDriver& instance() {
-        static WebDriver* driver = new WebDriver;
-        return *driver;
+    static WebDriver& of(Engine& engine) { return engine.state<WebDriver>(); }
+
+    ~WebDriver() {
+        for (WebRequest* r : pending) r->transfer_->driver = nullptr;
+        if (hookId) hooks.remove(hookId);
     }
 
     void add(WebRequest& r) {
+        r.transfer_->driver = this;
         pending.push_back(&r);
-        if (!hookId) hookId = addFrameHook([this] { poll(); });
+        if (!hookId) hookId = hooks.add([this] { poll(); });
     }
 
     void remove(WebRequest& r) {
+        if (!r.transfer_ || r.transfer_->driver != this) return;
+        r.transfer_->driver = nullptr;
         std::erase(pending, &r);
         if (pending.empty() && hookId) {
-            removeFrameHook(hookId);
+            hooks.remove(hookId);
             hookId = 0;
         }
     }
@@ -185,7 +195,7 @@ struct WebDriver {
             r.body_ = fetchText(id, 0);
             if (r.status_ >= 400) error = statusLineOf(fetchText(id, 1));  // adds a reason phrase none came with
         }
-        instance().remove(r);
+        r.transfer_->driver->remove(r);
         r.finish(std::move(error));
     }
 };
@@ -193,7 +203,7 @@ struct WebDriver {
 WebRequest::WebRequest(std::string url, const WebOptions& options) : url_(std::move(url)), options_(options) {}
 
 WebRequest::~WebRequest() {
-    if (transfer_) WebDriver::instance().remove(*this);
+    if (transfer_ && transfer_->driver) transfer_->driver->remove(*this);
 }
 
 void WebRequest::start() {
@@ -202,7 +212,7 @@ void WebRequest::start() {
     transfer_->id = zw_fetch_start(url_.c_str(), double(options_.maxBodyBytes), double(options_.connectTimeoutMs),
                                    options_.stallTimeoutSeconds > 0 ? options_.stallTimeoutSeconds * 1000.0 : 0.0,
                                    double(options_.totalTimeoutMs));
-    WebDriver::instance().add(*this);
+    WebDriver::of(Engine::current()).add(*this);
 }
 
 void WebRequest::finish(std::string error) {
@@ -211,6 +221,6 @@ void WebRequest::finish(std::string error) {
     transfer_.reset();
 }
 
-std::size_t WebRequest::pendingCount() { return WebDriver::instance().pending.size(); }
+std::size_t WebRequest::pendingCount() { return WebDriver::of(Engine::current()).pending.size(); }
 
 }  // namespace zw

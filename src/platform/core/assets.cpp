@@ -2,16 +2,12 @@
 
 #include <cstdlib>
 
-namespace zw {
-namespace {
-std::string& overrideDir() {
-    static std::string d;
-    return d;
-}
-}  // namespace
+#include "platform/core/engine.h"
 
-std::string assetDir() {
-    if (!overrideDir().empty()) return overrideDir();
+namespace zw {
+
+std::string Engine::assetDir() const {
+    if (!assetDir_.empty()) return assetDir_;
     if (const char* env = std::getenv("ZW_ASSETS"); env && *env) return env;
 #ifdef ZW_ASSET_DIR
     return ZW_ASSET_DIR;
@@ -20,7 +16,15 @@ std::string assetDir() {
 #endif
 }
 
-void setAssetDir(const std::string& dir) { overrideDir() = dir; }
+void Engine::setAssetDir(std::string dir) {
+    assetDir_ = std::move(dir);
+    ++assetGeneration_;
+}
+
+int assetGenerationOf(const Engine& engine) { return engine.assetGeneration(); }
+
+std::string assetDir() { return Engine::current().assetDir(); }
+void setAssetDir(const std::string& dir) { Engine::current().setAssetDir(dir); }
 
 std::string assetPath(const std::string& relative) {
     if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos) return {};

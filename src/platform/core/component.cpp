@@ -17,8 +17,8 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || !object_->engine()) return;
-    if (on) object_->engine()->onComponentEnabled(*this);
-    else object_->engine()->onComponentDisabled(*this);
+    if (on) object_->engine()->lifecycle().componentEnabled(*this);
+    else object_->engine()->lifecycle().componentDisabled(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }

@@ -2,7 +2,8 @@
 // Components: the behaviour attached to scene objects. The engine calls, in this order for a
 // scene: Awake for every component of the scene, then OnEnable, then each Start right before that
 // component's first Update; Update once per frame while the object is shown and the component
-// enabled; OnDisable when hidden; OnDestroy when destroyed.
+// enabled; OnDisable when hidden; OnDestroy when destroyed (lifecycle.h). An error escaping any
+// of them is logged under the component's name and the load or frame goes on.
 //
 // A component type declares itself with
 //     static void describe(zw::TypeBuilder<MyType>& b) { b.field("speed", &MyType::speed).op("Go", &MyType::Go); }
@@ -63,6 +64,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Lifecycle;
     friend class SceneLoader;
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;

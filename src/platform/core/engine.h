@@ -1,34 +1,36 @@
 #pragma once
-// The engine: owns the scene's objects, runs the lifecycle and the frame loop, keeps the clocks
-// and the global time scale, loads scenes by name at the end of a frame.
+// The engine context: one object that owns the state of a running game. It holds the object
+// tree (scene_tree.h), the component lifecycle (lifecycle.h), the sequences and delayed calls
+// (scheduler.h), the clocks and the global time scale, the scene being shown, the frame hooks,
+// the random generator, the asset folder and the log, and the state of every service (below);
+// it loads scenes by name at the end of a frame. Nothing of it lives at namespace scope.
 //
-// One frame, step(dt):
-//   frame hooks (web, ads) -> backend input hooks -> fixed steps (and sequences waiting on them)
-//   -> pointer/selection input -> Start of new components -> Update -> sequences and delayed
-//   invocations that are due -> LateUpdate -> layout -> deferred destroys -> pending scene load.
+// The free functions of game code (engine(), Time::, Input::, prefs(), ads(), Random::, log...)
+// reach the context through one pointer, Engine::current(): the context most recently made and
+// still alive. That pointer is the only mutable engine state at namespace scope.
+//
+// The frame itself is run by the main loop (platform/main_loop.h), which calls the phases below
+// in the order its header gives.
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
+#include "platform/core/frame_hooks.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/scene_tree.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/task.h"
 
 namespace zw {
 
-struct Sequence;
-struct Invocation;
-
-// Things a backend plugs into the frame: input before the step, drawing after it.
-class FrameListener {
-public:
-    virtual ~FrameListener() = default;
-    virtual void beforeUpdate(Engine&) {}  // pointer clicks and selection run here
-    virtual void afterLayout(Engine&) {}
-};
+class Backend;
 
 class Engine {
 public:
@@ -46,9 +48,10 @@ public:
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     float deltaTime() const { return deltaTime_; }               // scaled frame time
     float unscaledDeltaTime() const { return unscaledDelta_; }
-    double time() const;                                          // scaled time since start
-    double realtimeSinceStartup() const;
-    long long frameCount() const;
+    double time() const { return clocks_.scaledTime; }            // scaled time since start
+    double realtimeSinceStartup() const { return clocks_.realTime; }
+    long long frameCount() const { return clocks_.frame; }
+    const Clocks& clocks() const { return clocks_; }
     static constexpr float kFixedStep = 0.02f;
 
     // --- what the player chose for the whole run (outlive scene loads, like the time scale) ---
@@ -60,10 +63,16 @@ public:
     bool reducedMotion() const { return reducedMotion_; }
     void setReducedMotion(bool on) { reducedMotion_ = on; }
 
-    // --- the frame ---
-    void step(float dt);
-    void addListener(FrameListener* l);
-    void removeListener(FrameListener* l);
+    // --- the phases of a frame, called by the main loop in this order ---
+    void beginFrame(float dt);  // advances the clocks; structural changes are deferred from here on
+    void runFixedSteps();       // the fixed-rate steps that the frame's scaled time covers
+    void runStarts() { lifecycle_.runStarts(); }
+    void runUpdates() { lifecycle_.runUpdates(false); }
+    void resumeSequences() { scheduler_.resume(clocks_, false); }
+    void runInvocations() { scheduler_.runInvocations(clocks_); }
+    void runLateUpdates() { lifecycle_.runUpdates(true); }
+    void finishDestroys();
+    void endFrame();            // runs a scene load asked for during the frame
 
     // --- scenes ---
     // Loads assets/scenes/NAME.json at the end of the frame (at once when no frame is running).
@@ -87,7 +96,7 @@ public:
     std::vector<std::string> overrideErrors;
 
     // --- objects ---
-    const std::vector<GameObject*>& roots() const { return rootView_; }
+    const std::vector<GameObject*>& roots() const { return tree_.topLevel(); }
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
     // Copies an object with its children and components; references inside point into the copy.
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
@@ -97,37 +106,53 @@ public:
     void keepOnLoad(GameObject* o);
 
     // Scene-wide lookups: only objects shown at this moment.
-    GameObject* find(std::string_view nameOrPath) const;
-    GameObject* findWithTag(std::string_view tag) const;
-    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* find(std::string_view nameOrPath) const { return tree_.find(nameOrPath); }
+    GameObject* findWithTag(std::string_view tag) const { return tree_.findWithTag(tag); }
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const { return tree_.findAllWithTag(tag); }
     template <class T> T* findComponent() const;  // first enabled component of T on a shown object
     template <class T> std::vector<T*> findComponents(bool includeHidden = false) const;
     // Every object, depth first in sibling order.
-    void forEachObject(const std::function<void(GameObject&)>& f, bool includeHidden = true) const;
+    void forEachObject(const std::function<void(GameObject&)>& f, bool includeHidden = true) const {
+        tree_.forEach(f, includeHidden);
+    }
 
     // --- quitting ---
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // --- internal, used by components and objects ---
-    void onObjectActivated(GameObject& o);
-    void onObjectDeactivated(GameObject& o);
-    void onComponentEnabled(Component& c);
-    void onComponentDisabled(Component& c);
-    void startSequence(Component& owner, Task task);
-    void stopSequences(Component& owner);
-    int sequenceCount(const Component& owner) const;
-    void scheduleInvoke(Component& owner, const std::string& op, float delay);
-    void cancelInvokes(Component& owner);
-    bool hasInvokes(const Component& owner) const;
-    void wakeNewObject(GameObject& root);
-    // Awake for every component below these objects, then OnEnable, as a scene load does.
-    void wakeObjects(const std::vector<GameObject*>& roots);  // Awake and OnEnable for an object made during play
-    GameObject* adoptRoot(std::unique_ptr<GameObject> o);
-    // Moves a top-level object to that place among the top-level objects (clamped).
-    void setRootIndex(GameObject* o, int index);
-    std::unique_ptr<GameObject> detach(GameObject* o);
-    void registerComponent(Component& c);
+    // --- what the services share ---
+    // The backend that runs this context (set by the main loop while it lives), or null.
+    Backend* backend() const { return backend_; }
+    void setBackend(Backend* b) { backend_ = b; }
+    FrameHooks& frameHooks() { return hooks_; }
+    LogSinks& log() { return log_; }
+    std::mt19937_64& randomGenerator() { return random_; }
+    // The asset folder: the one set, else ZW_ASSETS from the environment, else the build's.
+    std::string assetDir() const;
+    void setAssetDir(std::string dir);  // empty: back to the default
+    // Changes whenever the asset folder does, so that caches of assets know to start over.
+    int assetGeneration() const { return assetGeneration_; }
+
+    // --- the state of the services ---
+    // Each service (input, pointer, selection, asset caches, audio output, store, ads, web
+    // transfers) keeps its state here: state<T>() is this context's one T, made on first use
+    // and ended with the context, after its objects, in the reverse order of making.
+    template <class T> T& state();
+
+    // --- used by components, objects and the scene loader ---
+    SceneTree& tree() { return tree_; }
+    Lifecycle& lifecycle() { return lifecycle_; }
+    void startSequence(Component& owner, Task task) { scheduler_.start(owner, std::move(task)); }
+    void stopSequences(Component& owner) { scheduler_.stop(owner); }
+    int sequenceCount(const Component& owner) const { return scheduler_.count(owner); }
+    void scheduleInvoke(Component& owner, const std::string& op, float delay) {
+        scheduler_.invoke(owner, op, time() + delay, frameCount());
+    }
+    void cancelInvokes(Component& owner) { scheduler_.cancel(owner); }
+    bool hasInvokes(const Component& owner) const { return scheduler_.isInvoking(owner); }
+    // Awake and OnEnable for objects built outside a scene load (a scene built from text).
+    void wakeObjects(const std::vector<GameObject*>& roots) { lifecycle_.wake(roots); }
+    // Ends every object of the scene but the survivors of a load (when keepSurvivors is set).
     void clearScene(bool keepSurvivors);
     bool inFrame() const { return inFrame_; }
     bool loading() const { return loading_; }
@@ -136,16 +161,21 @@ public:
 
 private:
     void loadSceneNow(std::string name);  // by value: the name may live in an object the load frees
-    void runFixedSteps();
-    void resumeSequences(bool fixedPhase);
-    void runInvokes();
-    void runStarts();
-    void runUpdates(bool late);
-    void finishDestroys();
-    void retire(GameObject& root);  // ends a tree's components before it is freed
-    void collectAlive(std::vector<Component*>& out) const;
-    bool resumeOne(Sequence& s, bool fixedPhase);
 
+    struct StateBox {
+        virtual ~StateBox() = default;
+        const void* key = nullptr;
+    };
+    template <class T> struct StateOf final : StateBox {
+        T value;
+    };
+    template <class T> static inline const char stateKey = 0;  // its address names T
+    std::vector<std::unique_ptr<StateBox>> states_;
+
+    SceneTree tree_{*this};
+    Lifecycle lifecycle_{*this};
+    Scheduler scheduler_;
+    Clocks clocks_;
     float timeScale_ = 1;
     float textScale_ = 1;
     bool reducedMotion_ = false;
@@ -153,23 +183,31 @@ private:
     float unscaledDelta_ = 0;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
-    bool loading_ = false;  // objects being built from a file wake only when the whole file is built
+    bool loading_ = false;
     bool quitRequested_ = false;
     std::string sceneName_;
     long long sceneLoads_ = 0;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
-    std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<GameObject*> rootView_;
-    std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed objects, freed at scene load
-    std::vector<GameObject*> pendingDestroy_;
-    std::vector<std::unique_ptr<Sequence>> sequences_;
-    std::vector<std::unique_ptr<Invocation>> invokes_;
-    std::vector<Component*> startQueue_;
-    std::vector<FrameListener*> listeners_;
+    Backend* backend_ = nullptr;
+    FrameHooks hooks_;
+    LogSinks log_;
+    std::mt19937_64 random_{std::random_device{}()};
+    std::string assetDir_;
+    int assetGeneration_ = 0;
     Engine* previous_ = nullptr;
-    void rebuildRootView();
 };
+
+template <class T> T& Engine::state() {
+    const void* key = &stateKey<T>;
+    for (auto& box : states_)
+        if (box->key == key) return static_cast<StateOf<T>&>(*box).value;
+    auto box = std::make_unique<StateOf<T>>();  // T's constructor may make states it needs first
+    box->key = key;
+    T& value = box->value;
+    states_.push_back(std::move(box));
+    return value;
+}
 
 template <class T> T* Engine::findComponent() const {
     T* found = nullptr;

@@ -1,46 +1,36 @@
 #include "platform/core/frame_hooks.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
+
+#include "platform/core/engine.h"
 
 namespace zw {
-namespace {
-struct Entry {
-    int id;
-    FrameHook hook;
-};
-std::vector<Entry>& hooks() {
-    static std::vector<Entry> list;
-    return list;
-}
-int g_nextId = 1;
-}  // namespace
 
-int addFrameHook(FrameHook hook) {
-    int id = g_nextId++;
-    hooks().push_back({id, std::move(hook)});
+int FrameHooks::add(FrameHook hook) {
+    int id = nextId_++;
+    hooks_.push_back({id, std::move(hook)});
     return id;
 }
 
-void removeFrameHook(int id) {
-    for (auto& e : hooks())
+void FrameHooks::remove(int id) {
+    for (auto& e : hooks_)
         if (e.id == id) e.hook = nullptr;
 }
 
-void runFrameHooks() {
-    // Copy the ids first: a hook may add or remove hooks while it runs.
+void FrameHooks::run() {
+    // By id: a hook may add or remove hooks while it runs.
     std::vector<int> ids;
-    for (auto& e : hooks()) ids.push_back(e.id);
+    for (auto& e : hooks_) ids.push_back(e.id);
     for (int id : ids) {
-        for (auto& e : hooks()) {
-            if (e.id == id && e.hook) {
-                FrameHook h = e.hook;
-                h();
-                break;
-            }
-        }
+        auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Entry& e) { return e.id == id; });
+        if (it == hooks_.end() || !it->hook) continue;
+        FrameHook h = it->hook;
+        h();
     }
-    std::erase_if(hooks(), [](const Entry& e) { return !e.hook; });
+    std::erase_if(hooks_, [](const Entry& e) { return !e.hook; });
 }
+
+void runFrameHooks() { Engine::current().frameHooks().run(); }
 
 }  // namespace zw

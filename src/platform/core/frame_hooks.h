@@ -1,15 +1,33 @@
 #pragma once
-// Services that must be polled once per frame on the main loop (the web fetch, the ads layer)
-// register a hook here; the engine runs every hook at the start of each frame.
+// Services that have work in flight (a web transfer, an ad that is loading) add a hook while it
+// lasts; the main loop runs the context's hooks once per frame, at its "services" phase. No
+// hook is added at static initialisation: every per-frame step of the engine itself is a named
+// phase of the loop.
 #include <functional>
+#include <vector>
 
 namespace zw {
 
 using FrameHook = std::function<void()>;
 
-// Returns an id for removeFrameHook. Hooks added while hooks run start on the next frame.
-int addFrameHook(FrameHook hook);
-void removeFrameHook(int id);
+class FrameHooks {
+public:
+    // Returns an id for remove. Hooks added while hooks run start on the next frame.
+    int add(FrameHook hook);
+    void remove(int id);
+    void run();
+
+private:
+    struct Entry {
+        int id;
+        FrameHook hook;
+    };
+    std::vector<Entry> hooks_;
+    int nextId_ = 1;
+};
+
+// Runs the current context's hooks: the loop's services phase, for tests that drive a service
+// without a loop.
 void runFrameHooks();
 
 }  // namespace zw

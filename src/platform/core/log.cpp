@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
+
+#include "platform/core/engine.h"
 
 namespace zw {
 namespace {
-bool g_toStderr = true;
-std::vector<LogCapture*>& captures() {
-    static std::vector<LogCapture*> list;
-    return list;
-}
 const char* levelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "info";
@@ -18,20 +16,43 @@ const char* levelName(LogLevel level) {
     }
     return "?";
 }
+
+void toStderr(LogLevel level, std::string_view text) {
+    std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(text.size()), text.data());
+}
 }  // namespace
 
-void setLogToStderr(bool on) { g_toStderr = on; }
+LogSinks::~LogSinks() {
+    for (LogCapture* c : captures_) c->sinks_ = nullptr;
+}
+
+void LogSinks::write(LogLevel level, std::string_view text) {
+    if (toStderr) zw::toStderr(level, text);
+    for (LogCapture* c : captures_) c->entries_.push_back({level, std::string(text)});
+}
+
+void setLogToStderr(bool on) {
+    if (Engine* e = Engine::currentOrNull()) e->log().toStderr = on;
+}
 
 void logMessage(LogLevel level, std::string_view text) {
-    if (g_toStderr) std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(text.size()), text.data());
-    for (LogCapture* c : captures()) c->entries_.push_back({level, std::string(text)});
+    if (Engine* e = Engine::currentOrNull()) e->log().write(level, text);
+    else toStderr(level, text);
 }
 void logInfo(std::string_view text) { logMessage(LogLevel::Info, text); }
 void logWarning(std::string_view text) { logMessage(LogLevel::Warning, text); }
 void logError(std::string_view text) { logMessage(LogLevel::Error, text); }
 
-LogCapture::LogCapture() { captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(captures(), this); }
+LogCapture::LogCapture() {
+    Engine* e = Engine::currentOrNull();
+    if (!e) throw std::logic_error("a LogCapture records a context's log: make the Engine (or Harness) first");
+    sinks_ = &e->log();
+    sinks_->captures_.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    if (sinks_) std::erase(sinks_->captures_, this);
+}
 
 bool LogCapture::contains(LogLevel level, std::string_view part) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's log: info, warning and error lines to stderr, and to every live LogCapture.
+// The engine's log: info, warning and error lines, written to the current context's sinks
+// (stderr unless quieted, and every live LogCapture). Without a context a line goes to stderr.
 #include <exception>
 #include <string>
 #include <string_view>
@@ -22,10 +23,29 @@ void logMessage(LogLevel level, std::string_view text);
 // that the frame goes on.
 void logUncaught(std::string_view where, std::exception_ptr error);
 
-// Quiets stderr output (the capture still records); tests and benchmarks use it.
+// Quiets the current context's stderr output (captures still record); tests and benchmarks use it.
 void setLogToStderr(bool on);
 
-// Records every log line written while it is alive. Tests read it.
+class LogCapture;
+
+// Where one context's log lines go.
+class LogSinks {
+public:
+    LogSinks() = default;
+    ~LogSinks();
+    LogSinks(const LogSinks&) = delete;
+    LogSinks& operator=(const LogSinks&) = delete;
+
+    bool toStderr = true;
+    void write(LogLevel level, std::string_view text);
+
+private:
+    friend class LogCapture;
+    std::vector<LogCapture*> captures_;
+};
+
+// Records every line logged in the current context while it is alive. Tests read it. Make the
+// context (an Engine, or a Harness) first: a capture made without one is refused.
 class LogCapture {
 public:
     LogCapture();
@@ -40,7 +60,8 @@ public:
     void clear() { entries_.clear(); }
 
 private:
-    friend void logMessage(LogLevel, std::string_view);
+    friend class LogSinks;
+    LogSinks* sinks_ = nullptr;
     std::vector<LogEntry> entries_;
 };
 

@@ -43,9 +43,24 @@ Affine worldAffine(const GameObject* o) {
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() {
+    if (life_) life_->object = nullptr;
     // Components go before children so that OnDestroy may still look at them.
     components_.clear();
     children_.clear();
+}
+
+const std::shared_ptr<ObjectLife>& GameObject::life() const {
+    if (!life_) life_ = std::make_shared<ObjectLife>(ObjectLife{const_cast<GameObject*>(this)});
+    return life_;
+}
+
+ObjectHandle::ObjectHandle(GameObject* o) {
+    if (o) life_ = o->life();
+}
+
+GameObject* ObjectHandle::get() const {
+    GameObject* o = life_ ? life_->object : nullptr;
+    return o && !o->destroyed() ? o : nullptr;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -58,10 +73,14 @@ void GameObject::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    hierarchyActivityChanged(was);
+}
+
+void GameObject::hierarchyActivityChanged(bool wasActive) {
     bool now = activeInHierarchy();
-    if (!engine_ || was == now) return;
-    if (now) engine_->onObjectActivated(*this);
-    else engine_->onObjectDeactivated(*this);
+    if (!engine_ || wasActive == now) return;
+    if (now) engine_->lifecycle().wake({this});
+    else engine_->lifecycle().hide(*this);
 }
 
 GameObject* GameObject::child(int i) const {
@@ -69,7 +88,8 @@ GameObject* GameObject::child(int i) const {
 }
 
 int GameObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->childView_ : (engine_ ? engine_->roots() : childView_);
+    if (!parent_) return 0;
+    const auto& list = parent_->childView_;
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? 0 : int(it - list.begin());
 }
@@ -79,11 +99,26 @@ void GameObject::rebuildChildView() {
     for (auto& c : children_) childView_.push_back(c.get());
 }
 
+GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
+    GameObject* raw = child.get();
+    raw->parent_ = this;
+    children_.push_back(std::move(child));
+    childView_.push_back(raw);
+    return raw;
+}
+
+std::unique_ptr<GameObject> GameObject::releaseChild(GameObject& child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == &child; });
+    if (it == children_.end()) return nullptr;
+    auto owned = std::move(*it);
+    children_.erase(it);
+    rebuildChildView();
+    owned->parent_ = nullptr;
+    return owned;
+}
+
 void GameObject::setSiblingIndex(int index) {
-    if (!parent_) {
-        if (engine_) engine_->setRootIndex(this, index);
-        return;
-    }
+    if (!parent_) return;
     auto& list = parent_->children_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
     if (it == list.end()) return;
@@ -101,47 +136,26 @@ bool GameObject::isChildOf(const GameObject* ancestor) const {
 }
 
 std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name : name;
+    return parent() ? parent()->path() + "/" + name : name;
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
-    if (newParent == parent_ || newParent == this || (newParent && newParent->isChildOf(this))) return;
+    // The top level is the hidden root's children.
+    GameObject* target = newParent ? newParent : (parent_ && engine_ ? &engine_->tree().root() : nullptr);
+    if (!target || !parent_ || target == parent_ || target == this || target->isChildOf(this)) return;
     Vec3 wpos = position();
     float wrot = rotation();
     Vec3 wscale = lossyScale();
     bool wasActive = activeInHierarchy();
-
-    std::unique_ptr<GameObject> self;
-    if (parent_) {
-        auto& list = parent_->children_;
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
-        self = std::move(*it);
-        list.erase(it);
-        parent_->rebuildChildView();
-        parent_ = nullptr;
-    } else if (engine_) {
-        self = engine_->detach(this);
-    }
-    if (!self) return;
-    if (newParent) {
-        parent_ = newParent;
-        newParent->children_.push_back(std::move(self));
-        newParent->rebuildChildView();
-    } else if (engine_) {
-        engine_->adoptRoot(std::move(self));
-    }
+    target->adoptChild(parent_->releaseChild(*this));
     if (keepWorld) {
         setPosition(wpos);
         setRotation(wrot);
-        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        Vec3 ps = parent() ? parent()->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
         scale_ = {div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)};
     }
-    bool now = activeInHierarchy();
-    if (engine_ && wasActive != now) {
-        if (now) engine_->onObjectActivated(*this);
-        else engine_->onObjectDeactivated(*this);
-    }
+    hierarchyActivityChanged(wasActive);
 }
 
 GameObject* GameObject::find(std::string_view p) const {
@@ -166,9 +180,10 @@ GameObject* GameObject::find(std::string_view p) const {
 // ---- placement ----
 
 Rect GameObject::parentLocalRect() const {
-    if (!parent_) return {0, 0, float(kReferenceWidth), float(kReferenceHeight)};
-    if (!parent_->hasRect_) return {};
-    return parent_->localRect();
+    GameObject* p = parent();
+    if (!p) return {0, 0, float(kReferenceWidth), float(kReferenceHeight)};  // the top level: the reference screen
+    if (!p->hasRect_) return {};
+    return p->localRect();
 }
 
 Vec2 GameObject::rectSize() const {
@@ -204,27 +219,29 @@ void GameObject::setLocalPosition(Vec3 p) {
 
 Vec3 GameObject::position() const {
     Vec3 lp = localPosition();
-    if (!parent_) return lp;
-    Vec2 w = worldAffine(parent_).apply({lp.x, lp.y});
-    return {w.x, w.y, parent_->position().z + lp.z};
+    GameObject* p = parent();
+    if (!p) return lp;
+    Vec2 w = worldAffine(p).apply({lp.x, lp.y});
+    return {w.x, w.y, p->position().z + lp.z};
 }
 
 void GameObject::setPosition(Vec3 world) {
-    if (!parent_) {
+    GameObject* p = parent();
+    if (!p) {
         setLocalPosition(world);
         return;
     }
-    Vec2 l = worldAffine(parent_).inverse().apply({world.x, world.y});
-    setLocalPosition({l.x, l.y, world.z - parent_->position().z});
+    Vec2 l = worldAffine(p).inverse().apply({world.x, world.y});
+    setLocalPosition({l.x, l.y, world.z - p->position().z});
 }
 
-float GameObject::rotation() const { return parent_ ? parent_->rotation() + rotation_ : rotation_; }
+float GameObject::rotation() const { return parent() ? parent()->rotation() + rotation_ : rotation_; }
 void GameObject::setRotation(float worldDegrees) {
-    rotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    rotation_ = parent() ? worldDegrees - parent()->rotation() : worldDegrees;
 }
 
 Vec3 GameObject::lossyScale() const {
-    Vec3 p = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    Vec3 p = parent() ? parent()->lossyScale() : Vec3{1, 1, 1};
     return {p.x * scale_.x, p.y * scale_.y, p.z * scale_.z};
 }
 
@@ -279,7 +296,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
     c->type_ = &type;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (engine_) engine_->registerComponent(*raw);
+    if (engine_) engine_->lifecycle().wake(*raw);
     return raw;
 }
 

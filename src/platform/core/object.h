@@ -1,11 +1,13 @@
 #pragma once
 // Scene objects: a tree of named objects, each with a placement, an optional UI rectangle and
-// components. Objects are owned by the engine (roots) or by their parent (children).
+// components. Every object is owned by its parent; top-level objects by the scene tree's hidden
+// root (scene_tree.h), which parent() does not show.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace zw {
@@ -49,7 +51,7 @@ public:
     void setActive(bool on);
 
     // --- hierarchy ---
-    GameObject* parent() const { return parent_; }
+    GameObject* parent() const { return parent_ && !parent_->isRoot_ ? parent_ : nullptr; }
     const std::vector<GameObject*>& children() const { return childView_; }
     int childCount() const { return int(children_.size()); }
     GameObject* child(int i) const;
@@ -121,12 +123,21 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneTree;
+    friend class Lifecycle;
     friend class SceneLoader;
-    Vec2 parentRectSizeFor() const;
+    friend class ObjectHandle;
+    // Shared with the handles to this object; made when the first handle is.
+    const std::shared_ptr<ObjectLife>& life() const;
+    mutable std::shared_ptr<ObjectLife> life_;
     Rect parentLocalRect() const;
+    // Puts a child in at the end, or takes one out (null if it is not a child of this object).
+    GameObject* adoptChild(std::unique_ptr<GameObject> child);
+    std::unique_ptr<GameObject> releaseChild(GameObject& child);
     void rebuildChildView();
-    void propagateActive(bool wasActive);
     void collectSubtree(std::vector<GameObject*>& out);
+    // Shown or hidden in the hierarchy by a change of its own or an ancestor's: the lifecycle hears of it.
+    void hierarchyActivityChanged(bool wasActive);
 
     Engine* engine_ = nullptr;
     GameObject* parent_ = nullptr;
@@ -136,6 +147,7 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     bool keepOnLoad_ = false;
+    bool isRoot_ = false;
     bool hasRect_ = false;
     RectData rect_;
     Vec3 position_{};  // local position for objects without a rectangle; z for those with one
@@ -148,6 +160,9 @@ private:
 #include "platform/core/component.h"
 
 namespace zw {
+
+template <class T>
+ComponentHandle<T>::ComponentHandle(T* c) : object_(c ? c->gameObject() : nullptr), component_(c) {}
 
 template <class T> T* GameObject::addComponent() { return static_cast<T*>(addComponent(typeOf<T>())); }
 

@@ -2,12 +2,11 @@
 
 #include <random>
 
+#include "platform/core/engine.h"
+
 namespace zw::Random {
 namespace {
-std::mt19937_64& gen() {
-    static std::mt19937_64 g{std::random_device{}()};
-    return g;
-}
+std::mt19937_64& gen() { return Engine::current().randomGenerator(); }
 }  // namespace
 
 void seed(std::uint64_t s) { gen().seed(s); }

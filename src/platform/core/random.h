@@ -1,5 +1,5 @@
 #pragma once
-// Seedable random numbers for the game: one process-wide generator.
+// Seedable random numbers for the game, from the current context's generator.
 #include <cstdint>
 
 namespace zw::Random {

@@ -8,10 +8,6 @@
 
 namespace zw {
 
-namespace detail {
-void buildTypeInfo(TypeInfo& info, const char* name, std::type_index type);
-}
-
 template <class T> const TypeInfo& typeOf() {
     static TypeInfo* info = [] {
         auto* ti = new TypeInfo();
@@ -25,6 +21,12 @@ template <class T> const TypeInfo& typeOf() {
         return ti;
     }();
     return *info;
+}
+
+// The component as a T when its declared type is T or names T among its bases; null otherwise.
+// Cheaper than dynamic_cast where every frame asks it of every component.
+template <class T> T* declaredAs(Component* c) {
+    return c && c->typeInfo().isA(typeOf<T>()) ? static_cast<T*>(c) : nullptr;
 }
 
 template <class T> Registration<T>::Registration(const char* name) {

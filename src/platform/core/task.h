@@ -115,7 +115,7 @@ private:
     Handle h_;
 };
 
-// The clocks that waits read. The engine fills these in each frame.
+// The clocks that waits read: the current engine context's, advanced once per frame.
 struct Clocks {
     double scaledTime = 0;
     double realTime = 0;
@@ -123,7 +123,6 @@ struct Clocks {
     long long fixedStep = 0;
 };
 const Clocks& clocks();
-Clocks& mutableClocks();
 
 struct WaitAwaiter {
     WaitState state;

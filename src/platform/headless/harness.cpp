@@ -5,35 +5,32 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_loader.h"
 #include "platform/ui/ui_input.h"
-#include "platform/ui/widgets.h"
 
 namespace zw {
 
-Harness::Harness(std::uint64_t seed, float frameTime) : frameTime_(frameTime) {
-    InputDevice::reset();
+Harness::Harness(std::uint64_t seed, float frameTime)
+    : frameTime_(frameTime), backend_(frameTime), loop_(engine_, backend_) {
     Random::seed(seed);
-    engine_ = std::make_unique<Engine>();
 }
 
-Harness::~Harness() {
-    engine_.reset();
-    InputDevice::reset();
-}
+Harness::~Harness() = default;
 
 bool Harness::load(const std::string& sceneName) {
-    engine_->loadScene(sceneName);
-    return engine_->sceneName() == sceneName;
+    engine_.loadScene(sceneName);
+    return engine_.sceneName() == sceneName;
 }
 
 void Harness::loadText(const std::string& json, const std::string& name) {
-    engine_->clearScene(true);
-    engine_->setSceneName(name);
-    engine_->wakeObjects(SceneLoader::loadText(*engine_, json, name));
+    engine_.clearScene(true);
+    engine_.setSceneName(name);
+    engine_.wakeObjects(SceneLoader::loadText(engine_, json, name));
 }
 
-void Harness::frame() {
-    engine_->step(frameTime_);
-    InputDevice::beginFrame(frameTime_);
+void Harness::frame() { loop_.step(); }
+
+void Harness::frameOf(float seconds) {
+    loop_.setNextFrameTime(seconds);
+    loop_.step();
 }
 
 void Harness::frames(int n) {
@@ -54,54 +51,57 @@ bool Harness::runUntil(const std::function<bool()>& pred, double maxSeconds) {
     return pred();
 }
 
+void Harness::runTap(Vec2 p, bool finger) {
+    mouse_ = p;
+    for (const auto& events : tapFrames(p, finger)) {
+        for (const InputEvent& e : events) loop_.inject(e);
+        frame();
+    }
+}
+
 bool Harness::tapAt(Vec2 p) {
-    moveMouse(p);
-    InputDevice::setMouseButton(0, true);
-    frame();
-    InputDevice::setMouseButton(0, false);
-    frame();
+    runTap(p, false);
     return true;
 }
 
+bool Harness::tap(const std::string& path) {
+    auto p = tapPointOf(engine_, path);
+    if (p) runTap(*p, false);
+    return bool(p);
+}
+
 bool Harness::touchAt(Vec2 p) {
-    moveMouse(p);
-    InputDevice::setTouchCount(1);
-    InputDevice::setMouseButton(0, true);
-    frame();
-    InputDevice::setTouchCount(0);
-    InputDevice::setMouseButton(0, false);
-    frame();
+    runTap(p, true);
     return true;
 }
 
 bool Harness::touch(const std::string& path) {
-    GameObject* o = engine_->find(path);
-    if (!o) return false;
-    layoutScene(*engine_);
-    return touchAt(tapPoint(*o));
+    auto p = tapPointOf(engine_, path);
+    if (p) runTap(*p, true);
+    return bool(p);
 }
 
-bool Harness::tap(const std::string& path) {
-    GameObject* o = engine_->find(path);
-    if (!o) return false;
-    layoutScene(*engine_);
-    return tapAt(tapPoint(*o));
+void Harness::press(Vec2 p) {
+    mouse_ = p;
+    loop_.inject(InputEvent::press(p));
 }
+
+void Harness::release() { loop_.inject(InputEvent::release(mouse_)); }
 
 void Harness::key(Key k) {
-    InputDevice::setKey(k, true);
+    setKey(k, true);
     frame();
-    InputDevice::setKey(k, false);
+    setKey(k, false);
     frame();
 }
 
-void Harness::setKey(Key k, bool down) { InputDevice::setKey(k, down); }
+void Harness::setKey(Key k, bool down) { loop_.inject(InputEvent::keyChange(k, down)); }
 
 void Harness::moveMouse(Vec2 p) {
     mouse_ = p;
-    InputDevice::setMousePosition(p);
+    loop_.inject(InputEvent::move(p));
 }
 
-void Harness::setTouches(int n) { InputDevice::setTouchCount(n); }
+void Harness::setTouches(int n) { loop_.inject(InputEvent::touches(n)); }
 
 }  // namespace zw

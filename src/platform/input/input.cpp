@@ -19,38 +19,33 @@ struct State {
     bool multiTouch = true;
     float padX = 0, padY = 0;
     float smoothH = 0, smoothV = 0;
-    float dt = 0;
-    bool pendingMouseButtonDown[3]{};
     std::array<long long, size_t(Key::Count)> pressedInScene{};  // scene load count at each key's press
 };
 
-State& st() {
-    static State s;
-    return s;
-}
+// The input device of the current context.
+State& st() { return Engine::current().state<State>(); }
 
 // Counts scene loads, so that a key pressed in one scene and released in the next (the back key
 // that left a game for a menu) does not act again in the new scene.
-long long sceneLoads() {
-    Engine* e = Engine::currentOrNull();
-    return e ? e->sceneLoadCount() : 0;
-}
+long long sceneLoads() { return Engine::current().sceneLoadCount(); }
 
 bool k(Key key) { return st().key[size_t(key)]; }
 bool kd(Key key) { return st().keyDown[size_t(key)]; }
 
-float rawH() {
+float rawH(const State& s) {
+    auto k = [&](Key key) { return s.key[size_t(key)]; };
     float v = 0;
     if (k(Key::Left) || k(Key::A) || k(Key::PadLeft)) v -= 1;
     if (k(Key::Right) || k(Key::D) || k(Key::PadRight)) v += 1;
-    if (v == 0 && std::fabs(st().padX) > 0.2f) v = st().padX;
+    if (v == 0 && std::fabs(s.padX) > 0.2f) v = s.padX;
     return v;
 }
-float rawV() {
+float rawV(const State& s) {
+    auto k = [&](Key key) { return s.key[size_t(key)]; };
     float v = 0;
     if (k(Key::Down) || k(Key::S) || k(Key::PadDown)) v -= 1;
     if (k(Key::Up) || k(Key::W) || k(Key::PadUp)) v += 1;
-    if (v == 0 && std::fabs(st().padY) > 0.2f) v = st().padY;
+    if (v == 0 && std::fabs(s.padY) > 0.2f) v = s.padY;
     return v;
 }
 
@@ -74,10 +69,11 @@ float smooth(float cur, float target, float dt) {
 namespace Input {
 
 float GetAxisRaw(std::string_view name) {
-    if (name == "Horizontal") return rawH();
-    if (name == "Vertical") return rawV();
-    if (name == "Mouse X") return st().mouseDelta.x;
-    if (name == "Mouse Y") return st().mouseDelta.y;
+    const State& s = st();
+    if (name == "Horizontal") return rawH(s);
+    if (name == "Vertical") return rawV(s);
+    if (name == "Mouse X") return s.mouseDelta.x;
+    if (name == "Mouse Y") return s.mouseDelta.y;
     return 0;
 }
 
@@ -88,12 +84,16 @@ float GetAxis(std::string_view name) {
 }
 
 bool GetButtonDown(std::string_view name) {
+    const auto& down = st().keyDown;
+    auto kd = [&](Key key) { return down[size_t(key)]; };
     if (name == "Submit") return kd(Key::Return) || kd(Key::Space) || kd(Key::PadA);
     if (name == "Cancel") return kd(Key::Escape) || kd(Key::PadB);
     return false;
 }
 
 bool GetButton(std::string_view name) {
+    const auto& held = st().key;
+    auto k = [&](Key key) { return held[size_t(key)]; };
     if (name == "Submit") return k(Key::Return) || k(Key::Space) || k(Key::PadA);
     if (name == "Cancel") return k(Key::Escape) || k(Key::PadB);
     return false;
@@ -115,7 +115,7 @@ float mouseWheel() { return st().wheel; }
 
 namespace InputDevice {
 
-void beginFrame(float dt) {
+void endFrame() {
     State& s = st();
     s.keyDown.fill(false);
     s.keyUp.fill(false);
@@ -123,7 +123,6 @@ void beginFrame(float dt) {
     s.mouseUp.fill(false);
     s.mouseDelta = {};
     s.wheel = 0;
-    s.dt = dt;
 }
 
 void setKey(Key key, bool down) {
@@ -165,11 +164,10 @@ void setGamepadAxis(int axis, float v) {
 
 void reset() { st() = State{}; }
 
-// Called by the engine's input step after the frame's events: advances the smoothed axes.
-void advanceAxes() {
+void advanceAxes(float dt) {
     State& s = st();
-    s.smoothH = smooth(s.smoothH, rawH(), s.dt);
-    s.smoothV = smooth(s.smoothV, rawV(), s.dt);
+    s.smoothH = smooth(s.smoothH, rawH(s), dt);
+    s.smoothV = smooth(s.smoothV, rawV(s), dt);
 }
 
 }  // namespace InputDevice

@@ -32,11 +32,11 @@ float mouseWheel();       // wheel steps this frame, up positive
 
 }  // namespace Input
 
-// What a backend writes. Call beginFrame(dt) once per frame before the engine's step; the
-// events of that frame follow (press/release/move), then the engine reads the state.
+// What the backends write (through applyInputEvent, platform/input_events.h), into the current
+// context's device. The main loop advances the smoothed axes after each frame's events and
+// clears the frame's edges (went down, came up, wheel, motion) at its end.
 namespace InputDevice {
 
-void beginFrame(float unscaledDt);  // clears the per-frame edges and advances axis smoothing
 void setKey(Key k, bool down);
 void setMouseButton(int button, bool down);
 void setMousePosition(Vec2 referencePos);  // motion is the difference to the previous position
@@ -44,8 +44,8 @@ void addWheel(float steps);
 void setTouchCount(int n);
 void setGamepadAxis(int axis, float value);  // 0 left x, 1 left y (up positive)
 void reset();
-// Advances the smoothed axes; the UI input step calls it once per frame after the events.
-void advanceAxes();
+void advanceAxes(float unscaledDt);
+void endFrame();
 
 }  // namespace InputDevice
 

@@ -92,12 +92,7 @@ FontFace locate(bool bold) {
 
 }  // namespace
 
-FontFace findFontFace(bool bold) {
-    static const FontFace regular = locate(false);
-    if (!bold) return regular;
-    static const FontFace boldFace = locate(true);
-    return boldFace;
-}
+FontFace findFontFace(bool bold) { return locate(bold); }
 
 GlyphCoverage::GlyphCoverage() {
     if (!TTF_WasInit()) {
@@ -122,26 +117,38 @@ bool GlyphCoverage::canDraw(char32_t cp) const {
 
 FontLibrary::~FontLibrary() {
     if (!TTF_WasInit()) return;
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (Face& f : faces_)
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 TTF_Font* FontLibrary::get(int pixelSize, bool bold) {
     if (pixelSize < 1) pixelSize = 1;
-    auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    FontFace face = findFontFace(bold);
-    TTF_Font* font = nullptr;
-    if (!face.file.empty()) {
-        font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
-        if (!font && !reportedFailure_) {
-            reportedFailure_ = true;
-            logError("Cannot open the font " + face.file + ": " + TTF_GetError());
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.opened) {
+        face.opened = true;
+        FontFace where = findFontFace(bold);
+        if (!where.file.empty()) {
+            face.font = TTF_OpenFontIndex(where.file.c_str(), pixelSize, where.index);
+            if (face.font) {
+                ++facesOpened_;
+                face.size = pixelSize;
+                face.style = where.synthesizedBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+                TTF_SetFontStyle(face.font, face.style);
+            } else if (!reportedFailure_) {
+                reportedFailure_ = true;
+                logError("Cannot open the font " + where.file + ": " + TTF_GetError());
+            }
         }
-        if (font && face.synthesizedBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
-    fonts_[key] = font;
-    return font;
+    if (!face.font) return nullptr;
+    if (face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+            logWarning("Cannot set the font to " + std::to_string(pixelSize) + " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        face.size = pixelSize;
+    }
+    return face.font;
 }
 
 }  // namespace zw

@@ -2,11 +2,8 @@
 // The game's font, Noto Sans CJK TC (face 3 of Debian's NotoSansCJK .ttc files), opened with
 // SDL_ttf at the sizes that labels ask for. The file is found without fontconfig: ZW_FONT from
 // the environment, the asset folder's fonts/, the usual system font folders, then a search of them.
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -18,11 +15,13 @@ struct FontFace {
     bool synthesizedBold = false;  // no bold file: SDL_ttf emboldens the regular face
 };
 
-// The regular and bold faces to use. Logs a warning once when it falls back to another font.
+// The regular or bold face to use, looked for now (a FontLibrary looks once for each). Logs a
+// warning when it falls back to another font.
 FontFace findFontFace(bool bold);
 
-// Fonts by pixel size and weight, opened on first use and kept until the library goes.
-// Needs TTF_Init to have been called.
+// The regular and the bold face, each opened once on first use (opening a CJK collection is
+// the costly part) and set to the pixel size that each use asks for. Needs TTF_Init to have
+// been called.
 class FontLibrary {
 public:
     FontLibrary() = default;
@@ -30,12 +29,23 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Null when no font can be opened (the error is logged once).
+    // The face of that weight, set to that size until a later call sets another. Null when no
+    // font can be opened (the error is logged once).
     TTF_Font* get(int pixelSize, bool bold);
 
+    // Faces opened so far, for tests.
+    int facesOpened() const { return facesOpened_; }
+
 private:
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        bool opened = false;
+        int size = 0;
+        int style = 0;
+    };
+    Face faces_[2];  // regular, bold
     bool reportedFailure_ = false;
+    int facesOpened_ = 0;
 };
 
 // Asks the faces that labels are drawn with (regular and bold) whether they have a character.

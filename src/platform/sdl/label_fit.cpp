@@ -2,12 +2,9 @@
 // engine's text scale where the label's rectangle holds the text at that size, else the largest
 // of a few steps between the two that it holds. Never below the label's own size, so larger text
 // never shows less of a label than the authored size does.
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/line_break.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/ui/widgets.h"
 
@@ -21,20 +18,11 @@ constexpr std::size_t kFitCacheLimit = 4096;
 SceneRenderer::LabelFit SceneRenderer::measureAt(const Text& t, int pixelSize, float viewScale) {
     LabelFit fit;
     fit.pixelSize = pixelSize;
-    TTF_Font* font = fonts_.get(pixelSize, t.bold);
-    if (!font || t.text.empty()) return fit;
     const Rect lr = t.gameObject()->localRect();
     const int wrap = t.wrap ? std::max(1, int(std::lround(lr.w * viewScale))) : 0;
-    const std::vector<std::string> lines = breakLines(t.text, wrap, [&](char32_t cp) { return advanceOf(font, cp); });
-    int widest = 0;
-    for (const std::string& line : lines) {
-        int w = 0;
-        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, nullptr) == 0) widest = std::max(widest, w);
-    }
-    const int skip = std::max(1, TTF_FontLineSkip(font));
-    const int height = lines.empty() ? 0 : skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(font));
-    fit.width = float(widest) / viewScale;
-    fit.height = float(height) / viewScale;
+    const TextCache::Extent e = texts_.measure(t.text, pixelSize, t.bold, wrap);
+    fit.width = float(e.width) / viewScale;
+    fit.height = float(e.height) / viewScale;
     return fit;
 }
 

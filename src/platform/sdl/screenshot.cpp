@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/ui/widgets.h"
 
 namespace zw {
 
@@ -26,6 +27,7 @@ SoftwareCanvas::~SoftwareCanvas() {
 
 void SoftwareCanvas::draw(Engine& engine) {
     if (!renderer_) return;
+    layoutScene(engine);  // a shot may come between frames, after changes the loop has not laid out
     scene_->draw(engine, Viewport::fit(surface_->w, surface_->h));
     SDL_RenderPresent(renderer_);
 }

@@ -4,15 +4,12 @@
 
 #include <cmath>
 #include <optional>
-#include <set>
 
-#include "platform/input/input.h"
-#include "platform/sdl/ad_overlay.h"
+#include "platform/input_events.h"
 
 namespace zw {
 namespace {
 
-std::set<SDL_FingerID> g_fingers;
 constexpr float kStickDeadZone = 0.2f;
 
 std::optional<Key> keyFor(SDL_Scancode sc) {
@@ -47,14 +44,9 @@ std::optional<Key> padKeyFor(Uint8 button) {
     }
 }
 
-void setKey(Key k, bool down) {
-    if (!AdOverlay::takeKey(k, down)) InputDevice::setKey(k, down);
-}
+void setKey(Key k, bool down) { applyInputEvent(InputEvent::keyChange(k, down)); }
 
-void pointerButton(Vec2 ref, bool down) {
-    InputDevice::setMousePosition(ref);
-    if (!AdOverlay::takePointer(ref, down)) InputDevice::setMouseButton(0, down);
-}
+void pointerButton(Vec2 ref, bool down) { applyInputEvent(down ? InputEvent::press(ref) : InputEvent::release(ref)); }
 
 Vec2 fromWindow(const PointerMapping& m, float x, float y) {
     return m.view.toReference({x * m.pixelsPerPointX, y * m.pixelsPerPointY});
@@ -71,12 +63,12 @@ float stick(Sint16 v) {
 
 }  // namespace
 
-void resetTouches() {
-    g_fingers.clear();
-    InputDevice::setTouchCount(0);
+void SdlInput::resetTouches() {
+    fingers_.clear();
+    applyInputEvent(InputEvent::touches(0));
 }
 
-bool feedInputEvent(const SDL_Event& e, const PointerMapping& m) {
+bool SdlInput::feed(const SDL_Event& e, const PointerMapping& m) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -86,7 +78,7 @@ bool feedInputEvent(const SDL_Event& e, const PointerMapping& m) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // fingers come as finger events
-            InputDevice::setMousePosition(fromWindow(m, float(e.motion.x), float(e.motion.y)));
+            applyInputEvent(InputEvent::move(fromWindow(m, float(e.motion.x), float(e.motion.y))));
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -94,25 +86,25 @@ bool feedInputEvent(const SDL_Event& e, const PointerMapping& m) {
             Vec2 p = fromWindow(m, float(e.button.x), float(e.button.y));
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_LEFT) pointerButton(p, down);
-            else if (e.button.button == SDL_BUTTON_RIGHT) InputDevice::setMouseButton(1, down);
+            else if (e.button.button == SDL_BUTTON_RIGHT) applyInputEvent(InputEvent::secondary(down));
             return true;
         }
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
-            InputDevice::addWheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            applyInputEvent(InputEvent::wheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y)));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             Vec2 p = fromFinger(m, e.tfinger.x, e.tfinger.y);
-            bool wasEmpty = g_fingers.empty();
-            if (e.type == SDL_FINGERDOWN) g_fingers.insert(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERUP) g_fingers.erase(e.tfinger.fingerId);
-            InputDevice::setTouchCount(int(g_fingers.size()));
+            bool wasEmpty = fingers_.empty();
+            if (e.type == SDL_FINGERDOWN) fingers_.insert(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+            applyInputEvent(InputEvent::touches(int(fingers_.size())));
             // The first finger drives the UI pointer, as a mouse would.
-            if (e.type == SDL_FINGERMOTION) InputDevice::setMousePosition(p);
+            if (e.type == SDL_FINGERMOTION) applyInputEvent(InputEvent::move(p));
             else if (e.type == SDL_FINGERDOWN && wasEmpty) pointerButton(p, true);
-            else if (e.type == SDL_FINGERUP && g_fingers.empty()) pointerButton(p, false);
+            else if (e.type == SDL_FINGERUP && fingers_.empty()) pointerButton(p, false);
             return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
@@ -120,8 +112,8 @@ bool feedInputEvent(const SDL_Event& e, const PointerMapping& m) {
             if (auto k = padKeyFor(e.cbutton.button)) setKey(*k, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) InputDevice::setGamepadAxis(0, stick(e.caxis.value));
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) InputDevice::setGamepadAxis(1, -stick(e.caxis.value));
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) applyInputEvent(InputEvent::padAxis(0, stick(e.caxis.value)));
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) applyInputEvent(InputEvent::padAxis(1, -stick(e.caxis.value)));
             return true;
         default: return false;
     }

@@ -1,7 +1,11 @@
 #pragma once
-// SDL events into the engine's input device: mouse and touch in reference coordinates (the
-// letterbox undone), the wheel, arrow keys and WASD, Enter/Space, Escape and the Android back
-// key, and game controllers (d-pad and left stick as axes, A and B buttons).
+// SDL events into the engine's input events (input_events.h): mouse and touch in reference
+// coordinates (the letterbox undone), the wheel, arrow keys and WASD, Enter/Space, Escape and
+// the Android back key, and game controllers (d-pad and left stick as axes, A and B buttons).
+#include <SDL_touch.h>
+
+#include <set>
+
 #include "platform/sdl/viewport.h"
 
 union SDL_Event;
@@ -14,11 +18,16 @@ struct PointerMapping {
     float pixelsPerPointY = 1;
 };
 
-// Feeds one event to zw::InputDevice (the ads layer sees keys and presses first). Returns
-// true when the event was an input event.
-bool feedInputEvent(const SDL_Event& e, const PointerMapping& map);
+class SdlInput {
+public:
+    // Feeds one event to the current context's input through applyInputEvent (the ads layer
+    // sees keys and presses first). Returns true when the event was an input event.
+    bool feed(const SDL_Event& e, const PointerMapping& map);
+    // Forgets the fingers that are down (when the window loses them).
+    void resetTouches();
 
-// Forgets the fingers that are down (when the window loses them).
-void resetTouches();
+private:
+    std::set<SDL_FingerID> fingers_;
+};
 
 }  // namespace zw

@@ -1,5 +1,7 @@
 #include "platform/store/prefs.h"
 
+#include "platform/core/engine.h"
+
 namespace zw {
 
 float Prefs::getFloat(std::string_view key, float defaultValue) const {
@@ -40,10 +42,11 @@ std::vector<std::pair<std::string, float>> Prefs::entries() const {
 }
 
 namespace {
-std::unique_ptr<Prefs>& current() {
-    static std::unique_ptr<Prefs> store = std::make_unique<MemoryPrefs>();
-    return store;
-}
+// The store of one context.
+struct StoreState {
+    std::unique_ptr<Prefs> store = std::make_unique<MemoryPrefs>();
+};
+std::unique_ptr<Prefs>& current() { return Engine::current().state<StoreState>().store; }
 }  // namespace
 
 Prefs& prefs() { return *current(); }

@@ -3,7 +3,7 @@
 //
 // Every store keeps all its values in memory; reads never touch the disk. A store on a file
 // (FilePrefs, file_prefs.h) also writes each change through to the file before the call returns.
-// Game code uses the process-wide store, zw::prefs(); until the app sets another one it is an
+// Game code uses the context's store, zw::prefs(); until the app sets another one it is an
 // in-memory store, so tests and tools never touch the player's file by accident.
 #include <map>
 #include <memory>
@@ -63,9 +63,9 @@ private:
 // A store that lives only as long as the process: tests, tools, and the fallback store.
 class MemoryPrefs final : public Prefs {};
 
-// The process-wide store that game code uses.
+// The current context's store, which game code uses.
 Prefs& prefs();
-// Replaces the process-wide store; nullptr puts a fresh in-memory store in place.
+// Replaces the context's store; nullptr puts a fresh in-memory store in place.
 void setPrefs(std::unique_ptr<Prefs> store);
 
 }  // namespace zw

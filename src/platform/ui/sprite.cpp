@@ -4,11 +4,13 @@
 #include <map>
 
 #include "platform/core/assets.h"
+#include "platform/core/engine.h"
 
 namespace zw {
 
 SpriteRef loadSprite(const std::string& path) {
-    static std::map<std::string, SpriteRef> cache;
+    Engine& e = Engine::current();
+    auto& cache = e.state<AssetCache<SpriteRef>>().entries(e);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::string rel = path;
     // The first folder is matched without regard to case ("Images/x" and "images/x").

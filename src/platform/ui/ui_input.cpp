@@ -1,20 +1,22 @@
 #include "platform/ui/ui_input.h"
 
-#include "platform/core/frame_hooks.h"
 #include "platform/input/input.h"
 #include "platform/ui/widgets.h"
 
 namespace zw {
 namespace {
 
-std::function<bool()> g_blocked;
-GameObject* g_pressedOn = nullptr;  // the selectable under the pointer when it went down
-ScrollRect* g_dragScroll = nullptr;
-Slider* g_dragSlider = nullptr;
-Vec2 g_pressPos{};
-bool g_dragging = false;
-long long g_pressFrame = -1;
-bool g_pressByTouch = false;  // a finger, not a mouse: nothing hovers once it lifts
+// What the pointer of one context holds between frames.
+struct PointerState {
+    ObjectHandle pressedOn;  // the selectable under the pointer when it went down
+    ComponentHandle<ScrollRect> dragScroll;
+    ComponentHandle<Slider> dragSlider;
+    Vec2 pressPos{};
+    bool dragging = false;
+    bool held = false;            // a press is going on
+    bool byTouch = false;         // a finger, not a mouse: nothing hovers once it lifts
+    long long pressScene = -1;    // the scene load count when it went down
+};
 
 bool clippedAway(const GameObject& o, Vec2 p) {
     for (GameObject* a = o.parent(); a; a = a->parent())
@@ -34,14 +36,7 @@ void setSliderFromPointer(Slider& s, Vec2 p) {
     s.setNormalizedValue(clamp01((p.x - r.x) / r.w));
 }
 
-const int g_hook = addFrameHook([] {
-    InputDevice::advanceAxes();
-    if (Engine* e = Engine::currentOrNull()) processPointer(*e);
-});
-
 }  // namespace
-
-void setPointerBlocker(std::function<bool()> blocked) { g_blocked = std::move(blocked); }
 
 GameObject* hitTest(Engine& e, Vec2 p) {
     GameObject* top = nullptr;
@@ -68,15 +63,23 @@ bool coveredAt(Engine& e, const GameObject& o, Vec2 p) {
 
 Vec2 tapPoint(const GameObject& o) { return o.worldRect().center(); }
 
+std::optional<Vec2> tapPointOf(Engine& e, std::string_view path) {
+    GameObject* o = e.find(path);
+    if (!o) return std::nullopt;
+    layoutScene(e);
+    return tapPoint(*o);
+}
+
+void releasePointer(Engine& e) {
+    PointerState& ps = e.state<PointerState>();
+    if (GameObject* held = ps.pressedOn.get())
+        if (auto* s = held->getComponent<Selectable>()) s->pressed = false;
+    ps = {};
+}
+
 void processPointer(Engine& e) {
-    (void)g_hook;
-    if (g_pressedOn && g_pressedOn->destroyed()) g_pressedOn = nullptr;
-    if (g_blocked && g_blocked()) {
-        g_pressedOn = nullptr;
-        g_dragScroll = nullptr;
-        g_dragSlider = nullptr;
-        return;
-    }
+    PointerState& ps = e.state<PointerState>();
+    if (ps.held && ps.pressScene != e.sceneLoadCount()) ps = {};  // pressed in a scene that is gone
     layoutScene(e);
     // An idle pointer changes nothing: no hit test, and the hover state stays as it is.
     const bool idle = Input::GetAxisRaw("Mouse X") == 0 && Input::GetAxisRaw("Mouse Y") == 0 &&
@@ -92,46 +95,43 @@ void processPointer(Engine& e) {
         if (auto* sc = inParents<ScrollRect>(hit)) sc->scrollBy({0, -w * sc->scrollSensitivity});
 
     if (Input::GetMouseButtonDown(0)) {
-        g_pressPos = p;
-        g_dragging = false;
-        g_pressFrame = e.frameCount();
-        g_pressByTouch = Input::touchCount() > 0;
-        g_pressedOn = nullptr;
-        g_dragScroll = hit ? inParents<ScrollRect>(hit) : nullptr;
-        g_dragSlider = nullptr;
+        ps = {};
+        ps.pressPos = p;
+        ps.held = true;
+        ps.byTouch = Input::touchCount() > 0;
+        ps.pressScene = e.sceneLoadCount();
+        ps.dragScroll = hit ? inParents<ScrollRect>(hit) : nullptr;
         if (over && over->IsInteractable()) {
-            g_pressedOn = over->gameObject();
+            ps.pressedOn = over->gameObject();
             over->pressed = true;
             if (auto* sl = dynamic_cast<Slider*>(over)) {
-                g_dragSlider = sl;
+                ps.dragSlider = sl;
                 setSliderFromPointer(*sl, p);
             }
         }
     }
-    if (Input::GetMouseButton(0) && g_pressFrame >= 0) {
-        Vec2 d = Input::mousePosition() - g_pressPos;
-        if (!g_dragging && (d.x * d.x + d.y * d.y) > 100) g_dragging = true;
-        if (g_dragSlider) setSliderFromPointer(*g_dragSlider, p);
-        else if (g_dragging && g_dragScroll) {
-            g_dragScroll->scrollBy({Input::GetAxisRaw("Mouse X"), Input::GetAxisRaw("Mouse Y")});
-            if (g_pressedOn)
-                if (auto* s = g_pressedOn->getComponent<Selectable>()) s->pressed = false;
-            g_pressedOn = nullptr;  // a drag that scrolls is not a click
+    if (Input::GetMouseButton(0) && ps.held) {
+        Vec2 d = Input::mousePosition() - ps.pressPos;
+        if (!ps.dragging && (d.x * d.x + d.y * d.y) > 100) ps.dragging = true;
+        if (Slider* slider = ps.dragSlider.get()) {
+            setSliderFromPointer(*slider, p);
+        } else if (ScrollRect* scroll = ps.dragScroll.get(); scroll && ps.dragging) {
+            scroll->scrollBy({Input::GetAxisRaw("Mouse X"), Input::GetAxisRaw("Mouse Y")});
+            if (GameObject* held = ps.pressedOn.get())
+                if (auto* s = held->getComponent<Selectable>()) s->pressed = false;
+            ps.pressedOn.reset();  // a drag that scrolls is not a click
         }
     }
     if (Input::GetMouseButtonUp(0)) {
-        GameObject* pressed = g_pressedOn;
-        g_pressedOn = nullptr;
-        g_dragSlider = nullptr;
-        g_dragScroll = nullptr;
-        g_pressFrame = -1;
+        GameObject* pressed = ps.pressedOn.get();
+        const bool byTouch = ps.byTouch;
+        ps = {};
         for (auto* s : e.findComponents<Selectable>(false)) {
             s->pressed = false;
             // A lifted finger points at nothing: the tapped answer must not look chosen next time.
-            if (g_pressByTouch) s->hovered = false;
+            if (byTouch) s->hovered = false;
         }
-        g_pressByTouch = false;
-        if (pressed && over && over->gameObject() == pressed && !pressed->destroyed()) {
+        if (pressed && over && over->gameObject() == pressed) {
             if (auto* b = dynamic_cast<Button*>(over)) {
                 // Clicking takes the selection away from keyboard play, as a pointer user expects.
                 if (auto* es = EventSystem::current()) es->SetSelectedGameObject(nullptr);

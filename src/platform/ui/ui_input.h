@@ -1,7 +1,10 @@
 #pragma once
-// Pointer input for the UI: each frame, before the per-frame steps, the pointer's press, drag,
-// release and wheel are hit-tested against the laid-out rectangles, topmost first.
-#include <functional>
+// Pointer input for the UI, the main loop's pointer phase: the pointer's press, drag, release
+// and wheel are hit-tested against the laid-out rectangles, topmost first. The pointer's state
+// (what is pressed or dragged) is context state, held by checked handles; a press made before a
+// scene load is let go, as the load took what it pressed.
+#include <optional>
+#include <string_view>
 
 #include "platform/core/engine.h"
 
@@ -14,9 +17,11 @@ GameObject* hitTest(Engine& e, Vec2 point);
 bool coveredAt(Engine& e, const GameObject& o, Vec2 point);
 // The point a tap on `o` uses: the centre of its drawn rectangle.
 Vec2 tapPoint(const GameObject& o);
-// While it returns true the UI takes no pointer input (a full-screen ad covers it).
-void setPointerBlocker(std::function<bool()> blocked);
-// Runs the UI's input step on an engine now (the frame hook does this every frame).
+// The tap point of the shown object at that path, laid out as it is drawn; none without one.
+std::optional<Vec2> tapPointOf(Engine& e, std::string_view path);
+// The pointer phase: lays the scene out, then hovers, presses, drags, releases and clicks.
 void processPointer(Engine& e);
+// Lets go of whatever the pointer holds, without a click (the UI gets no pointer input now).
+void releasePointer(Engine& e);
 
 }  // namespace zw

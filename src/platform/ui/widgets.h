@@ -1,9 +1,14 @@
 #pragma once
-// The UI widgets' data model. Backends draw them; the UI input step (ui_input.h) clicks them.
+// The UI widgets' data model: graphics, labels, and what the player presses (buttons, sliders).
+// Backends draw them; the pointer phase (ui_input.h) and the selection system
+// (event_system.h) press them. The layout (layout.h) and the selection system come with this
+// header, as every UI screen uses all three.
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/ui/event.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/sprite.h"
 
 namespace zw {
@@ -95,63 +100,6 @@ public:
     void setNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
     void onMove(int dx, int dy, bool& handled) override;
     void updateVisuals();
-};
-
-// Lays out the shown children in sibling order in a grid of fixed cells.
-class GridLayoutGroup : public Component {
-public:
-    Vec2 cellSize{100, 100};
-    Vec2 spacing{0, 0};
-    float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
-    int constraint = 0;        // 0 flexible, 1 fixed column count, 2 fixed row count
-    int constraintCount = 2;
-    int startAxis = 0;         // 0 horizontal (fill rows first), 1 vertical
-    // Where the block of cells sits: "upperLeft", "upperCenter", "middleCenter", ...
-    std::string childAlignment = "upperLeft";
-    bool fitHeight = false;    // grow the rectangle's height to the content (for scroll content)
-    static void describe(TypeBuilder<GridLayoutGroup>& b);
-    void layout();
-};
-
-// Lays out every GridLayoutGroup of the scene; run after the per-frame steps and before drawing.
-void layoutScene(Engine& e);
-
-// Clips its content to its rectangle and scrolls it by drag, wheel and selection.
-class ScrollRect : public Component {
-public:
-    GameObject* content = nullptr;
-    bool horizontal = false;
-    bool vertical = true;
-    float scrollSensitivity = 40;
-    static void describe(TypeBuilder<ScrollRect>& b);
-    void scrollBy(Vec2 delta);           // in reference pixels; clamped to the content
-    void scrollIntoView(GameObject* o);  // keeps a selected widget visible
-    void clamp();
-};
-
-// The scene's selection system: the selected widget, the configured first-selected widget,
-// arrow-key navigation between interactable widgets, and submit clicking the selected one.
-class EventSystem : public Component {
-public:
-    GameObject* firstSelectedGameObject = nullptr;
-    float repeatDelay = 0.4f;
-    float repeatRate = 0.12f;
-    static void describe(TypeBuilder<EventSystem>& b);
-
-    static EventSystem* current();
-    GameObject* currentSelectedGameObject() const { return selected_; }
-    void SetSelectedGameObject(GameObject* o);
-    void Awake() override;
-    void OnEnable() override;
-    void OnDestroy() override;
-    void Start() override;
-    void Update() override;
-
-private:
-    GameObject* selected_ = nullptr;
-    float repeatTimer_ = 0;
-    int lastDx_ = 0, lastDy_ = 0;
-    void navigate(int dx, int dy);
 };
 
 }  // namespace zw

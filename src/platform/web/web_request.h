@@ -4,10 +4,10 @@
 //   auto req = zw::WebRequest::get(url);
 //   ... each frame: if (req->isDone()) use req->error() (empty on success) and req->text().
 //
-// Transfers run on the main loop: while any request is pending, a frame hook
+// Transfers run on the main loop: while any request of a context is pending, a frame hook
 // (platform/core/frame_hooks.h) advances them without blocking, so no thread of ours is
 // involved. A request completes exactly once. Dropping the last handle of a pending request
-// cancels it.
+// cancels it; a request still pending when its context ends never completes.
 //
 // Only http and https are fetched, also across redirects; certificates are verified.
 // Error texts, which callers may look into:
@@ -58,7 +58,7 @@ public:
     // Called once when the request completes; at once if it already has.
     void onDone(DoneCallback callback);
 
-    // Requests still in flight in this process.
+    // Requests still in flight in the current context.
     static std::size_t pendingCount();
 
 private:

@@ -1,0 +1,61 @@
+#pragma once
+// The one interface a target implements: what the main loop (main_loop.h) needs of the machine
+// it runs on. Each target is one folder behind it:
+//   platform/sdl/sdl_backend.h        a window: SDL window and renderer, OpenAL device (a desktop)
+//   platform/browser/browser_backend.h   the same window on a browser page, driven per animation frame
+//   platform/headless/headless_backend.h   tests and the headless runner: no window, simulated
+//                                     time, input only from scripts and tests; a small backend
+//                                     that is the template for a new one
+//
+// A backend never runs the frame itself and never blocks in it but in pace(): a target whose
+// host calls it once per frame (a browser's animation-frame callback) returns from pace() at
+// once, so the loop can be driven one step() at a time.
+#include <memory>
+#include <string>
+
+namespace zw {
+
+class AudioOutput;
+class Engine;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // --- clock and pacing ---
+    // The length of the frame about to run, in seconds: the time since the last one (clamped
+    // against hitches), or a fixed step on a simulated clock.
+    virtual float frameTime() = 0;
+    // After a frame: waits until the next one is due (without vsync a window sleeps here).
+    virtual void pace() {}
+
+    // --- events ---
+    // Hands the events that came since the last frame to the current context's input, through
+    // applyInputEvent (input_events.h). False once the player has closed the game.
+    virtual bool pollEvents() = 0;
+
+    // --- surface and present ---
+    // Whether frames are drawn at all; a backend without a surface draws only screenshots.
+    virtual bool presentsFrames() const = 0;
+    // Draws the laid-out scene and the ads layer, and shows it.
+    virtual void present(Engine& engine) = 0;
+    // Draws the scene at the reference size into a PNG file; false (with a logged error) when
+    // it cannot be written.
+    virtual bool saveScreenshot(Engine& engine, const std::string& file) = 0;
+
+    // --- audio device ---
+    // The sound output of this target, opened once; null: nothing is heard, and the context
+    // keeps its recording output.
+    virtual std::unique_ptr<AudioOutput> openAudio();
+
+    // --- open-URL ---
+    // Opens a web address outside the game (the address has passed openURL's checks, system.h).
+    virtual bool openURL(const std::string& url) = 0;
+
+    // --- quit ---
+    // The game has ended (the player closed it, or it quit with Engine::quit): the loop runs no
+    // more frames. A target that cannot close itself (a browser page) shows that it has ended.
+    virtual void quit() {}
+};
+
+}  // namespace zw

@@ -1,0 +1,33 @@
+#pragma once
+// The browser backend: the SDL window backend (platform/sdl/sdl_backend.h) compiled by
+// Emscripten, on the page's canvas, its frames called once per animation frame by the browser
+// (animation_frames.h), so it never waits between them; the back gesture that the page's history
+// trap catches is the back key for one frame; quitting leaves the page (browser.h), the one way a
+// tab can end a game. Sound, the clock, events, drawing and opening a web address (a new tab)
+// are the window backend's own.
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace zw {
+
+class BrowserBackend final : public SdlBackend {
+public:
+    // The window on the page's canvas; null, with `error` saying why, when the page cannot draw.
+    static std::unique_ptr<BrowserBackend> open(const std::string& title, std::string& error);
+
+    bool pollEvents() override;
+    void pace() override {}  // the browser calls the next frame when it is due
+    void quit() override;
+
+    // The player went back (the page's zw_back_key()): the back key in the next frame.
+    void backPressed() { ++backPresses_; }
+
+private:
+    BrowserBackend() = default;
+    int backPresses_ = 0;
+    bool backKeyDown_ = false;
+};
+
+}  // namespace zw

@@ -1,0 +1,62 @@
+#include "platform/main_loop.h"
+
+#include "platform/ads/ad_overlay.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_input.h"
+
+namespace zw {
+
+MainLoop::MainLoop(Engine& engine, Backend& backend) : engine_(engine), backend_(backend) {
+    engine_.setBackend(&backend_);
+    if (auto out = backend_.openAudio()) setAudioOutput(std::move(out));
+}
+
+MainLoop::~MainLoop() {
+    if (engine_.backend() == &backend_) engine_.setBackend(nullptr);
+}
+
+bool MainLoop::step() {
+    if (ended_) return false;
+    // 1. clock
+    float dt = nextFrameTime_ >= 0 ? nextFrameTime_ : backend_.frameTime();
+    nextFrameTime_ = -1;
+    engine_.beginFrame(dt);
+    // 2. input
+    bool open = backend_.pollEvents();
+    for (const InputEvent& e : std::exchange(injected_, {})) applyInputEvent(e);
+    InputDevice::advanceAxes(dt);
+    // 3. pointer
+    if (AdOverlay::blocksPointer()) releasePointer(engine_);
+    else processPointer(engine_);
+    // 4. services
+    engine_.frameHooks().run();
+    // 5. to 9.
+    engine_.runFixedSteps();
+    engine_.runStarts();
+    engine_.runUpdates();
+    engine_.resumeSequences();
+    engine_.runInvocations();
+    engine_.runLateUpdates();
+    // 10. and 11.
+    engine_.finishDestroys();
+    engine_.endFrame();
+    // 12. render
+    if (backend_.presentsFrames()) {
+        layoutScene(engine_);
+        backend_.present(engine_);
+    }
+    // 13. end
+    InputDevice::endFrame();
+    if (!open || engine_.quitRequested()) {
+        ended_ = true;
+        backend_.quit();
+        return false;
+    }
+    // 14. pacing
+    backend_.pace();
+    return true;
+}
+
+}  // namespace zw

@@ -1,0 +1,13 @@
+#pragma once
+// The ads layer on screen: the banners that have an ad, clearly marked as test ads, and a shown
+// interstitial over the whole game with its close button (ad_overlay.h says where).
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/viewport.h"
+
+struct SDL_Renderer;
+
+namespace zw {
+
+void drawAdsLayer(SDL_Renderer* renderer, TextCache& texts, const Viewport& view);
+
+}  // namespace zw
