@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/engine.h"
 #include "platform/xml/xml.h"
 
 namespace {
@@ -67,6 +68,7 @@ BENCHMARK(BM_OurReader)->Unit(benchmark::kMillisecond);
 
 // Every list in assets/questions, each parsed and walked once per iteration.
 void BM_ShippedLists(benchmark::State& state) {
+    zw::Engine context;  // where the asset folder is kept
     std::vector<std::string> texts;
     size_t bytes = 0;
     for (const auto& e : std::filesystem::directory_iterator(zw::assetDir() + "/questions")) {
