@@ -36,12 +36,12 @@ TTF_Font* TextCache::Faces::forChar(char32_t cp) const {
 
 namespace {
 
-// The line cut where the face that draws its characters changes.
-template <class FaceFor>
-std::vector<Run> runsOf(const std::string& line, const FaceFor& faceFor) {
+// The line cut where the face that draws its characters changes (TextCache::Faces::forChar).
+template <class Faces>
+std::vector<Run> runsOf(const std::string& line, const Faces& faces) {
     std::vector<Run> runs;
     for (const Utf8Char& c : decodeUtf8(line)) {
-        TTF_Font* font = faceFor(c.cp);
+        TTF_Font* font = faces.forChar(c.cp);
         if (runs.empty() || runs.back().font != font) runs.push_back({font, {}});
         runs.back().text.append(line, c.begin, c.end - c.begin);
     }
@@ -131,7 +131,7 @@ TextCache::Extent TextCache::measure(const std::string& text, int pixelSize, boo
     if (!f.asked || text.empty()) return e;
     const std::vector<std::string> broken = lines(f, advancesAt(pixelSize, bold), text, wrapWidth);
     for (const std::string& line : broken)
-        if (!line.empty()) e.width = std::max(e.width, widthOf(runsOf(line, [&](char32_t cp) { return f.forChar(cp); })));
+        if (!line.empty()) e.width = std::max(e.width, widthOf(runsOf(line, f)));
     const int skip = std::max(1, TTF_FontLineSkip(f.asked));
     e.height = broken.empty() ? 0 : skip * int(broken.size() - 1) + std::max(1, TTF_FontHeight(f.asked));
     return e;
@@ -157,7 +157,7 @@ SDL_Surface* TextCache::renderLines(const Faces& f, Advances& advances, const st
     parts.reserve(broken.size());
     int width = 0;
     for (const std::string& line : broken) {
-        SDL_Surface* part = line.empty() ? nullptr : renderLine(runsOf(line, [&](char32_t cp) { return f.forChar(cp); }), f.asked);
+        SDL_Surface* part = line.empty() ? nullptr : renderLine(runsOf(line, f), f.asked);
         if (!line.empty() && !part) logWarning(std::string("Cannot draw a line of text: ") + TTF_GetError());
         if (part) width = std::max(width, part->w);
         parts.push_back(part);
