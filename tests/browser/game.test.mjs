@@ -31,10 +31,14 @@ test("the start menu comes up with no console error; a tap on 開始問答 opens
   assert.deepEqual([size.cssW, size.cssH], [412, 915]);
   assert.ok(Math.abs(size.w - 412 * 2.6) <= 1 && Math.abs(size.h - 915 * 2.6) <= 1, JSON.stringify(size));
 
+  // A phone holds a page's audio until its first touch; headless Chromium does not, so the
+  // context is put where a phone keeps it.
+  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+  assert.equal((await sound(page)).state, "suspended");
   await tap(page, labelled(d, "開始問答"));
   d = await waitFor(page, (x) => x.scene === "ZW_LevelSelect", "the level list");
   assert.ok(shown(d, "Canvas/LevelList/Content/Button1"));
-  // After the first touch the page's audio runs and the menus' music plays.
+  // The first touch starts the page's audio and the menus' music plays.
   assert.deepEqual(await sound(page), { state: "running", playing: 1 });
 
   await page.goBack();  // the back gesture: the page stays, the game gets its back key

@@ -18,20 +18,27 @@ export const phone = {
 };
 
 // Serves the built page on a free port of 127.0.0.1; `mounts` maps a path prefix to a folder.
+// The server's `sent` counts the bytes of the bodies it has sent (as compressed on the wire).
 export async function startServer(mounts = {}) {
   const args = [path.join(root, "tools/web/serve.py"), site, "--port", "0"];
   for (const [prefix, folder] of Object.entries(mounts)) args.push("--mount", `${prefix}=${folder}`);
-  const child = spawn("python3", args, { stdio: ["ignore", "pipe", "inherit"] });
+  const child = spawn("python3", args, { stdio: ["ignore", "pipe", "pipe"], env: { ...process.env, ZW_SERVE_LOG: "1" } });
+  const server = { sent: 0 };
+  readline.createInterface({ input: child.stderr }).on("line", (l) => {
+    const answer = l.match(/" \d{3} (\d+)$/);
+    if (answer) server.sent += Number(answer[1]);
+    else if (!/^127\.0\.0\.1 - - /.test(l)) process.stderr.write(l + "\n");  // not a request's log line
+  });
   const line = await new Promise((resolve, reject) => {
     readline.createInterface({ input: child.stdout }).once("line", resolve);
     child.once("exit", (code) => reject(new Error(`the server ended (${code})`)));
   });
   const url = line.match(/http:\/\/\S+/)[0];
   let stopped = null;
-  return {
+  return Object.assign(server, {
     url,
     stop: () => stopped || (stopped = new Promise((resolve) => { child.once("exit", resolve); child.kill(); })),
-  };
+  });
 }
 
 export async function launchBrowser() {

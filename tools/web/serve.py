@@ -3,16 +3,20 @@
 
   serve.py SITE_DIR [--port N] [--mount /PREFIX/=DIR ...]
 
-Every answer says Cache-Control: no-cache and is sent whole, so a new build is seen at once
-(the service worker keeps the game for offline play, not the browser's HTTP cache); conditional
-requests are not answered with 304, since file times have whole seconds here and a build made in
-the same second as the last answer would look unchanged. A browser that accepts gzip gets the
-page's files gzip-compressed, as a compressing web server would send them. --mount serves another folder
-under a path prefix (the browser tests' question lists). Prints the address when it listens.
+Every answer says Cache-Control: no-cache, so the browser asks again each time and a new build
+is seen at once (the service worker keeps the game for offline play, not the browser's HTTP
+cache). The ETag is a hash of the file's bytes, not of its time (file times have whole seconds
+here, and a build made in the same second would look unchanged), and a request that names it
+gets 304: so the service worker's install, which asks for the files the page has just loaded,
+gets them from the browser's cache. A browser that accepts gzip gets the page's files
+gzip-compressed, as a compressing web server would send them. --mount serves another folder
+under a path prefix (the browser tests' question lists). Prints the address when it listens;
+with ZW_SERVE_LOG set, logs every answer with the size of its body.
 """
 import argparse
 import functools
 import gzip
+import hashlib
 import http.server
 import io
 import os
@@ -23,6 +27,8 @@ COMPRESSED = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".xml"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Chromium keeps no HTTP/1.0 answer in its cache, so none would be asked for with its ETag.
+    protocol_version = "HTTP/1.1"
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",
@@ -32,8 +38,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".xml": "application/xml",
     }
     mounts = {}
-    packed = {}  # path -> (mtime_ns, size, gzip bytes)
+    packed = {}  # path -> (hash of the bytes, gzip bytes)
     packing = threading.Lock()
+    body_size = "-"
 
     def translate_path(self, path):
         for prefix, folder in self.mounts.items():
@@ -43,30 +50,45 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return super().translate_path(path)
 
     def send_head(self):
-        del self.headers["If-Modified-Since"]
-        del self.headers["If-None-Match"]
+        self.body_size = "-"  # one connection serves many requests
         path = self.translate_path(self.path)
-        if (os.path.splitext(path)[1] in COMPRESSED and os.path.isfile(path)
-                and "gzip" in self.headers.get("Accept-Encoding", "")):
-            return self.send_gzip(path)
-        return super().send_head()
-
-    def send_gzip(self, path):
-        st = os.stat(path)
-        with self.packing:
-            hit = self.packed.get(path)
-            if not hit or hit[:2] != (st.st_mtime_ns, st.st_size):
-                with open(path, "rb") as f:
-                    hit = (st.st_mtime_ns, st.st_size, gzip.compress(f.read(), 6))
-                self.packed[path] = hit
-        body = hit[2]
+        if os.path.isdir(path) and self.path.split("?", 1)[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        if not os.path.isfile(path):
+            return super().send_head()  # a folder's redirect, or 404
+        with open(path, "rb") as f:
+            body = f.read()
+        digest = hashlib.sha1(body).hexdigest()[:20]
+        packed = (os.path.splitext(path)[1] in COMPRESSED
+                  and "gzip" in self.headers.get("Accept-Encoding", ""))
+        tag = f'"{digest}-gz"' if packed else f'"{digest}"'
+        asked = [t.strip().removeprefix("W/") for t in self.headers.get("If-None-Match", "").split(",")]
+        if tag in asked or "*" in asked:
+            self.body_size = 0
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.end_headers()
+            return None
+        if packed:
+            with self.packing:
+                hit = self.packed.get(path)
+                if not hit or hit[0] != digest:
+                    hit = (digest, gzip.compress(body, 6))
+                    self.packed[path] = hit
+            body = hit[1]
+        self.body_size = len(body)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        if packed:
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("ETag", tag)
         self.end_headers()
         return io.BytesIO(body)
+
+    def log_request(self, code="-", size="-"):
+        super().log_request(code, self.body_size if size == "-" else size)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

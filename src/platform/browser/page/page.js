@@ -86,8 +86,10 @@ var Module = (() => {
     };
     navigator.serviceWorker.addEventListener("controllerchange", sameBuild);
     sameBuild();
-    window.addEventListener("load", () => {
-      // Every visit asks for the worker at once (a browser may put that off after a navigation).
+    // Once the game runs, when the page has loaded its files: a first visit's worker then gets
+    // them from the browser's cache rather than loading them all again. Every visit asks for
+    // the worker at once (a browser may put that off after a navigation).
+    ready.then(() => {
       navigator.serviceWorker.register("sw.js").then(
         (registration) => registration.update().catch(() => {}),  // offline: the cached build it is
         (e) => console.warn("No offline play:", e.message));

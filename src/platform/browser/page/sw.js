@@ -11,7 +11,9 @@ const CACHE = "zwquiz-" + BUILD;
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" })));
+    // Each file is checked with the server, never taken unasked from the browser's cache; one
+    // the page has just loaded and the server says is unchanged (304) is not sent again.
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" })));
     await self.skipWaiting();
   })());
 });
