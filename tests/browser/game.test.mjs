@@ -127,6 +127,8 @@ async function playToTheEnd(page, correct, prefix = "QuizLevel/") {
       asked.push(question.text);
     } else if (isShown(d, "Canvas/QuestionPanel/ButtonContinue") && at(d, "Canvas/QuestionPanel/ButtonContinue").interactable) {
       await tap(page, prefix + "Canvas/QuestionPanel/ButtonContinue");
+      // A slow page may still show it a moment after the tap: tapped twice, it would be gone.
+      await waitFor(page, (x) => !isShown(x, "Canvas/QuestionPanel/ButtonContinue"), "the next question");
     }
     await new Promise((r) => setTimeout(r, 100));
   }

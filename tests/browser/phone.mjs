@@ -86,9 +86,18 @@ export async function waitFor(page, ok, what, seconds = 20) {
   }
 }
 
-// A finger tap at the centre of a shown object, through the browser's touch events.
+// A finger tap at the centre of a shown object, through the browser's touch events, once the
+// object stands still (a menu's buttons slide in: on a slow machine a tap aimed at one while it
+// moves lands where it has left). One that never stops moving is tapped after two seconds.
 export async function tap(page, objectPath) {
-  const p = await page.evaluate((o) => zwquiz.tapPoint(o), objectPath);
+  const at = () => page.evaluate((o) => zwquiz.tapPoint(o), objectPath);
+  let p = await at();
+  for (const end = Date.now() + 2000; p && Date.now() < end;) {
+    await page.evaluate(() => zwquiz.command("frames 2"));
+    const q = await at();
+    if (!q || (Math.abs(q.x - p.x) < 0.5 && Math.abs(q.y - p.y) < 0.5)) { p = q; break; }
+    p = q;
+  }
   if (!p) throw new Error(`no shown object at ${objectPath}`);
   await page.touchscreen.tap(p.x, p.y);
 }
