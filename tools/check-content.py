@@ -145,6 +145,15 @@ class Checker:
     def own_text(self, where, text):
         self.own_texts.append((where, text))
 
+    def read_json(self, rel):
+        """The parsed file, or None with the problem noted."""
+        try:
+            with open(os.path.join(self.root, rel), encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError) as e:
+            self.error(rel, f"unreadable: {e}")
+            return None
+
     # --- question lists -------------------------------------------------------------
 
     def check_level(self, level):
@@ -345,11 +354,8 @@ class Checker:
     def check_wheel(self, titles):
         """Each slice of the category wheel is named after the level whose list it plays."""
         rel = "assets/scenes/ZW_GameWheel.json"
-        try:
-            with open(os.path.join(self.root, rel), encoding="utf-8") as f:
-                scene = json.load(f)
-        except (OSError, ValueError) as e:
-            self.error(rel, f"unreadable: {e}")
+        scene = self.read_json(rel)
+        if scene is None:
             return
         categories = [c for c in components(scene) if c.get("type") == "Category"]
         if not categories:
@@ -367,11 +373,8 @@ class Checker:
 
     def check_pairs(self):
         rel = "assets/pairs/pairs.json"
-        try:
-            with open(os.path.join(self.root, rel), encoding="utf-8") as f:
-                data = json.load(f)
-        except (OSError, ValueError) as e:
-            self.error(rel, f"unreadable: {e}")
+        data = self.read_json(rel)
+        if data is None:
             return 0
         relations = data.get("relations", {})
         for key, text in relations.items():
