@@ -436,10 +436,13 @@ class Checker:
                                           f"'{''.join(pairboards.shared_characters(first, second))}': "
                                           "matched by sight, not by meaning")
                 for first, second in pairboards.all_clashes(ps, table):
-                    why = ("they share " + "".join(pairboards.shared_characters(first, second))
-                           if second not in table[ps.table].get(first, ()) else "the clash table")
-                    self.error(where, f"'{first}' also fits '{second}' of another pair that can "
-                                      f"share its board ({why})")
+                    if second in table[ps.table].get(first, ()):
+                        self.error(where, f"'{first}' also fits '{second}' of another pair that can "
+                                          "share its board (the clash table)")
+                    else:
+                        shared = "".join(pairboards.shared_characters(first, second))
+                        self.error(where, f"'{first}' shares '{shared}' with '{second}' of another "
+                                          "pair that can share its board, which misleads")
 
     # --- sounds ---------------------------------------------------------------------
 

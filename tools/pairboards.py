@@ -84,7 +84,8 @@ def load_clashes(path):
 
 
 def shared_characters(a, b):
-    return sorted(set(a) & set(b))
+    """The characters of a that b has too, in a's order."""
+    return [c for c in dict.fromkeys(a) if c in b]
 
 
 def clashes_on(board, pair_set, table):

@@ -141,10 +141,12 @@ class MatchingSetCheck(unittest.TestCase):
                 {"type": "ELKGameController"},
                 {"type": "ELKPairsTextText", "pairsTextText": [
                     {"firstText": "貓", "secondText": "喵喵"}, {"firstText": "乳牛", "secondText": "牛奶"},
-                    {"firstText": "狗", "secondText": "汪汪"}]}]}]}
+                    {"firstText": "狗", "secondText": "汪汪"}, {"firstText": "汽車", "secondText": "加油站"},
+                    {"firstText": "輪船", "secondText": "車站"}]}]}]}
             with open(os.path.join(root, "assets/scenes/ZW_GameImageImageH.json"), "w", encoding="utf-8") as f:
                 json.dump(scene, f, ensure_ascii=False)
-            entries = [{"word": "貓", "pairWord": "喵喵"}, {"word": "乳牛", "pairWord": "牛奶"}]
+            entries = [{"word": w, "pairWord": p} for w, p in
+                       [("貓", "喵喵"), ("乳牛", "牛奶"), ("汽車", "加油站"), ("輪船", "車站")]]
             c = check_content.Checker(root, {})
             c.check_matching_sets(entries)
             where = "assets/scenes/ZW_GameImageImageH.json pairsTextText: "
@@ -152,6 +154,7 @@ class MatchingSetCheck(unittest.TestCase):
                 where + "pair '乳牛' - '牛奶' shares '牛': matched by sight, not by meaning",
                 where + "pair '狗' - '汪汪' is no entry of pairs.json",
                 where + "'貓' also fits '牛奶' of another pair that can share its board (the clash table)",
+                where + "'汽車' shares '車' with '車站' of another pair that can share its board, which misleads",
             ])
 
 
