@@ -426,7 +426,12 @@ class Checker:
                  "words": {(p.get("word"), p.get("pairWord")) for p in entries}}
         scenes = sorted(glob.glob(os.path.join(self.root, "assets/scenes", "*.json")))
         for path in scenes:
-            for ps in pairboards.scene_pair_sets(path):
+            try:
+                sets = pairboards.scene_pair_sets(path)
+            except (OSError, ValueError, AttributeError) as e:
+                self.error(os.path.relpath(path, self.root), f"unreadable: {e}")
+                continue
+            for ps in sets:
                 where = f"assets/scenes/{ps.scene}.json {ps.field}"
                 for first, second in ps.pairs:
                     if (first, second) not in known[ps.table]:
