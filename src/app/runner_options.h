@@ -16,8 +16,8 @@ namespace zw {
 
 struct RunnerOptions {
     bool headless = false;
-    bool help = false;     // --help: what the options do
-    bool version = false;  // --version
+    bool help = false;
+    bool version = false;
     std::string assets;                // empty: the default asset folder
     std::string scene;                 // empty: the start menu
     std::optional<std::string> store;  // the store file
@@ -35,8 +35,10 @@ struct RunnerOptions {
 // Parses argv; on a mistake returns nothing and says what in `error`.
 std::optional<RunnerOptions> parseOptions(int argc, char** argv, std::string& error);
 
-extern const char* const kUsage;  // the synopsis, shown after a mistake
-extern const char* const kHelp;   // --help: the synopsis, then each option and script line
-extern const char* const kVersion;  // --version: "zwquiz VERSION"
+// The synopsis, shown after a mistake; --help's text (what each option and script line does);
+// --version's line ("zwquiz VERSION").
+extern const char* const kUsage;
+extern const char* const kHelp;
+extern const char* const kVersion;
 
 }  // namespace zw
