@@ -8,6 +8,8 @@ namespace zw {
 
 Component::~Component() = default;
 
+bool Component::needsFrames() const { return type_ && (type_->updates || type_->lateUpdates); }
+
 Engine& Component::engine() const {
     if (object_ && object_->engine()) return *object_->engine();
     return Engine::current();

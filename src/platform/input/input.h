@@ -46,6 +46,9 @@ void setGamepadAxis(int axis, float value);  // 0 left x, 1 left y (up positive)
 void reset();
 void advanceAxes(float unscaledDt);
 void endFrame();
+// Nothing held (no key, button or finger down, no gamepad axis off centre) and the smoothed
+// axes back at 0: input changes nothing until the next event.
+bool atRest();
 
 }  // namespace InputDevice
 

@@ -36,6 +36,7 @@ const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, b
         if (TTF_Font* font = fonts_.get(pixelSize, bold)) {
             if (SDL_Surface* s = renderLines(font, advancesAt(pixelSize, bold), text, wrapWidth, hAlign)) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                entry.id = nextId_++;
                 entry.w = s->w;
                 entry.h = s->h;
                 SDL_FreeSurface(s);

@@ -3,6 +3,7 @@
 // weight, wrap width or alignment first appear, reused while it is drawn, and given back once it
 // has not been drawn for a while. Lines are broken by Chinese typesetting rules (line_break.h),
 // with each character's width measured once per font.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,7 @@ public:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         long long lastUsed = 0;
+        std::uint64_t id = 0;  // unique to this texture in this cache (draw_list.h)
     };
     // White glyphs on transparent, coloured when drawn; wrapWidth <= 0 breaks only at "\n";
     // hAlign 'L', 'C' or 'R' aligns the lines. Null for empty text or no font.
@@ -56,6 +58,7 @@ private:
     std::unordered_map<int, Advances> advances_;  // by pixel size * 2 + bold
     long long frames_ = 0;
     int built_ = 0;
+    std::uint64_t nextId_ = 1;
 };
 
 }  // namespace zw
