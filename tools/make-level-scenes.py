@@ -220,7 +220,19 @@ def question_card():
         obj("ButtonShare", rect((250, -150), (100, 56)), [
             image(PALE, 28, raycast=True), {"type": "Button", "onClick": [call("shareScreenShot")]},
         ]),
+        loading(),
     ])
+
+
+def loading():
+    # Shown on the card while the question list comes from the web. Its button leaves for the
+    # menu, which ends the fetch; the back key opens the pause, as everywhere in the quiz.
+    menu = button("ButtonMenu", (0, -100), (320, 90), "主選單", INDIGO, "#ffffff", [call("MainMenu")], font=36)
+    return obj("Loading", rect((0, 0), (664, 372)), [image(CARD, 36, raycast=True)], [
+        obj("Text", rect((0, 70), (600, 70)), [text("題目載入中…", 40, INK, bold=True)]),
+        obj("Hint", rect((0, 10), (600, 44)), [text("正在從網路取得題目，請稍候", 26, INK_SOFT)]),
+        menu,
+    ], active=False)
 
 
 def answer_buttons():

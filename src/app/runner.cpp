@@ -7,9 +7,7 @@
 
 #include "app/runner_script.h"
 #include "platform/ads/simulated_ads.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/scene_loader.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/main_loop.h"
 #include "platform/sdl/sdl_backend.h"
@@ -25,21 +23,6 @@ const char* const kStartScene = "ZW_StartMenu";
 const char* const kFallbackScene = "ZW_Game1";
 
 void say(const std::string& text) { std::cerr << "zwquiz: " << text << '\n'; }
-
-bool checkOverrideTypes(const std::vector<Engine::FieldOverride>& sets) {
-    for (auto& ov : sets) {
-        const TypeInfo* t = findComponentType(ov.component);
-        if (!t) {
-            say("--set: unknown component '" + ov.component + "'");
-            return false;
-        }
-        if (!t->field(ov.field)) {
-            say("--set: " + ov.component + " has no field '" + ov.field + "'");
-            return false;
-        }
-    }
-    return true;
-}
 
 void chooseStore(const RunnerOptions& o) {
     // A headless run touches no player's file unless a store is named.
@@ -93,7 +76,6 @@ int runGame(const RunnerOptions& o) {
     }
     MainLoop loop(engine, *backend);
 
-    if (!checkOverrideTypes(o.sets)) return kRunBadArguments;
     engine.overrides = o.sets;
 
     std::string scene = o.scene;
@@ -116,14 +98,10 @@ int runGame(const RunnerOptions& o) {
         say("unknown scene '" + scene + "' (no file " + engine.scenePath(scene) + ")");
         return kRunBadArguments;
     }
-    {
-        LogCapture capture;
-        engine.loadScene(scene);
-        for (auto& e : capture.entries())
-            if (e.level == LogLevel::Error && e.text.rfind("override:", 0) == 0) {
-                say("--set: " + e.text);
-                return kRunBadArguments;
-            }
+    engine.loadScene(scene);
+    if (!engine.overrideErrors.empty()) {
+        for (auto& e : engine.overrideErrors) say("--set: " + e);
+        return kRunBadArguments;
     }
 
     std::ifstream scriptFile;

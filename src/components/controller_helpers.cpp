@@ -8,6 +8,10 @@
 
 std::string highScoreKey(std::string_view sceneName) { return std::string(sceneName) + "HighScore"; }
 
+std::string highScoreLine(float highScore, bool kept) {
+    return "最高得分 " + zw::formatFloat(highScore) + (kept ? "" : "（無法儲存）");
+}
+
 void findTimerDisplay(zw::GameObject*& icon, zw::Image*& bar, zw::Text*& seconds) {
     zw::Engine& e = zw::engine();
     zw::GameObject* found = e.find("TimerIcon");

@@ -1,6 +1,6 @@
 #pragma once
 // What the quiz and the matching controller share: the in-place shuffle of a shared list, the
-// store key of a scene's high score, the timer display found at "TimerIcon", and sounds played
+// store key of a scene's high score and its line on the end screens, the timer display found at "TimerIcon", and sounds played
 // once on a sound source.
 #include <string>
 #include <string_view>
@@ -30,6 +30,9 @@ zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list, int& index) {
 
 // The store key of a scene's best score: the name followed by "HighScore" ("ZW_Game7HighScore").
 std::string highScoreKey(std::string_view sceneName);
+// The end screens' best-score line. A score that the store could not keep says so, since the
+// player would otherwise find it gone at the next start.
+std::string highScoreLine(float highScore, bool kept);
 
 // The timer display: the object at "TimerIcon" and, if it exists, the fill bar "TimerIcon/Bar"
 // and the seconds label "TimerIcon/Text". What is not found is left as it was.

@@ -149,7 +149,8 @@ Task ELKGameController::GameOver(float delay) {
     gameOverCanvas->setActive(true);
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatFloat(score);
     storeBetterHighScore();
-    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore")) t->text = "最高得分 " + formatFloat(highScore);
+    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
+        t->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     playOnce(soundGameOver);
 }
 
@@ -168,7 +169,7 @@ Task ELKGameController::Victory(float delay) {
     if (scoreLabel && bestLabel) {
         scoreLabel->text = "分數 " + formatFloat(score);
         storeBetterHighScore();
-        bestLabel->text = "最高得分 " + formatFloat(highScore);
+        bestLabel->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     }
     playOnce(soundVictory);
 }

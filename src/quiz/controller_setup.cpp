@@ -229,9 +229,16 @@ zw::Task OWLGameController::StartGame() {
 
     if (!xmlWebAddress.empty()) {
         if (!questionsFromWeb || questionsFromWeb->empty()) {
-            fetch_ = zw::WebRequest::get(xmlWebAddress);
+            zw::WebOptions options;
+            options.maxBodyBytes = kQuestionListMaxBytes;
+            options.totalTimeoutMs = std::lround(double(xmlLoadTimeLimit()) * 1000.0);
+            fetch_ = zw::WebRequest::get(xmlWebAddress, options);
+            // The question card says that the list is on its way, with a way back to the menu.
+            zw::GameObject* waiting = questionObject ? questionObject->find("Loading") : nullptr;
+            if (waiting) waiting->setActive(true);
             // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
             co_await zw::WaitUntil([this] { return !fetch_ || fetch_->isDone(); });
+            if (waiting) waiting->setActive(false);
             if (!fetch_) co_return;
 
             const std::string error = fetch_->error();
@@ -262,10 +269,22 @@ zw::Task OWLGameController::StartGame() {
         }
     }
 
+    // A list without questions would end at once in a victory, and an ad: it is never played.
+    if (!questions || questions->empty()) {
+        zw::logError("The question list has no questions");
+        if (xmlLoadErrorCanvas) {
+            xmlLoadErrorCanvas->setActive(true);
+            appendChildText(xmlLoadErrorCanvas, "Text", "Question list is empty");
+        }
+        co_return;
+    }
+
     co_await zw::NextFixedStep();
     SetQuestionList();
     StartCoroutine(AskQuestion(false));
 }
+
+float OWLGameController::xmlLoadTimeLimit() const { return xmlLoadTimeout > 0 ? xmlLoadTimeout : kDefaultXmlLoadTimeLimit; }
 
 void OWLGameController::Update() {
     const float dt = zw::Time::deltaTime();

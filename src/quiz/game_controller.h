@@ -146,6 +146,9 @@ public:
     void shareScreenShot();
 
     // --- question lists ---
+    // The longest a web question list may take to arrive: `xmlLoadTimeout` seconds when above 0.
+    static constexpr float kDefaultXmlLoadTimeLimit = 20;
+    float xmlLoadTimeLimit() const;
     // Reads question-list XML text into `questions` (the argument is the document itself).
     // Returns the parser's description of the problem when the text cannot be read.
     std::optional<std::string> LoadXml(const std::string& xmlPath);

@@ -1,6 +1,7 @@
 // Player slots, the lives check, and the two endings with the result screens and the high score.
 #include <algorithm>
 
+#include "components/controller_helpers.h"
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
@@ -59,11 +60,12 @@ void OWLGameController::fillScoreTexts(zw::GameObject* canvas) {
     const Player* player = currentPlayerRecord();
     const float score = player ? player->score : 0.0f;
     setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatFloat(score));
+    const std::string key = highScoreStoreKey();
     if (score > highScore) {
         highScore = score;
-        zw::prefs().setFloat(highScoreStoreKey(), highScore);
+        zw::prefs().setFloat(key, highScore);
     }
-    setChildText(canvas, "ScoreTexts/TextHighScore", "最高得分 " + zw::formatFloat(highScore));
+    setChildText(canvas, "ScoreTexts/TextHighScore", highScoreLine(highScore, zw::prefs().isKept(key)));
 }
 
 zw::Task OWLGameController::GameOver(float delay) {

@@ -147,6 +147,10 @@ std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::v
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return zw::XmlError{"not found", 0, 0};
     if (!in) return zw::XmlError{"cannot be opened", 0, 0};
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > kQuestionListMaxBytes)
+        return zw::XmlError{"is " + std::to_string(size) + " bytes, more than the largest list read (" +
+                                std::to_string(kQuestionListMaxBytes) + " bytes)",
+                            0, 0};
     std::stringstream ss;
     ss << in.rdbuf();
     if (in.bad()) return zw::XmlError{"cannot be read", 0, 0};

@@ -6,6 +6,7 @@
 // "Answers" fill it, a later one of the same name overwriting an earlier one. A text that is
 // not well-formed changes nothing; a bad number or a bad correctness flag stops the read at that
 // element, leaving the list filled up to it. Every failure says where in the text it is.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "quiz/quiz_types.h"
 
 namespace Owlery {
+
+// The largest question list read, from a file or from the web.
+inline constexpr std::size_t kQuestionListMaxBytes = std::size_t(16) << 20;
 
 struct QuestionXmlOptions {
     bool readFollowup = true;
@@ -29,7 +33,8 @@ std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector
                                             zw::ListRef<Types::Question>& questions, const QuestionXmlOptions& options);
 
 // Reads a question-list file as a level's list is read: the whole file, then readQuestionXml
-// without answer-button checks. A file that cannot be opened is a problem without a line.
+// without answer-button checks. A file that cannot be opened, or that is larger than
+// kQuestionListMaxBytes, is a problem without a line.
 std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
                                                  zw::ListRef<Types::Question>& questions);
 

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "components/play_sound.h"
+#include "platform/store/file_prefs.h"
+#include "support/read_only_store.h"
 #include "platform/ui/widgets.h"
 
 using namespace zw;
@@ -185,7 +187,7 @@ public:
     int writes = 0;
 
 protected:
-    void persistSet(const std::string&, float) override { ++writes; }
+    bool persistSet(const std::string&, float) override { return ++writes, true; }
 };
 
 TEST_F(MatchingTest, OnlyAStrictlyHigherScoreIsStored) {
@@ -203,6 +205,20 @@ TEST_F(MatchingTest, OnlyAStrictlyHigherScoreIsStored) {
         EXPECT_EQ(prefs().getFloat("TestSceneHighScore"), std::max(stored, 400.0f));
         EXPECT_EQ(labelText(h, "Canvas/GameOver/ScoreTexts/TextHighScore"), "最高得分 " + std::to_string(int(std::max(stored, 400.0f))));
     }
+}
+
+TEST_F(MatchingTest, AHighScoreTheStoreCannotWriteIsShownAsNotKept) {
+    testsupport::ReadOnlyStore file({{"TestSceneHighScore", 100}});
+    auto store = std::make_unique<FilePrefs>(file.path());
+    ASSERT_FALSE(store->isPersistent());  // opened read-only
+    setPrefs(std::move(store));
+    ELKGameController& c = start(textScene(8));
+    for (int p = 0; p < 4; ++p) match(p);  // 400 points
+    c.timeLeft = 0.001f;
+    h.seconds(1.3);
+    EXPECT_EQ(labelText(h, "Canvas/GameOver/ScoreTexts/TextHighScore"), "最高得分 400（無法儲存）");
+    setPrefs(nullptr);
+    EXPECT_EQ(FilePrefs(file.path()).getFloat("TestSceneHighScore"), 100);
 }
 
 TEST_F(MatchingTest, EndScreensWithoutTheirLabelsOrWithoutCanvasSkipTheirStep) {

@@ -1,6 +1,8 @@
 // Player slots, lives, game over and victory with the result sentence and the high score.
 #include "platform/core/numbers.h"
+#include "platform/store/file_prefs.h"
 #include "quiz_fixture.h"
+#include "support/read_only_store.h"
 
 using namespace quiztest;
 using zw::LogLevel;
@@ -13,7 +15,7 @@ public:
     int writes = 0;
 
 protected:
-    void persistSet(const std::string&, float) override { ++writes; }
+    bool persistSet(const std::string&, float) override { return ++writes, true; }
 };
 
 class Endings : public QuizTest {
@@ -24,6 +26,16 @@ protected:
             h.runUntil([&] { return !c->timerRunning; }, 30);
             if (!c->isGameOver) h.tap("Canvas/QuestionPanel/ButtonContinue");
         }
+    }
+    // Answers both questions of a two-question list right, up to the victory screen.
+    void winTwoQuestions() {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(waitForQuestion());
+            answer(true);
+            h.tap("Canvas/QuestionPanel/ButtonContinue");
+        }
+        h.seconds(2);
+        ASSERT_TRUE(h.find("Canvas/VictoryScreen"));
     }
     Json list(int n, float bonus = 10, float time = 1) {
         Json l = Json::array();
@@ -179,19 +191,26 @@ TEST_F(Endings, HighScoreIsStoredOnlyWhenStrictlyHigher) {
         store->writes = 0;
         load({{"questions", list(2, 10, 5)}, {"sortQuestions", false}});
         EXPECT_EQ(c->highScore, k.stored);
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(waitForQuestion());
-            answer(true);
-            h.tap("Canvas/QuestionPanel/ButtonContinue");
-        }
-        h.seconds(2);
-        ASSERT_TRUE(h.find("Canvas/VictoryScreen"));
+        ASSERT_NO_FATAL_FAILURE(winTwoQuestions());
         EXPECT_EQ(store->writes, k.written ? 1 : 0);
         const float best = k.written ? 20 : k.stored;
         EXPECT_EQ(zw::prefs().getFloat("TestSceneHighScore"), best);
         EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextHighScore"), "最高得分 " + zw::formatFloat(best));
         EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextScore"), "分數 20");
     }
+}
+
+TEST_F(Endings, AHighScoreTheStoreCannotWriteIsShownAsNotKept) {
+    testsupport::ReadOnlyStore file({{"TestSceneHighScore", 5}});
+    auto store = std::make_unique<zw::FilePrefs>(file.path());
+    ASSERT_FALSE(store->isPersistent());  // opened read-only
+    zw::setPrefs(std::move(store));
+    load({{"questions", list(2, 10, 5)}, {"sortQuestions", false}});
+    EXPECT_EQ(c->highScore, 5);
+    ASSERT_NO_FATAL_FAILURE(winTwoQuestions());
+    EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextHighScore"), "最高得分 20（無法儲存）");
+    zw::setPrefs(nullptr);
+    EXPECT_EQ(zw::FilePrefs(file.path()).getFloat("TestSceneHighScore"), 5);  // as the next start finds it
 }
 
 }  // namespace

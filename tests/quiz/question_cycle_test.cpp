@@ -52,11 +52,11 @@ TEST_F(QuestionCycle, UnsortedListIsAskedStraightThroughAndFirstQuestionPicksThe
 
 TEST_F(QuestionCycle, AStartBeforeTheListNeitherStallsNorSkips) {
     // Settings that put the first ask before the list's start: it begins at the first question,
-    // or, with nothing to ask, ends in victory instead of waiting for ever.
+    // or, with nothing to ask, shows the error screen instead of waiting for ever or playing.
     struct Case {
         const char* name;
         Json fields;
-        std::string first;  // empty: victory at once
+        std::string first;  // empty: nothing is asked
     };
     const Case cases[] = {
         {"empty unsorted list", {{"questions", Json::array()}, {"sortQuestions", false}}, ""},
@@ -68,8 +68,9 @@ TEST_F(QuestionCycle, AStartBeforeTheListNeitherStallsNorSkips) {
         load(k.fields);
         if (k.first.empty()) {
             h.seconds(1);
-            EXPECT_TRUE(c->isGameOver);
-            EXPECT_TRUE(h.find("Canvas/VictoryScreen"));
+            EXPECT_FALSE(c->isGameOver);
+            EXPECT_FALSE(h.find("Canvas/VictoryScreen"));
+            EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: Question list is empty");
         } else {
             ASSERT_TRUE(waitForQuestion());
             EXPECT_EQ(current().question, k.first);

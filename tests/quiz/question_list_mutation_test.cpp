@@ -187,7 +187,13 @@ TEST_F(QuestionListMutation, ADamagedListFailsCleanlyOrPlays) {
         EXPECT_NE(c->questions, before);
         EXPECT_EQ(c->questions->size(), records(mutated));
         EXPECT_EQ(c->xmlRecords.size(), records(mutated));
-        if (m.outcome == Outcome::Reads) {
+        if (m.outcome == Outcome::Reads && records(mutated) == 0) {
+            // Nothing to ask: the list is never played, and the error screen says so.
+            zw::sendMessage(*c->gameObject(), "StartGame");
+            h.seconds(1);
+            EXPECT_FALSE(c->isGameOver);
+            EXPECT_EQ(QuizTest::text("Canvas/XmlErrorScreen/Text"), "Error: Question list is empty");
+        } else if (m.outcome == Outcome::Reads) {
             // Three questions, or fewer and an ended game (one bonus level asks only a group).
             const int asked = playSome(3);
             EXPECT_TRUE(asked == 3 || c->isGameOver) << asked;

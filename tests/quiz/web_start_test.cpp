@@ -1,9 +1,12 @@
 // The start sequence with a question list from a web address: fetch, cache across Restart,
 // and the error screen, against a local HTTP server.
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/core/assets.h"
+#include "platform/web/web_request.h"
 #include "quiz_fixture.h"
 #include "support/local_http_server.h"
 
@@ -45,6 +48,19 @@ protected:
         h.frame();  // the set-up step, which hides the error screen
         return h.runUntil([&] { return c->askingQuestion || h.find("Canvas/XmlErrorScreen"); }, 8);
     }
+    // Frames until pred holds, in real time as well: a transfer's time limit runs on the clock.
+    // Returns the seconds it took, or nothing when `seconds` passed first.
+    std::optional<double> frameUntil(const std::function<bool()>& pred, double seconds) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        while (!pred()) {
+            if (Clock::now() - start > std::chrono::duration<double>(seconds)) return std::nullopt;
+            h.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    bool waiting() { return h.find("Canvas/QuestionPanel/Loading") != nullptr; }
 };
 
 TEST_F(WebStart, TheFetchedListIsCachedForTheRunAndRestartFetchesNothing) {
@@ -131,6 +147,70 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
         ASSERT_TRUE(h.find("Canvas/XmlErrorScreen"));
         EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: " + k.shown);
     }
+}
+
+TEST_F(WebStart, AListThatTricklesOrStallsShowsTheWaitThenTheErrorWithinTheTimeLimit) {
+    using testsupport::LocalHttpServer;
+    ListServer trickling(LocalHttpServer::trickle(http("200 OK", kList)));
+    ListServer stalling(LocalHttpServer::stallAfterHeaders(http("200 OK", kList)));
+    for (const ListServer* server : {&trickling, &stalling}) {
+        SCOPED_TRACE(server == &trickling ? "trickle" : "stall");
+        h.log().clear();
+        load({{"xmlWebAddress", server->url()}, {"xmlLoadTimeout", 1}});
+        // The question card says that the list is coming; nothing is asked meanwhile.
+        h.frames(30);
+        EXPECT_TRUE(waiting());
+        EXPECT_FALSE(c->askingQuestion);
+        std::optional<double> took = frameUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 6);
+        ASSERT_TRUE(took);
+        EXPECT_GT(*took, 0.5);
+        EXPECT_LT(*took, 3.0);  // one second of limit, and room for a loaded machine
+        EXPECT_FALSE(waiting());
+        EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: Question list can't be found");
+        EXPECT_TRUE(h.log().contains(LogLevel::Error, "Failed to fetch"));
+        EXPECT_FALSE(c->askingQuestion);
+        EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
+    }
+}
+
+TEST_F(WebStart, TheTimeLimitIsTheControllersSettingWhenAboveZeroElseTwentySeconds) {
+    load({{"questions", Json::array({question("q", 10)})}});
+    for (auto [setting, limit] : {std::pair{3.0f, 3.0f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {-1.0f, 20.0f}}) {
+        c->xmlLoadTimeout = setting;
+        EXPECT_EQ(c->xmlLoadTimeLimit(), limit) << setting;
+    }
+}
+
+TEST_F(WebStart, LeavingDuringTheWaitEndsTheFetch) {
+    // The level layout: the back key opens the pause over the waiting card, and the fetch goes
+    // on; the pause's menu button leaves, and the fetch ends with the scene.
+    {
+        ListServer hanging(testsupport::LocalHttpServer::kHang);
+        h.engine().overrides.push_back({"", "OWLGameController", "xmlWebAddress", hanging.url()});
+        ASSERT_TRUE(h.load("ZW_Game1"));
+        h.engine().overrides.clear();
+        h.frame();
+        c = controller();
+        ASSERT_TRUE(h.tap("Canvas/StartScreen/ButtonStart"));
+        ASSERT_TRUE(frameUntil([&] { return waiting() && zw::WebRequest::pendingCount() == 1; }, 2));
+        h.key(zw::Key::Escape);
+        ASSERT_TRUE(h.find("QuizOverlays/PauseScreen"));
+        h.frames(10);
+        EXPECT_EQ(zw::WebRequest::pendingCount(), 1u);
+        ASSERT_TRUE(h.tap("QuizOverlays/PauseScreen/ButtonMenu"));
+        EXPECT_EQ(h.engine().sceneName(), "ZW_LevelSelect");
+        EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
+        // The server sees the connection go: nothing keeps fetching behind the menu.
+        EXPECT_TRUE(frameUntil([&] { return hanging.clientsGone() == 1; }, 3));
+    }
+    // The waiting card's own menu button does the same.
+    ListServer hanging(testsupport::LocalHttpServer::kHang);
+    load({{"xmlWebAddress", hanging.url()}, {"xmlLoadTimeout", 0}, {"mainMenuLevelName", "ZW_StartMenu"}});
+    ASSERT_TRUE(frameUntil([&] { return waiting() && zw::WebRequest::pendingCount() == 1; }, 2));
+    ASSERT_TRUE(h.tap("Canvas/QuestionPanel/Loading/ButtonMenu"));
+    EXPECT_EQ(h.engine().sceneName(), "ZW_StartMenu");
+    EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
+    EXPECT_TRUE(frameUntil([&] { return hanging.clientsGone() == 1; }, 3));
 }
 
 TEST_F(WebStart, ErrorScreenMessageIsTheFirstThatApplies) {

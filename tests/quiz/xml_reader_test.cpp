@@ -214,4 +214,15 @@ TEST_F(XmlReaderTest, SceneDataNamesAQuestionListFileOrHoldsTheQuestions) {
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "questions/none.xml"));
 }
 
+TEST_F(XmlReaderTest, AnAnswerWithoutAFlagTakesTheDefaultThatTheListDeclares) {
+    const std::string text =
+        "<!DOCTYPE quiz [<!ATTLIST Answer correct (True|False) \"False\">]>"
+        "<quiz><record><Question>q</Question><Time>5</Time><Answers><Answer correct=\"True\">right</Answer>"
+        "<Answer>wrong</Answer></Answers></record></quiz>";
+    ASSERT_FALSE(controller->LoadXml(text));
+    ASSERT_EQ(q(0).answers->size(), 2u);
+    EXPECT_TRUE((*q(0).answers)[0].isCorrect);
+    EXPECT_FALSE((*q(0).answers)[1].isCorrect);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -64,6 +66,62 @@ std::optional<double> readRaw(const std::string& path, const std::string& key) {
     }
     sqlite3_close(db);
     return result;
+}
+
+// A store file written through SQLite with `n` high scores and the sound setting.
+void writeStore(const std::string& path, int n) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value REAL); BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 1; i <= n; ++i) {
+        std::string sql = "INSERT INTO prefs VALUES ('ZW_Game" + std::to_string(i) + "HighScore', " +
+                          std::to_string(1000 + i) + ")";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "INSERT INTO prefs VALUES ('SoundVolume', 0); COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+int rootPage(const std::string& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    int page = 0;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW) page = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return page;
+}
+
+constexpr size_t kPage = 4096;  // SQLite's default page size, which these files have
+unsigned be16(const std::string& b, size_t at) { return unsigned(uint8_t(b[at])) << 8 | uint8_t(b[at + 1]); }
+
+// One record of the key index garbled in place: SQLite's quick check still passes and every
+// value still reads, but the next write, and the full check, meet the damage.
+// Each damage returns how many values it destroyed.
+int damageKeyIndex(const std::string& path) {
+    std::string bytes = readFile(path);
+    const size_t page = size_t(rootPage(path, "sqlite_autoindex_prefs_1") - 1) * kPage;
+    EXPECT_EQ(bytes[page], 0x0a);  // a leaf of an index
+    const size_t cell = page + be16(bytes, page + 8 + 2 * (be16(bytes, page + 3) / 2));
+    bytes[cell + 1] = '\x7f';      // the record's header length
+    writeFile(path, bytes);
+    return 0;
+}
+
+// One leaf page of the table zeroed: the values on it are gone, the others are still there.
+int zeroOneTableLeaf(const std::string& path) {
+    std::string bytes = readFile(path);
+    const size_t root = size_t(rootPage(path, "prefs") - 1) * kPage;
+    EXPECT_EQ(bytes[root], 0x05);  // an interior page of a table: the values are on its leaves
+    const size_t cell = root + be16(bytes, root + 12);  // its first child
+    const size_t leaf = (size_t(be16(bytes, cell)) << 16 | be16(bytes, cell + 2)) - 1;
+    const int lost = int(be16(bytes, leaf * kPage + 3));
+    std::fill(bytes.begin() + long(leaf * kPage), bytes.begin() + long((leaf + 1) * kPage), '\0');
+    writeFile(path, bytes);
+    return lost;
 }
 
 class StoreTest : public ::testing::Test {
@@ -169,6 +227,62 @@ TEST_F(StoreTest, CorruptFileIsSetAsideNeverOverwrittenAndAFreshStoreTakesOver) 
     }
 }
 
+TEST_F(StoreTest, ADamagedFileGivesEveryValueThatStillReadsToTheFreshStore) {
+    struct Case {
+        const char* name;
+        int highScores;
+        std::function<int(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        // Kept open before, and the next high score failed to write: now every value is saved.
+        {"a garbled record of the key index", 40, damageKeyIndex},
+        {"a zeroed page of values", 400, zeroOneTableLeaf},
+        {"nothing but garbage", 0, [](const std::string& p) { return writeFile(p, std::string(8192, '\x5a')), 1; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string path = dir.file(std::string(k.name) + ".sqlite");
+        writeStore(path, k.highScores);
+        const int lost = k.damage(path);
+        ASSERT_LE(lost, k.highScores + 1);
+        const std::string damaged = readFile(path);
+        log.clear();
+        int recovered = 0;
+        {
+            zw::FilePrefs p(path);
+            EXPECT_TRUE(log.contains(LogLevel::Error, "damaged"));
+            ASSERT_TRUE(p.isPersistent());
+            // The fresh file is a change that reached the disk: the browser must copy it out.
+            int commits = 0;
+            p.onCommitted([&] { ++commits; });
+            EXPECT_EQ(commits, 1);
+            std::optional<zw::StoreRecovery> r = p.takeRecovery();
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->keptAs, fs::path(path).filename().string() + ".corrupt-1");
+            EXPECT_FALSE(p.takeRecovery());  // told once
+            recovered = r->recovered;
+            EXPECT_EQ(recovered, k.highScores + 1 - lost);
+            EXPECT_EQ(int(p.entries().size()), recovered);
+            for (auto& [key, value] : p.entries()) {
+                if (key == "SoundVolume") continue;
+                EXPECT_EQ(value, 1000 + std::stoi(key.substr(7))) << key;
+            }
+            EXPECT_TRUE(p.setFloat("ZW_Game1HighScore", 5000));
+            EXPECT_TRUE(p.isKept("ZW_Game1HighScore"));
+        }
+        EXPECT_EQ(readFile(path + ".corrupt-1"), damaged);  // the damaged copy is kept as it was
+        log.clear();
+        zw::FilePrefs again(path);
+        int commits = 0;
+        again.onCommitted([&] { ++commits; });
+        EXPECT_EQ(commits, 0);
+        EXPECT_EQ(log.count(LogLevel::Error), 0);
+        EXPECT_FALSE(again.takeRecovery());
+        EXPECT_EQ(again.getFloat("ZW_Game1HighScore"), 5000);
+        EXPECT_GE(int(again.entries().size()), recovered);
+    }
+}
+
 TEST_F(StoreTest, UnopenableFileLogsAnErrorAndKeepsValuesInMemory) {
     writeFile(dir.file("not-a-folder"), "x");
     const std::string path = dir.file("not-a-folder/prefs.sqlite");
@@ -189,13 +303,15 @@ TEST_F(StoreTest, FailedWriteLogsAnErrorAndKeepsTheValueInMemory) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    p.setFloat("score", 2.0f);
+    EXPECT_FALSE(p.setFloat("score", 2.0f));
+    EXPECT_FALSE(p.isKept("score"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "cannot write \"score\""));
     EXPECT_EQ(p.getFloat("score"), 2.0f);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(readRaw(path, "score"), 1.0);
-    p.setFloat("score", 3.0f);  // the file is usable again
+    EXPECT_TRUE(p.setFloat("score", 3.0f));  // the file is usable again
+    EXPECT_TRUE(p.isKept("score"));
     EXPECT_EQ(readRaw(path, "score"), 3.0);
 }
 

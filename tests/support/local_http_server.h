@@ -31,6 +31,11 @@ class LocalHttpServer {
 public:
     static constexpr const char* kHang = "hang";  // accept, never answer, wait for the client to go
 
+    // A reply whose headers go at once and whose body then comes one byte per second.
+    static std::string trickle(const std::string& reply) { return kTrickle + reply; }
+    // A reply whose headers go at once and whose body never comes (until the client goes).
+    static std::string stallAfterHeaders(const std::string& reply) { return kStall + reply; }
+
     explicit LocalHttpServer(std::map<std::string, std::string> routes) : routes_(std::move(routes)) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
@@ -53,6 +58,8 @@ public:
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int served() const { return served_; }
+    // Connections that the client closed while this server was still waiting on it.
+    int clientsGone() const { return clientsGone_; }
 
 private:
     void run() {
@@ -83,20 +90,47 @@ private:
         auto it = routes_.find(path);
         std::string reply = it != routes_.end() ? it->second : response("HTTP/1.1 404 Not Found", "");
         if (reply == kHang) {
-            // Wait until the client gives up (or we are told to stop).
-            for (int i = 0; i < 300 && !stop_; ++i) {
-                pollfd p{client, POLLIN, 0};
-                if (poll(&p, 1, 10) > 0 && recv(client, buf, sizeof buf, 0) <= 0) return;
-            }
+            waitForClientToGo(client, 3000);
             return;
         }
-        for (size_t sent = 0; sent < reply.size();) {
-            ssize_t n = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
+        const bool trickling = reply.rfind(kTrickle, 0) == 0, stalling = reply.rfind(kStall, 0) == 0;
+        if (trickling || stalling) {
+            reply.erase(0, std::string(trickling ? kTrickle : kStall).size());
+            size_t body = reply.find("\r\n\r\n") + 4;
+            if (!sendAll(client, reply.substr(0, body))) return;
+            for (size_t at = body; trickling && at < reply.size(); ++at)
+                if (!waitForClientToGo(client, 1000) || !sendAll(client, reply.substr(at, 1))) return;
+            waitForClientToGo(client, 3000);
+            return;
+        }
+        if (sendAll(client, reply)) shutdown(client, SHUT_WR);
+    }
+
+    bool sendAll(int client, const std::string& bytes) {
+        for (size_t sent = 0; sent < bytes.size();) {
+            ssize_t n = send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
             sent += size_t(n);
         }
-        shutdown(client, SHUT_WR);
+        return true;
     }
+
+    // Waits up to `ms` for the client to close the connection (or for the server to stop). True
+    // when the time passed with the client still there.
+    bool waitForClientToGo(int client, int ms) {
+        char buf[256];
+        for (int waited = 0; waited < ms && !stop_; waited += 10) {
+            pollfd p{client, POLLIN, 0};
+            if (poll(&p, 1, 10) > 0 && recv(client, buf, sizeof buf, 0) <= 0) {
+                ++clientsGone_;
+                return false;
+            }
+        }
+        return !stop_;
+    }
+
+    static constexpr const char* kTrickle = "\x01trickle\x01";
+    static constexpr const char* kStall = "\x01stall\x01";
 
     std::map<std::string, std::string> routes_;
     int fd_ = -1;
@@ -104,6 +138,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<int> served_{0};
+    std::atomic<int> clientsGone_{0};
 };
 
 // A port on 127.0.0.1 that nobody listens on.

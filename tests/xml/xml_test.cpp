@@ -237,6 +237,62 @@ TEST(XmlReader, ExternalEntitiesAndDtdsAreNeverRead) {
     fs::remove_all(dir);
 }
 
+TEST(XmlReader, AnyParserErrorFailsTheReadWithTheFirstErrorAndItsPlace) {
+    // Over 10 MB of text after a reference: the parser gives up on the text but still calls the
+    // document well-formed; the read fails all the same, with the parser's limit named.
+    const std::string tail(11 << 20, 'x');
+    const std::string dtd = "<!DOCTYPE r [<!ENTITY e \"e\">]>";
+    for (const std::string& prefix : {std::string("<r>&#65;"), std::string("<r>&amp;"), dtd + "<r>&e;"}) {
+        zw::XmlError error;
+        EXPECT_FALSE(XmlDocument::parse(prefix + tail + "</r>", &error).has_value()) << prefix;
+        EXPECT_EQ(error.message, "A text is longer than 10000000 bytes") << prefix;
+        EXPECT_EQ(error.line, 1);
+        EXPECT_GT(error.column, 10000000);
+    }
+    struct Case {
+        const char* text;
+        const char* first;  // the start of the first error's message
+        int line, column;
+    };
+    const Case cases[] = {
+        // The parser reports a second error when the document ends; the first one is kept.
+        {"<quiz>\n  <a><b></a>\n</quiz>", "Opening and ending tag mismatch: b line 2 and a", 2, 13},
+        // Well-formed as XML 1.0, but the parser reports the unbound prefix.
+        {"<quiz><q:record/></quiz>", "Namespace prefix q on record is not defined", 1, 16},
+    };
+    for (const Case& k : cases) {
+        zw::XmlError error;
+        EXPECT_FALSE(XmlDocument::parse(k.text, &error).has_value()) << k.text;
+        EXPECT_EQ(error.message.rfind(k.first, 0), 0u) << error.describe();
+        EXPECT_EQ(error.line, k.line) << error.describe();
+        EXPECT_EQ(error.column, k.column) << error.describe();
+    }
+}
+
+TEST(XmlReader, DtdDefaultAttributesAreAppliedAndAttributeValuesNormalised) {
+    XmlDocument doc = parseOk(
+        "<!DOCTYPE quiz [\n"
+        "  <!ATTLIST Answer correct (True|False) \"False\">\n"
+        "  <!ATTLIST Note kind NMTOKENS #IMPLIED text CDATA #IMPLIED>\n"
+        "  <!ENTITY spaced \"  True\n\t\">\n"
+        "  <!ENTITY words \" two\n words \">\n"
+        "]>\n"
+        "<quiz><Answer>no flag</Answer><Answer correct=\"True\">flag</Answer><Answer correct=\"&spaced;\">entity</Answer>"
+        "<Note kind=\"&words;\" text=\"&words;|&#10;|a&#9;b\"/></quiz>");
+    std::vector<XmlNode> answers = doc.elementsByName("Answer");
+    ASSERT_EQ(answers.size(), 3u);
+    ASSERT_EQ(answers[0].attributeCount(), 1u);
+    EXPECT_EQ(answers[0].attribute(0)->name, "correct");
+    EXPECT_EQ(answers[0].attribute(0)->value, "False");
+    EXPECT_EQ(answers[1].attribute(0)->value, "True");
+    // A declared enumeration: entity white space becomes spaces, then the value is trimmed.
+    EXPECT_EQ(answers[2].attribute(0)->value, "True");
+    XmlNode note = doc.elementsByName("Note").at(0);
+    EXPECT_EQ(note.attribute(0)->value, "two words");  // NMTOKENS: collapsed
+    // CDATA: entity white space becomes spaces and stays; character references stay as written.
+    EXPECT_EQ(note.attribute(1)->value, " two  words |\n|a\tb");
+}
+
 TEST(XmlReader, ElementsKnowWhereTheirStartTagBegins) {
     // Columns count characters, not bytes; a start tag over several lines begins on its first.
     const std::string text =

@@ -1,6 +1,7 @@
 #include "platform/anim/animation.h"
 
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -95,37 +96,115 @@ float restingPoseTime(const AnimationClip& clip, float t, float speed) {
     return speed < 0 ? 0 : clip.length;
 }
 
-AnimationClipRef makeAnimationClip(const std::string& name, const Json& j, std::string* error) {
-    auto fail = [&](const std::string& why) -> AnimationClipRef {
-        if (error) *error = why;
-        return nullptr;
+namespace {
+bool isAnimatedProperty(const std::string& p) {
+    static const char* const known[] = {"position.x", "position.y", "anchoredPosition.x", "anchoredPosition.y",
+                                        "scale", "scale.x", "scale.y", "rotation", "color.r", "color.g",
+                                        "color.b", "color.a", "size.x", "size.y"};
+    for (const char* k : known)
+        if (p == k) return true;
+    return false;
+}
+
+// Reads one curve; a bad key is reported and left out, the others stay.
+std::optional<AnimationCurve> readCurve(const Json& cj, LoadContext& ctx) {
+    if (!cj.is_object()) {
+        typeError<AnimationCurve>(cj, ctx, "a curve {\"property\", \"keys\"}");
+        return std::nullopt;
+    }
+    AnimationCurve c;
+    const std::string base = ctx.where;
+    bool ok = true;
+    auto text = [&](const char* key, std::string& out, bool required) {
+        ctx.where = base + "." + key;
+        auto it = cj.find(key);
+        if (it == cj.end()) {
+            if (required) ctx.error("missing");
+            return !required;
+        }
+        if (it->is_string()) {
+            out = it->get<std::string>();
+            return true;
+        }
+        return typeError<std::string>(*it, ctx, "a string");
     };
-    if (!j.is_object()) return fail("expected an object");
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = name;
-    if (j.contains("length") && j["length"].is_number()) clip->length = j["length"].get<float>();
-    std::string wrap = j.value("wrap", std::string("once"));
-    clip->wrap = wrap == "loop" ? AnimationClip::Wrap::Loop
-                 : wrap == "pingpong" ? AnimationClip::Wrap::PingPong
-                                      : AnimationClip::Wrap::Once;
-    if (j.contains("curves")) {
-        if (!j["curves"].is_array()) return fail("\"curves\" must be an array");
-        for (auto& cj : j["curves"]) {
-            AnimationCurve c;
-            if (!cj.is_object() || !cj.contains("property") || !cj.contains("keys") || !cj["keys"].is_array())
-                return fail("a curve needs \"property\" and \"keys\"");
-            c.path = cj.value("path", std::string());
-            c.property = cj["property"].get<std::string>();
-            for (auto& k : cj["keys"]) {
-                if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-                    return fail("a key is [time, value]");
-                c.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
-                clip->length = std::max(clip->length, k[0].get<float>());
+    ok = text("path", c.path, false) && ok;
+    ok = text("property", c.property, true) && ok;
+    if (ok && !isAnimatedProperty(c.property)) {
+        ctx.error("unknown property '" + c.property + "'");
+        ok = false;
+    }
+    ctx.where = base + ".keys";
+    auto keys = cj.find("keys");
+    if (keys == cj.end()) {
+        ctx.error("missing");
+        ok = false;
+    } else if (!keys->is_array()) {
+        typeError<AnimationCurve>(*keys, ctx, "an array of [time, value]");
+        ok = false;
+    } else {
+        for (size_t i = 0; i < keys->size(); ++i) {
+            const Json& k = (*keys)[i];
+            std::optional<float> t, v;
+            if (k.is_array() && k.size() == 2) t = numberAs<float>(k[0]), v = numberAs<float>(k[1]);
+            if (!t || !v) {
+                ctx.where = base + ".keys[" + std::to_string(i) + "]";
+                typeError<AnimationCurve>(k, ctx, "[time, value]");
+                continue;
             }
-            clip->curves.push_back(std::move(c));
+            if (!c.keys.empty() && *t < c.keys.back().first) {
+                ctx.where = base + ".keys[" + std::to_string(i) + "]";
+                ctx.error("keys must come in time order");
+                continue;
+            }
+            c.keys.emplace_back(*t, *v);
         }
     }
+    ctx.where = base;
+    if (!ok) return std::nullopt;
+    return c;
+}
+}  // namespace
+
+AnimationClipRef makeAnimationClip(const std::string& name, const Json& j, LoadContext& ctx) {
+    if (!j.is_object()) {
+        typeError<AnimationClip>(j, ctx, "an object");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    if (auto it = j.find("length"); it != j.end()) {
+        ctx.where = "length";
+        FieldTraits<float>::read(*it, clip->length, ctx);
+    }
+    if (auto it = j.find("wrap"); it != j.end()) {
+        ctx.where = "wrap";
+        std::string wrap = it->is_string() ? it->get<std::string>() : std::string();
+        if (wrap == "loop") clip->wrap = AnimationClip::Wrap::Loop;
+        else if (wrap == "pingpong") clip->wrap = AnimationClip::Wrap::PingPong;
+        else if (wrap != "once") ctx.error("expected \"once\", \"loop\" or \"pingpong\", got " + it->dump());
+    }
+    if (auto it = j.find("curves"); it != j.end()) {
+        if (!it->is_array()) {
+            ctx.where = "curves";
+            typeError<AnimationClip>(*it, ctx, "an array of curves");
+        } else {
+            for (size_t i = 0; i < it->size(); ++i) {
+                ctx.where = "curves[" + std::to_string(i) + "]";
+                if (auto c = readCurve((*it)[i], ctx)) {
+                    if (!c->keys.empty()) clip->length = std::max(clip->length, c->keys.back().first);
+                    clip->curves.push_back(std::move(*c));
+                }
+            }
+        }
+    }
+    ctx.where.clear();
     return clip;
+}
+
+AnimationClipRef makeAnimationClip(const std::string& name, const Json& j) {
+    LoadContext ctx(name);
+    return makeAnimationClip(name, j, ctx);
 }
 
 AnimationClipRef loadAnimationClip(const std::string& name) {
@@ -141,9 +220,9 @@ AnimationClipRef loadAnimationClip(const std::string& name) {
         std::stringstream ss;
         ss << in.rdbuf();
         Json j = Json::parse(ss.str(), nullptr, false);
-        std::string err;
-        clip = j.is_discarded() ? nullptr : makeAnimationClip(name, j, &err);
-        if (!clip) logError(name + ".json: " + (j.is_discarded() ? std::string("not valid JSON") : err));
+        LoadContext ctx(name + ".json");
+        if (j.is_discarded()) ctx.error("not valid JSON");
+        else clip = makeAnimationClip(name, j, ctx);
     }
     cache[name] = clip;
     return clip;

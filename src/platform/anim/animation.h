@@ -48,10 +48,13 @@ inline float motionStep(float t) {
 }
 using AnimationClipRef = std::shared_ptr<const AnimationClip>;
 
-// Loads assets/anims/NAME.json (cached); null and a log error when missing or malformed.
+// Loads assets/anims/NAME.json (cached). Null, with a log error, when the file is missing or
+// not JSON; a bad value is a log error naming the place, and the rest of the clip loads.
 AnimationClipRef loadAnimationClip(const std::string& name);
-// Builds a clip from its JSON form (tests and generated clips).
-AnimationClipRef makeAnimationClip(const std::string& name, const Json& j, std::string* error = nullptr);
+// Builds a clip from its JSON form (tests and generated clips); errors go to `ctx`. Null only
+// when `j` is not an object.
+AnimationClipRef makeAnimationClip(const std::string& name, const Json& j, LoadContext& ctx);
+AnimationClipRef makeAnimationClip(const std::string& name, const Json& j);
 
 template <>
 struct FieldTraits<AnimationClipRef> {

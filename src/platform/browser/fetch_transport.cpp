@@ -11,6 +11,7 @@
 //                         server on another site that sends no CORS headers all look the same.
 //   no answer in time     "Failed to fetch: no answer within N s" (connect time-out, or a body
 //                         that stalls for the stall time-out)
+//   over the time limit   "Failed to fetch: not complete within N s" (the whole request)
 //   a body over the limit "Failed to fetch: the response is larger than N bytes"
 #include <emscripten.h>
 
@@ -23,7 +24,7 @@
 #include "platform/web/web_transport.h"
 
 // clang-format off
-EM_JS(int, zw_fetch_start, (const char* url, double maxBytes, double connectMs, double stallMs), {
+EM_JS(int, zw_fetch_start, (const char* url, double maxBytes, double connectMs, double stallMs, double totalMs), {
     const link = Module.zwFetch || (Module.zwFetch = { next: 1, requests: new Map() });
     const id = link.next++;
     const r = { done: false, status: 0, statusLine: "", error: "", body: null, controller: new AbortController() };
@@ -35,7 +36,8 @@ EM_JS(int, zw_fetch_start, (const char* url, double maxBytes, double connectMs, 
         clearTimeout(timer);
         if (ms > 0) timer = setTimeout(() => { why = "no answer within " + Math.round(ms / 1000) + " s"; r.controller.abort(); }, ms);
     };
-    const end = (error) => { clearTimeout(timer); r.error = error; r.done = true; };
+    const limit = totalMs > 0 ? setTimeout(() => { why = "not complete within " + Math.round(totalMs / 1000) + " s"; r.controller.abort(); }, totalMs) : 0;
+    const end = (error) => { clearTimeout(timer); clearTimeout(limit); r.error = error; r.done = true; };
     arm(connectMs);
     (async () => {
         let response;
@@ -208,7 +210,8 @@ void WebRequest::start() {
     if (std::string refused = refusedAddress(url_, schemeOf(url_)); !refused.empty()) return finish(std::move(refused));
     transfer_ = std::make_unique<Transfer>();
     transfer_->id = zw_fetch_start(url_.c_str(), double(options_.maxBodyBytes), double(options_.connectTimeoutMs),
-                                   options_.stallTimeoutSeconds > 0 ? options_.stallTimeoutSeconds * 1000.0 : 0.0);
+                                   options_.stallTimeoutSeconds > 0 ? options_.stallTimeoutSeconds * 1000.0 : 0.0,
+                                   double(options_.totalTimeoutMs));
     WebDriver::of(Engine::current()).add(*this);
 }
 

@@ -208,7 +208,8 @@ void Engine::loadSceneNow(std::string name) {
     sceneName_ = name;
     ++sceneLoads_;
     loading_ = true;
-    std::vector<GameObject*> made = SceneLoader::loadFile(*this, scenePath(name), overrides);
+    overrideErrors.clear();
+    std::vector<GameObject*> made = SceneLoader::loadFile(*this, scenePath(name), overrides, &overrideErrors);
     loading_ = false;
     lifecycle_.wake(made);
 }

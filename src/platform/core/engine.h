@@ -111,6 +111,8 @@ public:
         Json value;
     };
     std::vector<FieldOverride> overrides;
+    // What went wrong with them at the last scene load, one text per override (also logged).
+    std::vector<std::string> overrideErrors;
 
     // --- objects ---
     const std::vector<GameObject*>& roots() const { return tree_.topLevel(); }

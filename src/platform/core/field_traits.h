@@ -1,9 +1,14 @@
 #pragma once
 // How each C++ field type is read from scene JSON, written to a dump and copied.
 // References to objects are written "@Path/To/Object" (resolved once the file is built); null is empty.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -47,24 +52,47 @@ bool typeError(const Json& v, LoadContext& ctx, const char* expected) {
     return false;
 }
 
+// A JSON number as T when it is one that T holds exactly (integers) or within range (floats).
+template <class T>
+std::optional<T> numberAs(const Json& v) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    using L = std::numeric_limits<T>;
+    if constexpr (std::is_integral_v<T>) {
+        if (v.is_number_unsigned()) {
+            auto u = v.get<std::uint64_t>();
+            if (u <= std::uint64_t(L::max())) return T(u);
+        } else if (v.is_number_integer()) {
+            auto i = v.get<std::int64_t>();
+            if (std::in_range<T>(i)) return T(i);
+        } else if (v.is_number_float()) {
+            // Whole values written with a fraction ("3.0") count; the bounds are exact powers of two.
+            double d = v.get<double>();
+            if (d == std::floor(d) && d >= double(L::min()) && d < double(L::max()) + 1.0) return T(d);
+        }
+        return std::nullopt;
+    } else {
+        if (!v.is_number()) return std::nullopt;
+        double d = v.get<double>();
+        if (!(std::abs(d) <= double(L::max()))) return std::nullopt;
+        return T(d);
+    }
+}
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static bool read(const Json& v, T& out, LoadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
             if (!v.is_boolean()) return typeError<T>(v, ctx, "a boolean");
             out = v.get<bool>();
-        } else if constexpr (std::is_integral_v<T>) {
-            if (!v.is_number_integer()) {
-                if (v.is_number_float() && v.get<double>() == double((long long)v.get<double>())) {
-                    out = T(v.get<double>());
-                    return true;
-                }
-                return typeError<T>(v, ctx, "an integer");
-            }
-            out = v.get<T>();
         } else {
-            if (!v.is_number()) return typeError<T>(v, ctx, "a number");
-            out = v.get<T>();
+            std::optional<T> n = numberAs<T>(v);
+            if (!n) {
+                const char* what = std::is_integral_v<T> ? "an integer" : "a number";
+                if (v.is_number()) ctx.error(std::string("expected ") + what + " within range, got " + v.dump());
+                else typeError<T>(v, ctx, what);
+                return false;
+            }
+            out = *n;
         }
         return true;
     }
@@ -91,8 +119,9 @@ template <class T>
 bool readFloatArray(const Json& v, float* out, int n, LoadContext& ctx, const char* what) {
     if (!v.is_array() || int(v.size()) < 2 || int(v.size()) > n) return typeError<T>(v, ctx, what);
     for (int i = 0; i < int(v.size()); ++i) {
-        if (!v[i].is_number()) return typeError<T>(v, ctx, what);
-        out[i] = v[i].get<float>();
+        std::optional<float> f = numberAs<float>(v[i]);
+        if (!f) return typeError<T>(v, ctx, what);
+        out[i] = *f;
     }
     return true;
 }

@@ -21,8 +21,10 @@ Component* CopyMap::remap(Component* c) const {
 }
 
 void LoadContext::error(const std::string& what) const {
-    const_cast<LoadContext*>(this)->errors++;
-    logError(file_ + (where.empty() ? "" : ": " + where) + ": " + what);
+    auto* self = const_cast<LoadContext*>(this);
+    self->errors++;
+    self->messages.push_back(file_ + (where.empty() ? "" : ": " + where) + ": " + what);
+    logError(messages.back());
 }
 
 void LoadContext::deferObject(const std::string&, std::function<void(GameObject*)> assign) { assign(nullptr); }

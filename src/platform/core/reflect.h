@@ -46,6 +46,7 @@ public:
     // Place in the file, e.g. "Canvas/Panel: Text.text"; kept by the loader as it walks.
     std::string where;
     int errors = 0;
+    std::vector<std::string> messages;  // every error reported, as logged
     // A reference to an object by path, resolved once the whole file has been built.
     virtual void deferObject(const std::string& path, std::function<void(GameObject*)> assign);
     // Actions run after every reference is resolved (button wiring uses it).

@@ -69,6 +69,19 @@ public:
     }
 };
 
+// The text at `key` when it is one, else `fallback` (wrong types are reported where the key is read).
+std::string stringOr(const Json& j, const char* key, const std::string& fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+bool isObjectProperty(std::string_view name) {
+    static const char* const known[] = {"name", "tag", "active", "keepOnLoad", "rect", "position", "scale", "rotation"};
+    for (const char* k : known)
+        if (name == k) return true;
+    return false;
+}
+
 bool readPlacement(const Json& j, GameObject& o, LoadContext& ctx) {
     bool ok = true;
     std::string base = ctx.where;
@@ -184,7 +197,8 @@ public:
             return nullptr;
         }
         if (j.contains("prefab")) return buildPrefab(j, parent, where, depth);
-        std::string name = j.value("name", std::string("GameObject"));
+        // A name of the wrong type is reported by readObjectProps; the object keeps the default.
+        std::string name = stringOr(j, "name", "GameObject");
         GameObject* o = engine_.createObject(name, parent);
         std::string here = where + (where.empty() ? "" : "/") + name;
         ctx_.where = here;
@@ -271,7 +285,7 @@ private:
         setFile(outerFile);
         if (!o) return nullptr;
         // Then the instance's own values, read as the outer document's.
-        std::string here = where + (where.empty() ? "" : "/") + j.value("name", o->name);
+        std::string here = where + (where.empty() ? "" : "/") + stringOr(j, "name", o->name);
         ctx_.where = here;
         readObjectProps(j, *o, ctx_);
         if (j.contains("set")) applySet(j["set"], *o, here);
@@ -287,45 +301,35 @@ private:
         }
         for (auto it = set.begin(); it != set.end(); ++it) {
             ctx_.where = here + ".set[\"" + it.key() + "\"]";
-            std::string key = it.key();
-            std::string objPath;
-            size_t colon = key.find(':');
-            if (colon != std::string::npos) {
-                objPath = key.substr(0, colon);
-                key = key.substr(colon + 1);
-            }
-            GameObject* target = objPath.empty() ? &root : root.find(objPath);
-            if (!target) {
-                ctx_.error("no object '" + objPath + "' in the prefab");
+            std::optional<OverrideKey> key = parseOverrideKey(it.key());
+            if (!key) {
+                ctx_.error("expected \"[Path:]Component.field\" or \"[Path:]property\"");
                 continue;
             }
-            size_t dot = key.find('.');
-            if (dot == std::string::npos) {
-                Json props = Json::object();
-                props[key] = it.value();
-                static const char* known[] = {"name", "tag", "active", "keepOnLoad", "rect", "position", "scale", "rotation"};
-                bool k = false;
-                for (auto* n : known) k = k || key == n;
-                if (!k) {
-                    ctx_.error("unknown object property '" + key + "'");
+            GameObject* target = key->objectPath.empty() ? &root : root.find(key->objectPath);
+            if (!target) {
+                ctx_.error("no object '" + key->objectPath + "' in the prefab");
+                continue;
+            }
+            if (key->component.empty()) {
+                if (!isObjectProperty(key->field)) {
+                    ctx_.error("unknown object property '" + key->field + "'");
                     continue;
                 }
-                if (key == "rect") {  // merge into the existing rectangle
-                    readPlacement(props, *target, ctx_);
-                } else {
-                    readObjectProps(props, *target, ctx_);
-                }
+                Json props = Json::object();
+                props[key->field] = it.value();
+                if (key->field == "rect") readPlacement(props, *target, ctx_);  // merged into the existing rectangle
+                else readObjectProps(props, *target, ctx_);
                 continue;
             }
-            std::string comp = key.substr(0, dot), field = key.substr(dot + 1);
-            const TypeInfo* ti = findComponentType(comp);
+            const TypeInfo* ti = findComponentType(key->component);
             Component* c = ti ? target->getComponent(*ti) : nullptr;
             if (!c) {
-                ctx_.error("object '" + target->name + "' has no component '" + comp + "'");
+                ctx_.error("object '" + target->name + "' has no component '" + key->component + "'");
                 continue;
             }
             Json one = Json::object();
-            one[field] = it.value();
+            one[key->field] = it.value();
             readComponentFields(one, *c, ctx_, ctx_.where);
         }
     }
@@ -339,7 +343,8 @@ private:
 }  // namespace
 
 std::vector<GameObject*> SceneLoader::loadFile(Engine& engine, const std::string& path,
-                                               const std::vector<Engine::FieldOverride>& overrides) {
+                                               const std::vector<Engine::FieldOverride>& overrides,
+                                               std::vector<std::string>* overrideErrors) {
     std::ifstream in(path);
     if (!in) {
         logError(path + ": cannot be read");
@@ -350,11 +355,12 @@ std::vector<GameObject*> SceneLoader::loadFile(Engine& engine, const std::string
     std::string name = path;
     std::string dir = assetDir() + "/";
     if (name.rfind(dir, 0) == 0) name = name.substr(dir.size());
-    return loadText(engine, ss.str(), name, overrides);
+    return loadText(engine, ss.str(), name, overrides, overrideErrors);
 }
 
 std::vector<GameObject*> SceneLoader::loadText(Engine& engine, const std::string& text, const std::string& fileName,
-                                               const std::vector<Engine::FieldOverride>& overrides) {
+                                               const std::vector<Engine::FieldOverride>& overrides,
+                                               std::vector<std::string>* overrideErrors) {
     std::vector<GameObject*> tops;
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
@@ -392,66 +398,73 @@ std::vector<GameObject*> SceneLoader::loadText(Engine& engine, const std::string
     for (auto& oj : *list)
         if (GameObject* o = b.build(oj, nullptr, "")) tops.push_back(o);
     ctx.resolveAll();
-    for (auto& ov : overrides) applyOverride(engine, ov, tops);
+    for (auto& ov : overrides) {
+        std::optional<std::string> problem = applyOverride(engine, ov, tops);
+        if (problem && overrideErrors) overrideErrors->push_back(*problem);
+    }
     return tops;
 }
 
-bool SceneLoader::parseOverrideKey(const std::string& key, Engine::FieldOverride& out) {
-    std::string rest = key;
-    size_t colon = rest.find(':');
-    out.objectPath.clear();
-    if (colon != std::string::npos) {
-        out.objectPath = rest.substr(0, colon);
-        rest = rest.substr(colon + 1);
+std::optional<OverrideKey> parseOverrideKey(std::string_view key) {
+    OverrideKey out;
+    if (size_t colon = key.find(':'); colon != std::string_view::npos) {
+        if (colon == 0) return std::nullopt;
+        out.objectPath = std::string(key.substr(0, colon));
+        key.remove_prefix(colon + 1);
     }
-    size_t dot = rest.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 >= rest.size()) return false;
-    out.component = rest.substr(0, dot);
-    out.field = rest.substr(dot + 1);
+    if (key.empty()) return std::nullopt;
+    if (size_t dot = key.find('.'); dot != std::string_view::npos) {
+        if (dot == 0 || dot + 1 == key.size()) return std::nullopt;
+        out.component = std::string(key.substr(0, dot));
+        key.remove_prefix(dot + 1);
+    }
+    out.field = std::string(key);
+    return out;
+}
+
+bool SceneLoader::parseOverrideKey(const std::string& key, Engine::FieldOverride& out) {
+    std::optional<OverrideKey> k = zw::parseOverrideKey(key);
+    if (!k || k->component.empty()) return false;
+    out.objectPath = k->objectPath;
+    out.component = k->component;
+    out.field = k->field;
     return true;
 }
 
-bool SceneLoader::applyOverride(Engine& engine, const Engine::FieldOverride& ov, const std::vector<GameObject*>& roots) {
+std::optional<std::string> SceneLoader::applyOverride(Engine& engine, const Engine::FieldOverride& ov,
+                                                      const std::vector<GameObject*>& roots) {
+    FileContext ctx("override " + (ov.objectPath.empty() ? "" : ov.objectPath + ":") + ov.component + "." + ov.field);
+    auto fail = [&](const std::string& what) -> std::optional<std::string> {
+        ctx.error(what);
+        return ctx.messages.front();
+    };
     const TypeInfo* ti = findComponentType(ov.component);
-    if (!ti) {
-        logError("override: unknown component '" + ov.component + "'");
-        return false;
-    }
-    if (!ti->field(ov.field)) {
-        logError("override: " + ov.component + " has no field '" + ov.field + "'");
-        return false;
-    }
+    if (!ti) return fail("unknown component '" + ov.component + "'");
+    const FieldInfo* field = ti->field(ov.field);
+    if (!field) return fail(ov.component + " has no field '" + ov.field + "'");
     std::vector<Component*> targets;
+    auto tops = roots;
+    Doc doc;
+    doc.tops = &tops;
     if (ov.objectPath.empty()) {
         engine.forEachObject([&](GameObject& o) {
             for (auto& c : o.components())
                 if (c->typeInfo().isA(*ti)) targets.push_back(c.get());
         });
-    } else {
-        Doc d;
-        auto tops = roots;
-        d.tops = &tops;
-        GameObject* o = d.resolve(ov.objectPath);
-        if (o)
-            if (Component* c = o->getComponent(*ti)) targets.push_back(c);
+    } else if (GameObject* o = doc.resolve(ov.objectPath)) {
+        if (Component* c = o->getComponent(*ti)) targets.push_back(c);
     }
-    if (targets.empty()) {
-        logError("override: no " + ov.component + (ov.objectPath.empty() ? "" : " on '" + ov.objectPath + "'") + " in the scene");
-        return false;
-    }
-    FileContext ctx("override " + ov.component + "." + ov.field);
-    auto tops = roots;
-    auto doc = std::make_unique<Doc>();
-    doc->tops = &tops;
-    doc->file = ctx.file();
-    ctx.doc = doc.get();
-    bool ok = true;
+    if (targets.empty())
+        return fail("no " + ov.component + (ov.objectPath.empty() ? "" : " on '" + ov.objectPath + "'") + " in the scene");
+    doc.file = ctx.file();
+    ctx.doc = &doc;
     for (Component* c : targets) {
         ctx.where = c->gameObject()->path();
-        ok = ti->field(ov.field)->read(static_cast<void*>(c), ov.value, ctx) && ok;
+        field->read(static_cast<void*>(c), ov.value, ctx);
     }
     ctx.resolveAll();
-    return ok && ctx.errors == 0;
+    if (ctx.messages.empty()) return std::nullopt;
+    return ctx.messages.front();
 }
 
 }  // namespace zw

@@ -15,25 +15,46 @@
 // References: "@Path" names an object. In a scene the first segment is a top-level object; in a
 // prefab the path is below the prefab's root and "@." is the root itself. Values in "set" are read
 // as the scene's own, so their references are the scene's.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
 
 namespace zw {
 
+// The key of an override, in a prefab instance's "set" or a run's overrides:
+// "[Object/Path:]Component.field", or "[Object/Path:]property" for an object's own property
+// (name, tag, active, keepOnLoad, rect, position, scale, rotation). Without a path the key names
+// the instance root (in "set") or every component of that type (a run's overrides).
+struct OverrideKey {
+    std::string objectPath;
+    std::string component;  // empty for an object property
+    std::string field;      // the component's field, or the object property
+};
+// Nothing when the key is malformed (an empty part, a colon with no path, a dot with no field).
+std::optional<OverrideKey> parseOverrideKey(std::string_view key);
+
 class SceneLoader {
 public:
     // Builds every object of the file (top level, in order) and applies the overrides.
-    // Errors go to the log naming the file and the place; what can be built is built.
+    // Errors go to the log naming the file and the place; what can be built is built. An override
+    // that finds nothing to change or has a bad value is logged too and, when `overrideErrors` is
+    // given, added there (one text per override).
     static std::vector<GameObject*> loadFile(Engine& engine, const std::string& path,
-                                             const std::vector<Engine::FieldOverride>& overrides = {});
+                                             const std::vector<Engine::FieldOverride>& overrides = {},
+                                             std::vector<std::string>* overrideErrors = nullptr);
     static std::vector<GameObject*> loadText(Engine& engine, const std::string& text, const std::string& fileName,
-                                             const std::vector<Engine::FieldOverride>& overrides = {});
-    // Parses "[Object/Path:]Component.field" into an override (value left empty). False if malformed.
+                                             const std::vector<Engine::FieldOverride>& overrides = {},
+                                             std::vector<std::string>* overrideErrors = nullptr);
+    // Parses "[Object/Path:]Component.field" into an override (value left empty). False if
+    // malformed or when it names an object property rather than a component's field.
     static bool parseOverrideKey(const std::string& key, Engine::FieldOverride& out);
-    // Applies one override to the current scene now; returns false (with a log error) when it finds nothing.
-    static bool applyOverride(Engine& engine, const Engine::FieldOverride& ov, const std::vector<GameObject*>& roots);
+    // Applies one override to these objects now. What went wrong is logged and returned (the
+    // first problem, as logged), or nothing.
+    static std::optional<std::string> applyOverride(Engine& engine, const Engine::FieldOverride& ov,
+                                                    const std::vector<GameObject*>& roots);
 };
 
 }  // namespace zw

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -24,13 +25,13 @@ bool toNumber(const std::string& s, double& out) {
     return errno == 0 && *end == '\0' && std::isfinite(out);
 }
 
-// The words after the command, exactly `n` of them as numbers.
+// The words after the command, exactly `n` of them as numbers that fit the engine's floats.
 bool numbers(const std::string& rest, std::vector<double>& out, size_t n) {
     std::istringstream in(rest);
     std::string word;
     while (in >> word) {
         double v = 0;
-        if (!toNumber(word, v)) return false;
+        if (!toNumber(word, v) || std::abs(v) > double(std::numeric_limits<float>::max())) return false;
         out.push_back(v);
     }
     return out.size() == n;
@@ -97,7 +98,9 @@ ScriptInterpreter::Reply ScriptInterpreter::feed(const std::string& raw) {
     }
     if (cmd == "frames") {
         double n = 0;
-        if (!toNumber(rest, n) || n < 0 || n != std::floor(n)) return error("frames expects a whole number");
+        // Up to 2^53, where a double still counts whole frames exactly (and a count converts).
+        if (!toNumber(rest, n) || n < 0 || n != std::floor(n) || n > 9007199254740992.0)
+            return error("frames expects a whole number");
         framesLeft_ = static_cast<long long>(n);
         return {};
     }

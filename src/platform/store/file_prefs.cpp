@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -56,9 +57,10 @@ Opened openDb(const std::string& path, PrefsDb& db) {
     if (rc != SQLITE_OK) return fail(db, rc);
     sqlite3_busy_timeout(db.handle, FilePrefs::kBusyTimeoutMs);
 
-    // quick_check finds damaged pages that a plain read of one table could miss.
+    // The full check: it also finds an index that no longer matches its table, which a read
+    // of every value passes and the next write then fails on.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db.handle, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db.handle, "PRAGMA integrity_check(1)", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc);
     rc = sqlite3_step(check);
     std::string verdict;
@@ -106,6 +108,47 @@ Opened openDb(const std::string& path, PrefsDb& db) {
     return result;
 }
 
+// Every value of a damaged file that can still be read, through a separate read-only connection.
+// Rows are read in rowid order; where a damaged page stops the walk, it starts again one rowid
+// further on, until it lands past the page, so that only the rows on damaged pages are lost.
+std::vector<std::pair<std::string, float>> salvage(const std::string& path) {
+    std::vector<std::pair<std::string, float>> out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM prefs WHERE rowid >= ?1 ORDER BY rowid", -1, &rows,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+        return out;
+    }
+    std::set<std::string> seen;
+    constexpr int kMaxMisses = 10000;  // rowids tried in a row past damage before giving up
+    sqlite3_int64 next = 1;            // the store's rows have the rowids SQLite gives, from 1 up
+    for (int misses = 0; misses < kMaxMisses && next < std::numeric_limits<sqlite3_int64>::max(); ++misses, ++next) {
+        sqlite3_reset(rows);
+        sqlite3_bind_int64(rows, 1, next);
+        int rc;
+        while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            sqlite3_int64 rowid = sqlite3_column_int64(rows, 0);
+            if (rowid < next) break;  // out of order: a damaged page, stepped over below
+            misses = 0;
+            next = rowid;
+            if (sqlite3_column_type(rows, 1) != SQLITE_TEXT) continue;
+            int type = sqlite3_column_type(rows, 2);
+            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL) continue;
+            auto text = static_cast<const char*>(sqlite3_column_blob(rows, 1));
+            std::string key(text ? text : "", size_t(sqlite3_column_bytes(rows, 1)));
+            float value = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN() : float(sqlite3_column_double(rows, 2));
+            if (seen.insert(key).second) out.emplace_back(std::move(key), value);
+        }
+        if (rc == SQLITE_DONE) break;
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return out;
+}
+
 // Renames a damaged file (and any journal beside it, which must not be replayed into the fresh
 // file) to the first free FILE.corrupt-<n>. Returns the new name, or empty if it could not move.
 std::string setAside(const std::string& path) {
@@ -130,6 +173,31 @@ void bindKey(sqlite3_stmt* s, const std::string& key) {
     sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
 }
 
+// One upsert through the prepared statement; the result code of the step.
+int upsert(PrefsDb& db, const std::string& key, float value) {
+    sqlite3_stmt* s = db.upsert;
+    bindKey(s, key);
+    if (std::isnan(value))
+        sqlite3_bind_null(s, 2);
+    else
+        sqlite3_bind_double(s, 2, double(value));
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc;
+}
+
+// Writes every value in one transaction. False, with nothing written, if any write fails.
+bool writeAll(PrefsDb& db, const std::vector<std::pair<std::string, float>>& values) {
+    if (sqlite3_exec(db.handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    for (auto& [key, value] : values)
+        if (upsert(db, key, value) != SQLITE_DONE) {
+            sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    return sqlite3_exec(db.handle, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 }  // namespace
 
 FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
@@ -137,16 +205,10 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
     Opened opened = openDb(path_, *db);
     if (opened.outcome == Outcome::Corrupt) {
         db.reset();
-        std::string moved = setAside(path_);
-        if (moved.empty()) {
-            logError("Store file " + path_ + " is damaged (" + opened.error +
-                     ") and could not be moved aside; values are kept in memory only");
-            return;
-        }
-        logError("Store file " + path_ + " is damaged (" + opened.error + "); moved it to " + moved +
-                 " and started a fresh store");
-        db = std::make_unique<PrefsDb>();
-        opened = openDb(path_, *db);
+        std::vector<std::pair<std::string, float>> saved = salvage(path_);
+        for (auto& [key, value] : saved) loadValue(key, value);
+        replaceDamaged(opened.error, saved);
+        return;
     }
     for (auto& [key, value] : opened.values) loadValue(std::move(key), value);
     if (opened.outcome != Outcome::Ok) {
@@ -156,25 +218,42 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
     db_ = std::move(db);
 }
 
+bool FilePrefs::replaceDamaged(const std::string& why, const std::vector<std::pair<std::string, float>>& values) {
+    db_.reset();
+    std::string moved = setAside(path_);
+    if (moved.empty()) {
+        logError("Store file " + path_ + " is damaged (" + why + ") and could not be moved aside; values are kept in memory only");
+        return false;
+    }
+    auto db = std::make_unique<PrefsDb>();
+    Opened fresh = openDb(path_, *db);
+    if (fresh.outcome != Outcome::Ok || !writeAll(*db, values)) {
+        logError("Store file " + path_ + " is damaged (" + why + "); moved it to " + moved +
+                 ", but a fresh store cannot be written (" + (fresh.error.empty() ? db->message() : fresh.error) +
+                 "); values are kept in memory only");
+        return false;
+    }
+    logError("Store file " + path_ + " is damaged (" + why + "); moved it to " + moved + " and started a fresh store with the " +
+             std::to_string(values.size()) + " values that could still be read");
+    db_ = std::move(db);
+    replacedAtOpen_ = true;
+    reportRecovery({fs::path(moved).filename().string(), int(values.size())});
+    return true;
+}
+
 FilePrefs::~FilePrefs() = default;
 
 bool FilePrefs::isPersistent() const { return db_ != nullptr; }
 
-void FilePrefs::persistSet(const std::string& key, float value) {
-    if (!db_) return;
-    sqlite3_stmt* s = db_->upsert;
-    bindKey(s, key);
-    if (std::isnan(value))
-        sqlite3_bind_null(s, 2);
-    else
-        sqlite3_bind_double(s, 2, double(value));
-    bool written = sqlite3_step(s) == SQLITE_DONE;
-    if (!written)
+bool FilePrefs::persistSet(const std::string& key, float value) {
+    if (!db_) return false;
+    if (upsert(*db_, key, value) != SQLITE_DONE) {
         logError("Store file " + path_ + ": cannot write \"" + key + "\" (" + db_->message() +
                  "); the value is kept in memory only");
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    if (written && onCommitted_) onCommitted_();
+        return false;
+    }
+    if (onCommitted_) onCommitted_();
+    return true;
 }
 
 void FilePrefs::persistDelete(const std::string& key) {

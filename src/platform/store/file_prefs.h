@@ -3,12 +3,16 @@
 // through in its own transaction, committed before setFloat / deleteKey return.
 //
 // Failures never stop the game: a file that cannot be opened or written is reported with
-// zw::logError and the values simply stay in memory. A file that is not a readable database
-// is renamed to FILE.corrupt-<n> (never overwritten) and a fresh file takes its place.
+// zw::logError and to the caller (setFloat returns false, isKept names the key), and the values
+// stay in memory. A damaged file (SQLite's integrity check at open) gives every value that can
+// still be read to a fresh file that takes its place; the damaged file is kept as
+// FILE.corrupt-<n> (never overwritten), and takeRecovery() tells the game once.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/store/prefs.h"
 
@@ -28,19 +32,26 @@ public:
     bool isPersistent() const;
 
     // Called after every change that reached the file (the browser copies the file to
-    // IndexedDB then). Not called for a change kept in memory only.
-    void onCommitted(std::function<void()> callback) { onCommitted_ = std::move(callback); }
+    // IndexedDB then). Not called for a change kept in memory only. A fresh file that replaced a
+    // damaged one at open is such a change: the callback runs at once when it is set.
+    void onCommitted(std::function<void()> callback) {
+        onCommitted_ = std::move(callback);
+        if (onCommitted_ && std::exchange(replacedAtOpen_, false)) onCommitted_();
+    }
 
     // How long a write waits for another process that holds the file locked.
     static constexpr int kBusyTimeoutMs = 500;
 
 private:
-    void persistSet(const std::string& key, float value) override;
+    bool persistSet(const std::string& key, float value) override;
+    // Sets the damaged file aside and starts a fresh one holding `values`. False if it could not.
+    bool replaceDamaged(const std::string& why, const std::vector<std::pair<std::string, float>>& values);
     void persistDelete(const std::string& key) override;
 
     std::string path_;
     std::unique_ptr<detail::PrefsDb> db_;
     std::function<void()> onCommitted_;
+    bool replacedAtOpen_ = false;
 };
 
 // The store file to use: the command-line option's value if given and not empty, else the

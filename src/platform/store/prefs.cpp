@@ -9,14 +9,22 @@ float Prefs::getFloat(std::string_view key, float defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void Prefs::setFloat(std::string_view key, float value) {
+bool Prefs::setFloat(std::string_view key, float value) {
     auto it = values_.find(key);
     if (it == values_.end())
         it = values_.emplace(std::string(key), value).first;
     else
         it->second = value;
-    persistSet(it->first, value);
+    const bool kept = persistSet(it->first, value);
+    if (kept) {
+        if (auto u = unkept_.find(key); u != unkept_.end()) unkept_.erase(u);
+    } else {
+        unkept_.insert(it->first);
+    }
+    return kept;
 }
+
+bool Prefs::isKept(std::string_view key) const { return unkept_.find(key) == unkept_.end(); }
 
 bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -25,6 +33,7 @@ void Prefs::deleteKey(std::string_view key) {
     if (it == values_.end()) return;
     std::string name = it->first;
     values_.erase(it);
+    if (auto u = unkept_.find(name); u != unkept_.end()) unkept_.erase(u);
     persistDelete(name);
 }
 

@@ -11,7 +11,13 @@ bool FieldTraits<Binding>::read(const Json& v, Binding& out, LoadContext& ctx) {
         return false;
     }
     out.op = v["op"].get<std::string>();
-    out.component = v.value("component", std::string());
+    if (auto it = v.find("component"); it != v.end()) {
+        if (!it->is_string()) {
+            ctx.error("a binding's \"component\" must be a component name, got " + jsonTypeName(*it));
+            return false;
+        }
+        out.component = it->get<std::string>();
+    }
     out.hasArg = v.contains("arg");
     if (out.hasArg) out.argJson = v["arg"];
     if (!v.contains("target")) {
@@ -37,12 +43,14 @@ bool FieldTraits<Binding>::read(const Json& v, Binding& out, LoadContext& ctx) {
             ctx.where = saved;
             return;
         }
+        const TypeInfo* only = b->component.empty() ? nullptr : findComponentType(b->component);
         const OpInfo* op = nullptr;
-        for (auto& c : b->target->components()) {
-            if (!b->component.empty() && !c->typeInfo().isA(*findComponentType(b->component))) continue;
-            if ((op = c->typeInfo().op(b->op))) break;
-        }
-        if (!b->component.empty() && !findComponentType(b->component)) {
+        if (only || b->component.empty())
+            for (auto& c : b->target->components()) {
+                if (only && !c->typeInfo().isA(*only)) continue;
+                if ((op = c->typeInfo().op(b->op))) break;
+            }
+        if (!b->component.empty() && !only) {
             ctx.error("unknown component '" + b->component + "' in a binding");
         } else if (!op) {
             ctx.error("'" + b->target->name + "' has no operation '" + b->op + "'" +

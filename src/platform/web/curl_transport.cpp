@@ -202,6 +202,7 @@ void WebRequest::start() {
         curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options_.stallTimeoutSeconds);
     }
+    if (options_.totalTimeoutMs > 0) curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
     curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));
     curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl->easy_setopt(e, CURLOPT_USERAGENT, "ZWQuiz");

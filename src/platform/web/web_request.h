@@ -15,7 +15,8 @@
 //                          with it is still in text())
 //   an unknown host        "Host Not Found: ..."
 //   anything else          "Failed to connect: <reason>" or "Failed to fetch: <reason>"
-//                          (another scheme, a body over the size limit, a time-out, TLS, ...)
+//                          (another scheme, a body over the size limit, a time-out or the
+//                          time limit, TLS, ...)
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ struct WebOptions {
     long connectTimeoutMs = 10000;
     // A transfer slower than 1 byte per second for this long is given up (0: never).
     long stallTimeoutSeconds = 60;
+    // The whole request, from start to the last byte, is given up after this long (0: never).
+    long totalTimeoutMs = 0;
     long maxRedirects = 10;
 };
 

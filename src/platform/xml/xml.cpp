@@ -118,73 +118,185 @@ bool nameEquals(const xmlChar* name, const xmlNs* ns, std::string_view want) {
            want[prefix.size()] == ':' && want.substr(prefix.size() + 1) == local;
 }
 
-// Copies internal entities into the tree in place of their references, so that every later
-// walk sees plain text and elements. References to external or undeclared entities are dropped:
-// their content is never loaded. `budget` caps the copied text, a second guard beside the
-// parser's own expansion limits.
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text that entities may bring into one document, spent as their references are expanded,
+// a second guard beside the parser's own expansion limits.
+struct EntityBudget {
+    static constexpr int kMaxDepth = 40;  // entities within entities; the parser refuses loops
+    size_t left = 0;
+    bool spend(const xmlEntity* ent, int depth = 0) {
+        size_t cost = size_t(std::max(ent->length, 0)) + 1;
+        if (cost > left || depth >= kMaxDepth) return false;
+        left -= cost;
+        return true;
+    }
+};
+
+// Puts the content of internal entities into the tree in place of their references, so that every
+// later walk sees plain text and elements. References to external or undeclared entities are
+// dropped: their content is never loaded.
+//
+// A list of children with a reference in it is rebuilt in one pass: each run of text, with the
+// text that its entities bring, is gathered in one buffer and becomes one text node, so that a
+// text of any length and any number of references costs time and memory in proportion to it.
 class EntityExpander {
 public:
-    explicit EntityExpander(size_t budget) : budget_(budget) {}
+    EntityExpander(xmlDocPtr doc, EntityBudget& budget) : doc_(doc), budget_(budget) {}
     // The line of the reference that went over the budget.
     int failedLine() const { return failedLine_; }
 
     bool expandChildren(xmlNodePtr parent) {
-        for (xmlNodePtr n = parent->children; n;) {
-            if (n->type != XML_ENTITY_REF_NODE) {
-                if (n->type == XML_ELEMENT_NODE && !expandElement(n)) return false;
-                n = n->next;
-                continue;
+        bool hasReference = false;
+        for (xmlNodePtr n = parent->children; n; n = n->next) {
+            if (n->type == XML_ELEMENT_NODE) {
+                if (!expandElement(n)) return false;
+            } else if (n->type == XML_ENTITY_REF_NODE) {
+                hasReference = true;
             }
-            xmlNodePtr before = n->prev;
-            if (!replace(n)) return false;
-            // Walk on from the first node put in its place, so nested references expand too.
-            n = before ? before->next : parent->children;
         }
-        mergeAdjacentText(parent);
+        if (!hasReference) return true;
+        // The elements already in place are expanded; the copies that entities bring are not yet.
+        std::vector<xmlNodePtr> copies;
+        if (!rebuild(parent, copies)) return false;
+        for (xmlNodePtr c : copies)
+            if (!expandElement(c)) return false;
         return true;
     }
 
 private:
     bool expandElement(xmlNodePtr element) {
         for (xmlAttrPtr a = element->properties; a; a = a->next)
-            if (!expandChildren(reinterpret_cast<xmlNodePtr>(a))) return false;
+            for (xmlNodePtr n = a->children; n; n = n->next)
+                if (n->type == XML_ENTITY_REF_NODE) {
+                    if (!expandAttribute(element, a)) return false;
+                    break;
+                }
         return expandChildren(element);
     }
 
-    bool replace(xmlNodePtr ref) {
-        xmlEntityPtr ent = xmlGetDocEntity(ref->doc, ref->name);
-        if (ent && ent->etype == XML_INTERNAL_GENERAL_ENTITY && ent->children) {
-            size_t cost = size_t(std::max(ent->length, 0)) + 1;
-            if (cost > budget_) {
-                for (xmlNodePtr n = ref; n && !failedLine_; n = n->parent) failedLine_ = int(xmlGetLineNo(n));
-                if (failedLine_ < 0) failedLine_ = 0;
-                return false;
+    // Internal entities only; anything else is left out.
+    xmlEntityPtr internalEntity(xmlNodePtr ref) const {
+        xmlEntityPtr ent = xmlGetDocEntity(doc_, ref->name);
+        return ent && ent->etype == XML_INTERNAL_GENERAL_ENTITY ? ent : nullptr;
+    }
+
+    bool spend(xmlEntityPtr ent, xmlNodePtr at, int depth) {
+        if (budget_.spend(ent, depth)) return true;
+        for (xmlNodePtr n = at; n && !failedLine_; n = n->parent) failedLine_ = int(xmlGetLineNo(n));
+        if (failedLine_ < 0) failedLine_ = 0;
+        return false;
+    }
+
+    // Replaces the children of `parent` by the same nodes with every reference expanded.
+    bool rebuild(xmlNodePtr parent, std::vector<xmlNodePtr>& copies) {
+        xmlNodePtr old = parent->children;
+        parent->children = parent->last = nullptr;
+        std::string text;
+        bool ok = true;
+        for (xmlNodePtr n = old; n;) {
+            xmlNodePtr next = n->next;
+            n->prev = n->next = n->parent = nullptr;
+            if (!ok) {
+                xmlFreeNode(n);
+            } else if (n->type == XML_TEXT_NODE) {
+                if (n->content) text += reinterpret_cast<const char*>(n->content);
+                xmlFreeNode(n);
+            } else if (n->type == XML_ENTITY_REF_NODE) {
+                // The reference stays linked to `parent` while it is looked up, for its line number.
+                n->parent = parent;
+                xmlEntityPtr ent = internalEntity(n);
+                ok = !ent || bring(ent, n, parent, text, copies, 0);
+                n->parent = nullptr;
+                xmlFreeNode(n);
+            } else {
+                flush(parent, text);
+                xmlAddChild(parent, n);
             }
-            budget_ -= cost;
-            xmlNodePtr copy = xmlDocCopyNodeList(ref->doc, ent->children);
-            while (copy) {
-                xmlNodePtr next = copy->next;
-                copy->next = nullptr;
-                if (next) next->prev = nullptr;
-                xmlAddPrevSibling(ref, copy);  // may merge text into a neighbour and free `copy`
-                copy = next;
+            n = next;
+        }
+        flush(parent, text);
+        return ok;
+    }
+
+    // Appends an entity's content at the end of `parent`: its text to `text`, copies of its other nodes.
+    bool bring(xmlEntityPtr ent, xmlNodePtr ref, xmlNodePtr parent, std::string& text, std::vector<xmlNodePtr>& copies,
+               int depth) {
+        if (!spend(ent, ref, depth)) return false;
+        for (xmlNodePtr c = ent->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE) {
+                if (c->content) text += reinterpret_cast<const char*>(c->content);
+            } else if (c->type == XML_ENTITY_REF_NODE) {
+                xmlEntityPtr inner = internalEntity(c);
+                if (inner && !bring(inner, ref, parent, text, copies, depth + 1)) return false;
+            } else {
+                flush(parent, text);
+                xmlNodePtr copy = xmlDocCopyNode(c, doc_, 1);
+                if (!copy) continue;
+                xmlAddChild(parent, copy);
+                if (copy->type == XML_ELEMENT_NODE) copies.push_back(copy);
             }
         }
-        xmlUnlinkNode(ref);
-        xmlFreeNode(ref);
         return true;
     }
 
-    static void mergeAdjacentText(xmlNodePtr parent) {
-        for (xmlNodePtr n = parent->children; n && n->next;) {
-            if (n->type == XML_TEXT_NODE && n->next->type == XML_TEXT_NODE && n->name == n->next->name)
-                xmlTextMerge(n, n->next);
-            else
-                n = n->next;
-        }
+    void flush(xmlNodePtr parent, std::string& text) {
+        if (text.empty()) return;
+        xmlNodePtr node = xmlNewDocTextLen(doc_, reinterpret_cast<const xmlChar*>(text.data()), int(text.size()));
+        if (node) xmlAddChild(parent, node);
+        std::string().swap(text);
     }
 
-    size_t budget_;
+    // An attribute value with references: entity text counts each white-space character as a
+    // space, and a value declared other than CDATA is trimmed, its spaces collapsed, as XML
+    // normalises attribute values.
+    bool expandAttribute(xmlNodePtr element, xmlAttrPtr attr) {
+        std::string value;
+        for (xmlNodePtr n = attr->children; n; n = n->next) {
+            if (n->type == XML_TEXT_NODE) {
+                if (n->content) value += reinterpret_cast<const char*>(n->content);
+            } else if (n->type == XML_ENTITY_REF_NODE) {
+                if (xmlEntityPtr ent = internalEntity(n); ent && !bringToAttribute(ent, element, value, 0)) return false;
+            }
+        }
+        const xmlChar* prefix = attr->ns ? attr->ns->prefix : nullptr;
+        xmlAttributePtr decl = doc_->intSubset ? xmlGetDtdQAttrDesc(doc_->intSubset, element->name, attr->name, prefix) : nullptr;
+        if (decl && decl->atype != XML_ATTRIBUTE_CDATA) value = collapsedSpaces(value);
+        xmlFreeNodeList(attr->children);
+        attr->children = attr->last = nullptr;
+        xmlNodePtr node = xmlNewDocTextLen(doc_, reinterpret_cast<const xmlChar*>(value.data()), int(value.size()));
+        if (node) {
+            node->parent = reinterpret_cast<xmlNodePtr>(attr);
+            attr->children = attr->last = node;
+        }
+        return true;
+    }
+
+    bool bringToAttribute(xmlEntityPtr ent, xmlNodePtr at, std::string& value, int depth) {
+        if (!spend(ent, at, depth)) return false;
+        for (xmlNodePtr c = ent->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE && c->content) {
+                for (const xmlChar* p = c->content; *p; ++p) value += isXmlSpace(char(*p)) ? ' ' : char(*p);
+            } else if (c->type == XML_ENTITY_REF_NODE) {
+                xmlEntityPtr inner = internalEntity(c);
+                if (inner && !bringToAttribute(inner, at, value, depth + 1)) return false;
+            }
+        }
+        return true;
+    }
+
+    static std::string collapsedSpaces(const std::string& s) {
+        std::string out;
+        for (char c : s) {
+            if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+            out += c;
+        }
+        if (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    }
+
+    xmlDocPtr doc_;
+    EntityBudget& budget_;
     int failedLine_ = 0;
 };
 
@@ -337,6 +449,63 @@ std::vector<XmlAttribute> XmlNode::attributes() const {
 
 // --- XmlDocument ---
 
+namespace {
+
+// What one parse keeps beside libxml2's context: the elements' positions (the base), the first
+// error (not warning) the parser reports, from any part of it, and the budget of entity text. A
+// document that made the parser complain is not read, even when the parser goes on and calls it
+// well-formed (it does so after giving up on a text over its length limit, keeping the part before).
+// The context's _private points at the base.
+struct ParseState : PositionRecorder {
+    bool failed = false;
+    XmlError error;
+    EntityBudget budget;
+
+    void fail(std::string message, int line, int column) {
+        if (failed) return;
+        failed = true;
+        error = {std::move(message), line, column};
+    }
+};
+
+ParseState& stateOf(void* userData) {
+    return static_cast<ParseState&>(*static_cast<PositionRecorder*>(static_cast<xmlParserCtxtPtr>(userData)->_private));
+}
+
+void keepFirstError(void* userData, xmlErrorPtr e) {
+    if (!userData || !e || e->level < XML_ERR_ERROR) return;
+    std::string message = e->message ? trimmed(e->message) : "Document is not well-formed";
+    if (message.find("huge text node") != std::string::npos)
+        message = "A text is longer than " + std::to_string(XML_MAX_TEXT_LENGTH) + " bytes";
+    stateOf(userData).fail(std::move(message), e->line, e->int2);
+}
+
+bool onlyText(const xmlEntity* ent) {
+    if (!ent->children) return false;
+    for (const xmlNode* c = ent->children; c; c = c->next)
+        if (c->type != XML_TEXT_NODE) return false;
+    return true;
+}
+
+// A reference in content to an internal entity that holds only text joins the text around it as
+// it is read, so that a text with many references stays one node instead of thousands of small
+// ones. Every other reference becomes a node for the expander.
+void joinEntityText(void* userData, const xmlChar* name) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    xmlEntityPtr ent = ctxt->myDoc ? xmlGetDocEntity(ctxt->myDoc, name) : nullptr;
+    if (!ent || ent->etype != XML_INTERNAL_GENERAL_ENTITY || !onlyText(ent)) return xmlSAX2Reference(userData, name);
+    ParseState& state = stateOf(userData);
+    if (!state.budget.spend(ent)) {
+        state.fail("Entity expansion limit exceeded", ctxt->input ? ctxt->input->line : 0, ctxt->input ? ctxt->input->col : 0);
+        xmlStopParser(ctxt);
+        return;
+    }
+    for (xmlNodePtr c = ent->children; c; c = c->next)
+        if (c->content) xmlSAX2Characters(userData, c->content, xmlStrlen(c->content));
+}
+
+}  // namespace
+
 std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error) {
     setUpParser();
     auto failed = [&](std::string message, int line, int column) -> std::optional<XmlDocument> {
@@ -348,30 +517,31 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* e
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) return failed("out of memory", 0, 0);
-    PositionRecorder positions;
-    positions.document = ctxt;
-    ctxt->_private = &positions;
+    ParseState state;
+    state.document = ctxt;
+    // Expanded entity text may reach 8 times the document (and at least 4 MiB).
+    state.budget.left = std::max<size_t>(size_t(4) << 20, text.size() * 8);
+    ctxt->_private = static_cast<PositionRecorder*>(&state);
     ctxt->sax->startElementNs = PositionRecorder::startElement;
+    ctxt->sax->serror = keepFirstError;  // the callbacks' userData is the context itself
+    ctxt->sax->reference = joinEntityText;
     // No XML_PARSE_NOENT (which would load external entities), no XML_PARSE_DTDLOAD, no
-    // XML_PARSE_HUGE: internal entities are expanded below, within a budget.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    // XML_PARSE_HUGE: internal entities are expanded here, within the budget. XML_PARSE_DTDATTR
+    // gives elements the default attributes that the internal DTD declares.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_DTDATTR;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, text.data(), int(text.size()), nullptr, nullptr, options);
-    if (!doc || !ctxt->wellFormed) {
-        xmlErrorPtr e = xmlCtxtGetLastError(ctxt);
-        std::string message = e && e->message ? trimmed(e->message) : "Document is not well-formed";
-        int line = e ? e->line : 0;
-        int column = e ? e->int2 : 0;
+    if (!doc || !ctxt->wellFormed || state.failed) {
+        XmlError e = state.failed ? state.error : XmlError{"Document is not well-formed", 0, 0};
         xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
-        return failed(std::move(message), line, column);
+        return failed(std::move(e.message), e.line, e.column);
     }
     xmlFreeParserCtxt(ctxt);
 
-    auto holder = std::make_shared<const XmlNode::Doc>(doc, std::move(positions.starts));
+    auto holder = std::make_shared<const XmlNode::Doc>(doc, std::move(state.starts));
     xmlNodePtr root = xmlDocGetRootElement(doc);
     if (!root) return failed("Document has no root element", 1, 1);
-    // Expanded entity text may reach 8 times the document (and at least 4 MiB).
-    EntityExpander expander(std::max<size_t>(size_t(4) << 20, text.size() * 8));
+    EntityExpander expander(doc, state.budget);
     if (!expander.expandChildren(reinterpret_cast<xmlNodePtr>(doc)))
         return failed("Entity expansion limit exceeded", expander.failedLine(), 0);
     return XmlDocument(holder);
