@@ -320,3 +320,55 @@ TEST(XmlReader, ElementsKnowWhereTheirStartTagBegins) {
     EXPECT_EQ(in[0].line(), 0);
     EXPECT_EQ(doc.root().children().front().line(), 3);
 }
+
+TEST(XmlReader, AFileReadsAsItsTextDoes) {
+    std::string pattern = (fs::temp_directory_path() / "zw-xml-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data());
+    const std::string texts[] = {
+        kQuestionList,
+        // No entities declared: nothing is expanded, positions still count characters.
+        "<quiz>\n  <record><Question>\xe5\x9c\x93 &amp; &#x5713;</Question></record>\n</quiz>",
+        // Entities declared through a parameter entity; an external subset's references.
+        "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY g 'from p'>\"> %p;]><r>&g;</r>",
+        "<!DOCTYPE r SYSTEM \"none.dtd\"><r>a &missing; b</r>",
+        "<quiz>\n  <a><b></a>\n</quiz>",
+        "",
+    };
+    for (const std::string& text : texts) {
+        const fs::path file = dir / "list.xml";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        zw::XmlError fromText, fromFile;
+        auto a = XmlDocument::parse(text, &fromText);
+        auto b = XmlDocument::parseFile(file.string(), &fromFile);
+        ASSERT_EQ(a.has_value(), b.has_value()) << text;
+        if (!a) {
+            EXPECT_EQ(fromFile.describe(), fromText.describe()) << text;
+            continue;
+        }
+        EXPECT_EQ(everythingReadable(b->root()), everythingReadable(a->root())) << text;
+        const auto ea = a->elementsByName("record"), eb = b->elementsByName("record");
+        ASSERT_EQ(ea.size(), eb.size());
+        for (size_t i = 0; i < ea.size(); ++i) {
+            EXPECT_EQ(eb[i].line(), ea[i].line());
+            EXPECT_EQ(eb[i].column(), ea[i].column());
+        }
+    }
+    zw::XmlError missing;
+    EXPECT_FALSE(XmlDocument::parseFile((dir / "absent.xml").string(), &missing).has_value());
+    EXPECT_EQ(missing.describe(), "cannot be opened");
+    fs::remove_all(dir);
+}
+
+TEST(XmlReader, WalkingSiblingsMeetsTheChildrenInOrder) {
+    XmlDocument doc = parseOk(kQuestionList);
+    for (const XmlNode& parent : {doc.root(), doc.elementsByName("Answers").at(0), doc.elementsByName("Answer").at(1)}) {
+        std::vector<XmlNode> walked;
+        for (XmlNode c = parent.firstChild(); c; c = c.nextSibling()) walked.push_back(c);
+        EXPECT_EQ(walked, parent.children()) << parent.name();
+    }
+    const XmlNode answers = doc.elementsByName("Answers").at(0);
+    EXPECT_TRUE(answers.firstChild().isElementNamed("Answer"));
+    EXPECT_FALSE(answers.firstChild().isElementNamed("Answers"));
+    EXPECT_FALSE(answers.firstChild().nextSibling().isElementNamed("#comment"));
+    EXPECT_FALSE(XmlNode().firstChild());
+}

@@ -7,6 +7,10 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -385,23 +389,44 @@ std::string XmlNode::textContent() const {
     return out;
 }
 
+namespace {
+// The nodes children() lists: not blank text, not entity references or declarations.
+bool listed(const xmlNode* c) {
+    switch (c->type) {
+        case XML_TEXT_NODE: return !isBlank(c->content);
+        case XML_ELEMENT_NODE:
+        case XML_CDATA_SECTION_NODE:
+        case XML_COMMENT_NODE:
+        case XML_PI_NODE: return true;
+        default: return false;
+    }
+}
+xmlNodePtr listedFrom(xmlNodePtr c) {
+    while (c && !listed(c)) c = c->next;
+    return c;
+}
+}  // namespace
+
 std::vector<XmlNode> XmlNode::children() const {
     std::vector<XmlNode> out;
     if (!node_) return out;
-    for (xmlNodePtr c = node_->children; c; c = c->next) {
-        switch (c->type) {
-            case XML_TEXT_NODE:
-                if (isBlank(c->content)) continue;
-                break;
-            case XML_ELEMENT_NODE:
-            case XML_CDATA_SECTION_NODE:
-            case XML_COMMENT_NODE:
-            case XML_PI_NODE: break;
-            default: continue;
-        }
-        out.push_back(XmlNode(doc_, c));
-    }
+    for (xmlNodePtr c = listedFrom(node_->children); c; c = listedFrom(c->next)) out.push_back(XmlNode(doc_, c));
     return out;
+}
+
+XmlNode XmlNode::firstChild() const {
+    xmlNodePtr c = node_ ? listedFrom(node_->children) : nullptr;
+    return c ? XmlNode(doc_, c) : XmlNode();
+}
+
+XmlNode XmlNode::nextSibling() const {
+    // Only a listed node's siblings: the parent's list, from the node after it.
+    xmlNodePtr c = node_ ? listedFrom(node_->next) : nullptr;
+    return c ? XmlNode(doc_, c) : XmlNode();
+}
+
+bool XmlNode::isElementNamed(std::string_view name) const {
+    return node_ && node_->type == XML_ELEMENT_NODE && nameEquals(node_->name, node_->ns, name);
 }
 
 std::vector<XmlNode> XmlNode::elementsByName(std::string_view name) const {
@@ -506,21 +531,66 @@ void joinEntityText(void* userData, const xmlChar* name) {
 
 }  // namespace
 
+// What a parse reads: a text in memory, or an open file read as the parser goes.
+struct XmlDocument::Input {
+    std::string_view text;
+    int fd = -1;
+    std::size_t size = 0;  // the text's or the file's length, for the entity budget
+};
+
 std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error) {
+    if (text.empty()) {
+        if (error) *error = {"Document is empty", 1, 1};
+        return std::nullopt;
+    }
+    if (text.size() > size_t(INT_MAX)) {
+        if (error) *error = {"Document is too large", 1, 1};
+        return std::nullopt;
+    }
+    return parseInput(Input{text, -1, text.size()}, error);
+}
+
+std::optional<XmlDocument> XmlDocument::parseFile(const std::string& path, XmlError* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = {"cannot be opened", 0, 0};
+        return std::nullopt;
+    }
+    std::optional<XmlDocument> doc;
+    if (st.st_size == 0) {
+        if (error) *error = {"Document is empty", 1, 1};
+    } else {
+        doc = parseInput(Input{{}, fd, std::size_t(st.st_size)}, error);
+    }
+    ::close(fd);
+    return doc;
+}
+
+namespace {
+// Entity references can be in the tree only where the document declares entities (general or
+// parameter ones, whose text may declare more), or names an external subset (whose entities are
+// never loaded, and whose references are dropped).
+bool mayHoldReferences(xmlDocPtr doc) {
+    const xmlDtd* dtd = doc->intSubset;
+    return dtd && (dtd->entities || dtd->pentities || dtd->ExternalID || dtd->SystemID || doc->extSubset);
+}
+}  // namespace
+
+std::optional<XmlDocument> XmlDocument::parseInput(const Input& input, XmlError* error) {
     setUpParser();
     auto failed = [&](std::string message, int line, int column) -> std::optional<XmlDocument> {
         if (error) *error = {std::move(message), line, column};
         return std::nullopt;
     };
-    if (text.empty()) return failed("Document is empty", 1, 1);
-    if (text.size() > size_t(INT_MAX)) return failed("Document is too large", 1, 1);
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) return failed("out of memory", 0, 0);
     ParseState state;
     state.document = ctxt;
     // Expanded entity text may reach 8 times the document (and at least 4 MiB).
-    state.budget.left = std::max<size_t>(size_t(4) << 20, text.size() * 8);
+    state.budget.left = std::max<size_t>(size_t(4) << 20, input.size * 8);
     ctxt->_private = static_cast<PositionRecorder*>(&state);
     ctxt->sax->startElementNs = PositionRecorder::startElement;
     ctxt->sax->serror = keepFirstError;  // the callbacks' userData is the context itself
@@ -529,7 +599,8 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* e
     // XML_PARSE_HUGE: internal entities are expanded here, within the budget. XML_PARSE_DTDATTR
     // gives elements the default attributes that the internal DTD declares.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_DTDATTR;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, text.data(), int(text.size()), nullptr, nullptr, options);
+    xmlDocPtr doc = input.fd >= 0 ? xmlCtxtReadFd(ctxt, input.fd, nullptr, nullptr, options)
+                                  : xmlCtxtReadMemory(ctxt, input.text.data(), int(input.text.size()), nullptr, nullptr, options);
     if (!doc || !ctxt->wellFormed || state.failed) {
         XmlError e = state.failed ? state.error : XmlError{"Document is not well-formed", 0, 0};
         xmlFreeDoc(doc);
@@ -541,9 +612,12 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* e
     auto holder = std::make_shared<const XmlNode::Doc>(doc, std::move(state.starts));
     xmlNodePtr root = xmlDocGetRootElement(doc);
     if (!root) return failed("Document has no root element", 1, 1);
-    EntityExpander expander(doc, state.budget);
-    if (!expander.expandChildren(reinterpret_cast<xmlNodePtr>(doc)))
-        return failed("Entity expansion limit exceeded", expander.failedLine(), 0);
+    // A document without entities has nothing to expand: the walk over every node is skipped.
+    if (mayHoldReferences(doc)) {
+        EntityExpander expander(doc, state.budget);
+        if (!expander.expandChildren(reinterpret_cast<xmlNodePtr>(doc)))
+            return failed("Entity expansion limit exceeded", expander.failedLine(), 0);
+    }
     return XmlDocument(holder);
 }
 

@@ -52,6 +52,12 @@ public:
 
     // Child nodes in document order. Text made only of white space takes no place.
     std::vector<XmlNode> children() const;
+    // The same one at a time, without a list: the first child, and the child after this one
+    // (empty at the end).
+    XmlNode firstChild() const;
+    XmlNode nextSibling() const;
+    // Whether this is an element named exactly `name` (as name() gives it), without making the name.
+    bool isElementNamed(std::string_view name) const;
     // Elements below this one (not this one) named exactly `name`, in document order.
     std::vector<XmlNode> elementsByName(std::string_view name) const;
 
@@ -81,6 +87,9 @@ class XmlDocument {
 public:
     // Parses `text`. On failure the result is empty and `error` (if given) says why.
     static std::optional<XmlDocument> parse(std::string_view text, XmlError* error = nullptr);
+    // Parses the file at `path` as parse() parses its text, reading it as the parser goes
+    // instead of into memory first. A file that cannot be opened is an error without a place.
+    static std::optional<XmlDocument> parseFile(const std::string& path, XmlError* error = nullptr);
 
     XmlNode root() const;
     // Every element named exactly `name`, the root included, in document order.
@@ -88,6 +97,8 @@ public:
 
 private:
     explicit XmlDocument(std::shared_ptr<const XmlNode::Doc> doc) : doc_(std::move(doc)) {}
+    struct Input;
+    static std::optional<XmlDocument> parseInput(const Input& input, XmlError* error);
     std::shared_ptr<const XmlNode::Doc> doc_;
 };
 
