@@ -32,8 +32,8 @@ struct QuestionXmlOptions {
 std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
                                             zw::ListRef<Types::Question>& questions, const QuestionXmlOptions& options);
 
-// Reads a question-list file as a level's list is read: the whole file, then readQuestionXml
-// without answer-button checks. A file that cannot be opened, or that is larger than
+// Reads a question-list file as readQuestionXml reads its text, without answer-button checks and
+// without copying the file into memory first. A file that cannot be opened, or that is larger than
 // kQuestionListMaxBytes, is a problem without a line.
 std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
                                                  zw::ListRef<Types::Question>& questions);

@@ -332,6 +332,7 @@ TEST(XmlReader, AFileReadsAsItsTextDoes) {
         "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY g 'from p'>\"> %p;]><r>&g;</r>",
         "<!DOCTYPE r SYSTEM \"none.dtd\"><r>a &missing; b</r>",
         "<quiz>\n  <a><b></a>\n</quiz>",
+        "<r>&amp;" + std::string(11 << 20, 'x') + "</r>",  // the parser's limit, at the same place
         "",
     };
     for (const std::string& text : texts) {

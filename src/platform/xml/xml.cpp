@@ -8,6 +8,10 @@
 #include <libxml/xmlerror.h>
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,13 +32,24 @@ struct TextPosition {
 }  // namespace
 
 struct XmlNode::Doc {
-    Doc(xmlDocPtr d, std::vector<TextPosition> starts) : doc(d), elementStarts(std::move(starts)) {}
-    ~Doc() { xmlFreeDoc(doc); }
+    Doc(xmlDocPtr d, std::vector<TextPosition> starts, std::size_t bytes)
+        : doc(d), elementStarts(std::move(starts)), textBytes(bytes) {}
+    ~Doc() {
+        xmlFreeDoc(doc);
+        std::vector<TextPosition>().swap(elementStarts);
+        // A big tree is many small blocks that the allocator would otherwise keep: what it can
+        // hand back to the system goes back now (a list of 100,000 questions frees hundreds of MiB).
+#if defined(__GLIBC__)
+        if (textBytes >= kTrimAfterBytes) malloc_trim(0);
+#endif
+    }
     Doc(const Doc&) = delete;
     Doc& operator=(const Doc&) = delete;
     xmlDocPtr doc;
     // Start-tag positions of the document's elements; an element's _private holds its index + 1.
     std::vector<TextPosition> elementStarts;
+    std::size_t textBytes;  // the parsed text's length
+    static constexpr std::size_t kTrimAfterBytes = std::size_t(1) << 20;
 };
 
 namespace {
@@ -531,40 +546,27 @@ void joinEntityText(void* userData, const xmlChar* name) {
 
 }  // namespace
 
-// What a parse reads: a text in memory, or an open file read as the parser goes.
-struct XmlDocument::Input {
-    std::string_view text;
-    int fd = -1;
-    std::size_t size = 0;  // the text's or the file's length, for the entity budget
-};
-
-std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error) {
-    if (text.empty()) {
-        if (error) *error = {"Document is empty", 1, 1};
-        return std::nullopt;
-    }
-    if (text.size() > size_t(INT_MAX)) {
-        if (error) *error = {"Document is too large", 1, 1};
-        return std::nullopt;
-    }
-    return parseInput(Input{text, -1, text.size()}, error);
-}
-
 std::optional<XmlDocument> XmlDocument::parseFile(const std::string& path, XmlError* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0) ::close(fd);
         if (error) *error = {"cannot be opened", 0, 0};
         return std::nullopt;
     }
-    std::optional<XmlDocument> doc;
-    if (st.st_size == 0) {
-        if (error) *error = {"Document is empty", 1, 1};
-    } else {
-        doc = parseInput(Input{{}, fd, std::size_t(st.st_size)}, error);
-    }
+    // The file is mapped and parsed in place, exactly as parse() parses a text (the same errors at
+    // the same places), without a copy of it on the heap; the mapping goes once the tree is built.
+    const std::size_t size = std::size_t(st.st_size);
+    void* mapped = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     ::close(fd);
+    if (size == 0) return parse({}, error);
+    if (mapped == MAP_FAILED) {
+        if (error) *error = {"cannot be read", 0, 0};
+        return std::nullopt;
+    }
+    ::madvise(mapped, size, MADV_SEQUENTIAL);
+    auto doc = parse(std::string_view(static_cast<const char*>(mapped), size), error);
+    ::munmap(mapped, size);
     return doc;
 }
 
@@ -578,19 +580,21 @@ bool mayHoldReferences(xmlDocPtr doc) {
 }
 }  // namespace
 
-std::optional<XmlDocument> XmlDocument::parseInput(const Input& input, XmlError* error) {
+std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error) {
     setUpParser();
     auto failed = [&](std::string message, int line, int column) -> std::optional<XmlDocument> {
         if (error) *error = {std::move(message), line, column};
         return std::nullopt;
     };
+    if (text.empty()) return failed("Document is empty", 1, 1);
+    if (text.size() > size_t(INT_MAX)) return failed("Document is too large", 1, 1);
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) return failed("out of memory", 0, 0);
     ParseState state;
     state.document = ctxt;
     // Expanded entity text may reach 8 times the document (and at least 4 MiB).
-    state.budget.left = std::max<size_t>(size_t(4) << 20, input.size * 8);
+    state.budget.left = std::max<size_t>(size_t(4) << 20, text.size() * 8);
     ctxt->_private = static_cast<PositionRecorder*>(&state);
     ctxt->sax->startElementNs = PositionRecorder::startElement;
     ctxt->sax->serror = keepFirstError;  // the callbacks' userData is the context itself
@@ -599,8 +603,7 @@ std::optional<XmlDocument> XmlDocument::parseInput(const Input& input, XmlError*
     // XML_PARSE_HUGE: internal entities are expanded here, within the budget. XML_PARSE_DTDATTR
     // gives elements the default attributes that the internal DTD declares.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_DTDATTR;
-    xmlDocPtr doc = input.fd >= 0 ? xmlCtxtReadFd(ctxt, input.fd, nullptr, nullptr, options)
-                                  : xmlCtxtReadMemory(ctxt, input.text.data(), int(input.text.size()), nullptr, nullptr, options);
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, text.data(), int(text.size()), nullptr, nullptr, options);
     if (!doc || !ctxt->wellFormed || state.failed) {
         XmlError e = state.failed ? state.error : XmlError{"Document is not well-formed", 0, 0};
         xmlFreeDoc(doc);
@@ -609,7 +612,7 @@ std::optional<XmlDocument> XmlDocument::parseInput(const Input& input, XmlError*
     }
     xmlFreeParserCtxt(ctxt);
 
-    auto holder = std::make_shared<const XmlNode::Doc>(doc, std::move(state.starts));
+    auto holder = std::make_shared<const XmlNode::Doc>(doc, std::move(state.starts), text.size());
     xmlNodePtr root = xmlDocGetRootElement(doc);
     if (!root) return failed("Document has no root element", 1, 1);
     // A document without entities has nothing to expand: the walk over every node is skipped.

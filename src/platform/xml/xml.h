@@ -87,8 +87,8 @@ class XmlDocument {
 public:
     // Parses `text`. On failure the result is empty and `error` (if given) says why.
     static std::optional<XmlDocument> parse(std::string_view text, XmlError* error = nullptr);
-    // Parses the file at `path` as parse() parses its text, reading it as the parser goes
-    // instead of into memory first. A file that cannot be opened is an error without a place.
+    // Parses the file at `path` as parse() parses its text, without reading it into memory
+    // first. A file that cannot be opened, or is not a regular file, is an error without a place.
     static std::optional<XmlDocument> parseFile(const std::string& path, XmlError* error = nullptr);
 
     XmlNode root() const;
@@ -97,8 +97,6 @@ public:
 
 private:
     explicit XmlDocument(std::shared_ptr<const XmlNode::Doc> doc) : doc_(std::move(doc)) {}
-    struct Input;
-    static std::optional<XmlDocument> parseInput(const Input& input, XmlError* error);
     std::shared_ptr<const XmlNode::Doc> doc_;
 };
 
