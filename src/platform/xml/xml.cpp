@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace zw {
@@ -554,8 +555,8 @@ std::optional<XmlDocument> XmlDocument::parseFile(const std::string& path, XmlEr
         if (error) *error = {"cannot be opened", 0, 0};
         return std::nullopt;
     }
-    // The file is mapped and parsed in place, exactly as parse() parses a text (the same errors at
-    // the same places), without a copy of it on the heap; the mapping goes once the tree is built.
+    // The file is mapped and parsed exactly as parse() parses a text (the same errors at the same
+    // places); the mapping goes as soon as the parser has its own copy, before the tree grows.
     const std::size_t size = std::size_t(st.st_size);
     void* mapped = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     ::close(fd);
@@ -565,12 +566,39 @@ std::optional<XmlDocument> XmlDocument::parseFile(const std::string& path, XmlEr
         return std::nullopt;
     }
     ::madvise(mapped, size, MADV_SEQUENTIAL);
-    auto doc = parse(std::string_view(static_cast<const char*>(mapped), size), error);
-    ::munmap(mapped, size);
+    bool unmapped = false;
+    auto doc = parseText(std::string_view(static_cast<const char*>(mapped), size), error, [&] {
+        ::munmap(mapped, size);
+        unmapped = true;
+    });
+    if (!unmapped) ::munmap(mapped, size);
     return doc;
 }
 
 namespace {
+// What xmlCtxtReadMemory does, telling `copied` once the parser holds its own copy of the text.
+xmlDocPtr readCopy(xmlParserCtxtPtr ctxt, std::string_view text, int options, const std::function<void()>& copied) {
+    xmlCtxtReset(ctxt);
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(text.data(), int(text.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer) return nullptr;
+    copied();
+    xmlParserInputPtr stream = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (!stream) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    inputPush(ctxt, stream);
+    xmlCtxtUseOptions(ctxt, options);
+    xmlParseDocument(ctxt);
+    xmlDocPtr doc = ctxt->myDoc;
+    ctxt->myDoc = nullptr;
+    if (!ctxt->wellFormed && doc) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    return doc;
+}
+
 // Entity references can be in the tree only where the document declares entities (general or
 // parameter ones, whose text may declare more), or names an external subset (whose entities are
 // never loaded, and whose references are dropped).
@@ -581,6 +609,11 @@ bool mayHoldReferences(xmlDocPtr doc) {
 }  // namespace
 
 std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error) {
+    return parseText(text, error, [] {});
+}
+
+std::optional<XmlDocument> XmlDocument::parseText(std::string_view text, XmlError* error,
+                                                  const std::function<void()>& copied) {
     setUpParser();
     auto failed = [&](std::string message, int line, int column) -> std::optional<XmlDocument> {
         if (error) *error = {std::move(message), line, column};
@@ -603,7 +636,7 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* e
     // XML_PARSE_HUGE: internal entities are expanded here, within the budget. XML_PARSE_DTDATTR
     // gives elements the default attributes that the internal DTD declares.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_DTDATTR;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, text.data(), int(text.size()), nullptr, nullptr, options);
+    xmlDocPtr doc = readCopy(ctxt, text, options, copied);
     if (!doc || !ctxt->wellFormed || state.failed) {
         XmlError e = state.failed ? state.error : XmlError{"Document is not well-formed", 0, 0};
         xmlFreeDoc(doc);

@@ -9,6 +9,7 @@
 // Node handles are cheap to copy: each one holds a pointer into the parsed tree and shares
 // ownership of the document, which lives as long as any handle to it.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,9 @@ public:
 
 private:
     explicit XmlDocument(std::shared_ptr<const XmlNode::Doc> doc) : doc_(std::move(doc)) {}
+    // parse(), calling `copied` once the parser holds its own copy of `text`.
+    static std::optional<XmlDocument> parseText(std::string_view text, XmlError* error,
+                                                const std::function<void()>& copied);
     std::shared_ptr<const XmlNode::Doc> doc_;
 };
 
