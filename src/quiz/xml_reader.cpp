@@ -151,7 +151,10 @@ std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector
     zw::XmlError parseError;
     auto doc = zw::XmlDocument::parse(text, &parseError);
     if (!doc) return parseError;
-    return readRecords(*doc, records, questions, options);
+    auto problem = readRecords(*doc, records, questions, options);
+    // The records stay, the tree goes: everything the game reads later is in the questions.
+    for (zw::XmlNode& record : records) record = record.detached();
+    return problem;
 }
 
 std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,

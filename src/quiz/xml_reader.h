@@ -26,7 +26,8 @@ struct QuestionXmlOptions {
     int* counter = nullptr;
 };
 
-// Reads `text` into `records` and `questions` (both replaced once the text has parsed).
+// Reads `text` into `records` and `questions` (both replaced once the text has parsed). The
+// records are detached elements (XmlNode::detached): they do not keep the parsed tree.
 // Returns the problem when the read fails: the parser's description, or for a bad number or
 // correctness flag the record and the element, with the element's line and column.
 std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,

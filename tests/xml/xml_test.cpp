@@ -373,3 +373,42 @@ TEST(XmlReader, WalkingSiblingsMeetsTheChildrenInOrder) {
     EXPECT_FALSE(answers.firstChild().nextSibling().isElementNamed("#comment"));
     EXPECT_FALSE(XmlNode().firstChild());
 }
+
+TEST(XmlReader, ADetachedElementKeepsItsOwnReadingsWithoutTheDocument) {
+    struct Reading {
+        std::string name, text, attributes;
+        int line, column;
+    };
+    auto read = [](const XmlNode& n) {
+        std::string attributes;
+        for (const auto& a : n.attributes()) attributes += a.name + "=" + a.value + "|";
+        return Reading{n.name(), n.textContent(), attributes, n.line(), n.column()};
+    };
+    std::vector<Reading> before;
+    std::vector<XmlNode> detached;
+    {
+        XmlDocument doc = parseOk(kQuestionList);
+        for (const XmlNode& n : doc.elementsByName("record")) {
+            before.push_back(read(n));
+            detached.push_back(n.detached());
+        }
+        const XmlNode answer = doc.elementsByName("Answer").at(0);
+        before.push_back(read(answer));
+        detached.push_back(answer.detached());
+    }
+    ASSERT_EQ(detached.size(), before.size());
+    for (size_t i = 0; i < detached.size(); ++i) {
+        const Reading now = read(detached[i]);
+        EXPECT_EQ(now.name, before[i].name) << i;
+        EXPECT_EQ(now.text, before[i].text) << i;
+        EXPECT_EQ(now.attributes, before[i].attributes) << i;
+        EXPECT_EQ(now.line, before[i].line) << i;
+        EXPECT_EQ(now.column, before[i].column) << i;
+        EXPECT_TRUE(detached[i].isElement());
+        EXPECT_TRUE(detached[i].isElementNamed(before[i].name));
+        EXPECT_TRUE(detached[i].children().empty());
+    }
+    EXPECT_EQ(detached.back().attribute(0)->value, "True");
+    EXPECT_FALSE(detached.back().attribute(2).has_value());
+    EXPECT_FALSE(detached[0] == detached[1]);
+}

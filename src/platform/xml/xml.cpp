@@ -374,7 +374,22 @@ std::string XmlError::describe() const {
 
 // --- XmlNode ---
 
+// What a detached element keeps of itself.
+struct XmlNode::Detached {
+    std::string name, text;
+    int line = 0, column = 0;
+    std::vector<XmlAttribute> attributes;
+};
+
+XmlNode XmlNode::detached() const {
+    if (!isElement()) return *this;
+    XmlNode copy;
+    copy.detached_ = std::make_shared<const Detached>(Detached{name(), textContent(), line(), column(), attributes()});
+    return copy;
+}
+
 XmlNodeKind XmlNode::kind() const {
+    if (detached_) return XmlNodeKind::Element;
     if (!node_) return XmlNodeKind::Other;
     switch (node_->type) {
         case XML_ELEMENT_NODE: return XmlNodeKind::Element;
@@ -387,6 +402,7 @@ XmlNodeKind XmlNode::kind() const {
 }
 
 std::string XmlNode::name() const {
+    if (detached_) return detached_->name;
     if (!node_) return {};
     switch (node_->type) {
         case XML_ELEMENT_NODE: return qualifiedName(node_->name, node_->ns);
@@ -398,6 +414,7 @@ std::string XmlNode::name() const {
 }
 
 std::string XmlNode::textContent() const {
+    if (detached_) return detached_->text;
     if (!node_) return {};
     if (node_->type != XML_ELEMENT_NODE) return toString(node_->content);
     std::string out;
@@ -442,6 +459,7 @@ XmlNode XmlNode::nextSibling() const {
 }
 
 bool XmlNode::isElementNamed(std::string_view name) const {
+    if (detached_) return detached_->name == name;
     return node_ && node_->type == XML_ELEMENT_NODE && nameEquals(node_->name, node_->ns, name);
 }
 
@@ -453,18 +471,21 @@ std::vector<XmlNode> XmlNode::elementsByName(std::string_view name) const {
 }
 
 int XmlNode::line() const {
+    if (detached_) return detached_->line;
     if (!node_ || node_->type != XML_ELEMENT_NODE || !node_->_private) return 0;
     const auto i = reinterpret_cast<std::uintptr_t>(node_->_private) - 1;
     return i < doc_->elementStarts.size() ? doc_->elementStarts[i].line : 0;
 }
 
 int XmlNode::column() const {
+    if (detached_) return detached_->column;
     if (!node_ || node_->type != XML_ELEMENT_NODE || !node_->_private) return 0;
     const auto i = reinterpret_cast<std::uintptr_t>(node_->_private) - 1;
     return i < doc_->elementStarts.size() ? doc_->elementStarts[i].column : 0;
 }
 
 std::size_t XmlNode::attributeCount() const {
+    if (detached_) return detached_->attributes.size();
     if (!node_ || node_->type != XML_ELEMENT_NODE) return 0;
     std::size_t n = 0;
     for (xmlAttrPtr a = node_->properties; a; a = a->next) ++n;
@@ -472,6 +493,10 @@ std::size_t XmlNode::attributeCount() const {
 }
 
 std::optional<XmlAttribute> XmlNode::attribute(std::size_t index) const {
+    if (detached_) {
+        if (index >= detached_->attributes.size()) return std::nullopt;
+        return detached_->attributes[index];
+    }
     if (!node_ || node_->type != XML_ELEMENT_NODE) return std::nullopt;
     xmlAttrPtr a = node_->properties;
     for (; a && index > 0; a = a->next) --index;

@@ -39,13 +39,18 @@ struct XmlError {
 class XmlNode {
 public:
     XmlNode() = default;
-    explicit operator bool() const { return node_ != nullptr; }
+    explicit operator bool() const { return node_ != nullptr || detached_ != nullptr; }
 
     XmlNodeKind kind() const;
     // Element and processing-instruction names as written (with any prefix); "#text",
     // "#cdata-section" and "#comment" for the other kinds.
     std::string name() const;
-    bool isElement() const { return node_ && kind() == XmlNodeKind::Element; }
+    bool isElement() const { return *this && kind() == XmlNodeKind::Element; }
+
+    // For an element: a copy that keeps its name, place, attributes and text content but nothing
+    // below it (no children, no elements by name) and not the document, which can go once no
+    // other handle holds it. Other nodes are returned as they are.
+    XmlNode detached() const;
 
     // For an element: all text and CDATA below it, joined in document order, white space kept.
     // For text, CDATA, comments and processing instructions: their own content.
@@ -73,15 +78,19 @@ public:
     std::optional<XmlAttribute> attribute(std::size_t index) const;
     std::vector<XmlAttribute> attributes() const;
 
-    friend bool operator==(const XmlNode& a, const XmlNode& b) { return a.node_ == b.node_; }
+    friend bool operator==(const XmlNode& a, const XmlNode& b) {
+        return a.node_ == b.node_ && a.detached_ == b.detached_;
+    }
 
 private:
     friend class XmlDocument;
     struct Doc;
+    struct Detached;
     XmlNode(std::shared_ptr<const Doc> doc, _xmlNode* node) : doc_(std::move(doc)), node_(node) {}
 
     std::shared_ptr<const Doc> doc_;
     _xmlNode* node_ = nullptr;
+    std::shared_ptr<const Detached> detached_;  // set instead of the others in a detached element
 };
 
 class XmlDocument {
