@@ -123,6 +123,33 @@ void presentTwiceAfterEachChange() {
     EXPECT_FALSE(window->present(engine));
 }
 
+// A translucent colour is drawn again when its share of the picture moves by a colour level: at
+// 14% alpha, a step of one level in a channel is under a level of the picture, a step of eight is not.
+TEST_F(DrawSkip, ATranslucentColourIsDrawnAgainWhenItsShareOfThePictureMoves) {
+    struct Case {
+        float alpha;
+        int fromGreen, toGreen;
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        {36 / 255.f, 100, 101, false},
+        {36 / 255.f, 100, 108, true},
+        {1, 100, 101, true},
+    };
+    Image* panel = on<Image>("Canvas/Panel");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << k.alpha << ", green " << k.fromGreen << " to " << k.toGreen);
+        panel->color.a = k.alpha;
+        panel->color.g = k.fromGreen / 255.f;
+        const std::uint64_t before = hash();
+        panel->color.g = k.toGreen / 255.f;
+        EXPECT_EQ(hash() != before, k.drawnAgain);
+    }
+    const std::uint64_t before = hash();
+    panel->color.a = 37 / 255.f;  // the alpha itself always counts
+    EXPECT_NE(hash(), before);
+}
+
 TEST(WindowDrawSkip, AnUnchangedFrameIsNotDrawnUnlessTheWindowLostItsPicture) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 #ifdef __SANITIZE_ADDRESS__

@@ -22,6 +22,14 @@ void DrawList::mixFloat(float f) {
 void DrawList::mixColor(SDL_Color c) {
     mix(std::uint64_t(c.r) | std::uint64_t(c.g) << 8 | std::uint64_t(c.b) << 16 | std::uint64_t(c.a) << 24);
 }
+// A blended colour adds its channels times its alpha to the picture: the hash takes what it adds,
+// to the colour level, so that a translucent colour easing in steps smaller than one level of its
+// share of the picture (a glow at 14% changes the picture once in 7 steps) is not drawn again.
+// The frame drawn shows the colour itself; one skipped is at most a level away from it.
+void DrawList::mixBlendedColor(SDL_Color c) {
+    auto share = [&](Uint8 v) { return std::uint64_t((unsigned(v) * c.a + 127) / 255); };
+    mix(share(c.r) | share(c.g) << 8 | share(c.b) << 16 | std::uint64_t(c.a) << 24);
+}
 
 void DrawList::reset() {
     commands_.clear();
@@ -52,7 +60,8 @@ void DrawList::fill(const SDL_FRect& r, SDL_Color c, SDL_BlendMode mode) {
     cmd.dst = r;
     commands_.push_back(cmd);
     mix(4 | std::uint64_t(mode) << 8);
-    mixColor(c);
+    if (mode == SDL_BLENDMODE_BLEND) mixBlendedColor(c);
+    else mixColor(c);
     mixFloat(r.x), mixFloat(r.y), mixFloat(r.w), mixFloat(r.h);
 }
 
@@ -61,7 +70,7 @@ void DrawList::copy(Texture t, const SDL_Rect& src, const SDL_FRect& dst, SDL_Co
     commands_.push_back(cmd);
     mix(5);
     mix(t.id);
-    mixColor(tint);
+    mixBlendedColor(tint);
     mix(std::uint64_t(std::uint32_t(src.x)) | std::uint64_t(std::uint32_t(src.y)) << 32);
     mix(std::uint64_t(std::uint32_t(src.w)) | std::uint64_t(std::uint32_t(src.h)) << 32);
     mixFloat(dst.x), mixFloat(dst.y), mixFloat(dst.w), mixFloat(dst.h);
@@ -80,7 +89,7 @@ void DrawList::geometry(Texture t, const SDL_Vertex* v, int n, const int* idx, i
     mix(t.id);
     for (int i = 0; i < n; ++i) {
         mixFloat(v[i].position.x), mixFloat(v[i].position.y);
-        mixColor(v[i].color);
+        mixBlendedColor(v[i].color);
         mixFloat(v[i].tex_coord.x), mixFloat(v[i].tex_coord.y);
     }
     for (int i = 0; i < m; ++i) mix(std::uint64_t(std::uint32_t(idx[i])));

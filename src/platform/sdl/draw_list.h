@@ -54,6 +54,7 @@ private:
     void mix(std::uint64_t v);
     void mixFloat(float f);
     void mixColor(SDL_Color c);
+    void mixBlendedColor(SDL_Color c);
 
     std::vector<Command> commands_;
     std::vector<SDL_Vertex> vertices_;
