@@ -79,13 +79,10 @@ Seen playWithoutSleeping(Schedule& input) {
 TEST(SleepingMatching, TheEasySceneLooksTheSameFrameByFrameWhenTheWindowSleepsWhileItIsStill) {
     Schedule input;
     const Seen awake = playWithoutSleeping(input);
-    ASSERT_EQ(awake.size(), size_t(kFrames));
-
-    WindowRun run(true, input);
-    prepare();
-    run.engine().loadScene(kScene);
-    run.runTo(kFrames);
-    const long long slept = expectSameAsWithoutSleeping(awake, run.seen);
+    const long long slept = expectSameWhenSleeping(awake, input, kFrames, [](zw::Engine& e) {
+        prepare();
+        e.loadScene(kScene);
+    });
     // The pause and the victory screen are still for seconds on end.
     EXPECT_GT(slept, kFrames / 5) << "slept through " << slept << " of " << kFrames << " frames";
 }

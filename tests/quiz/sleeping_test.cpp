@@ -76,13 +76,10 @@ Seen playWithoutSleeping(Schedule& input) {
 TEST(SleepingQuiz, ALevelLooksTheSameFrameByFrameWhenTheWindowSleepsWhileItIsStill) {
     Schedule input;
     const Seen awake = playWithoutSleeping(input);
-    ASSERT_EQ(awake.size(), size_t(kFrames));
-
-    WindowRun run(true, input);
-    prepare();
-    run.engine().loadScene("ZW_Game1");
-    run.runTo(kFrames);
-    const long long slept = expectSameAsWithoutSleeping(awake, run.seen);
+    const long long slept = expectSameWhenSleeping(awake, input, kFrames, [](zw::Engine& e) {
+        prepare();
+        e.loadScene("ZW_Game1");
+    });
     // The ending's screen and the follow-ups are still for seconds on end.
     EXPECT_GT(slept, kFrames / 5) << "slept through " << slept << " of " << kFrames << " frames";
 }

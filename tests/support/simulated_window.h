@@ -197,4 +197,16 @@ inline long long expectSameAsWithoutSleeping(const Seen& awake, const Seen& asle
     return slept;
 }
 
+// Plays `frames` frames of the scene that `load` loads into a sleeping window, on the input that a
+// run without sleeping (`awake`) wrote into `input`, and compares the two as above. Returns the
+// frames slept through.
+inline long long expectSameWhenSleeping(const Seen& awake, Schedule& input, long long frames,
+                                        const std::function<void(zw::Engine&)>& load) {
+    EXPECT_EQ(awake.size(), std::size_t(frames));
+    WindowRun run(true, input);
+    load(run.engine());
+    run.runTo(frames);
+    return expectSameAsWithoutSleeping(awake, run.seen);
+}
+
 }  // namespace zwtest
