@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
         return zw::kRunBadArguments;
     }
     if (options->help) {
-        std::cout << zw::kUsage;
+        std::cout << zw::kHelp;
+        return zw::kRunOk;
+    }
+    if (options->version) {
+        std::cout << zw::kVersion;
         return zw::kRunOk;
     }
     return zw::runGame(*options);

@@ -6,6 +6,10 @@
 
 #include "platform/core/scene_loader.h"
 
+#ifndef ZW_VERSION
+#define ZW_VERSION "unknown"
+#endif
+
 namespace zw {
 
 const char* const kUsage =
@@ -15,6 +19,33 @@ const char* const kUsage =
     "       zwquiz check [--strict] [--json] FILE...   |   zwquiz convert IN OUT\n"
     "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | key NAME | shot FILE |\n"
     "              dump FILE|- | quit      (see README.md, \"Black-box runner\")\n";
+
+const char* const kHelp =
+    "ZW 問答 (ZW Quiz): the game in a window, or headless as its own test runner.\n"
+    "usage: zwquiz [OPTION...]\n"
+    "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   check question lists\n"
+    "       zwquiz convert IN OUT   a spreadsheet (CSV, TSV) to a question list, or back\n"
+    "Options:\n"
+    "  --headless              no window or sound; simulated time, fixed 1/60 s frames\n"
+    "  --assets DIR            scenes, images and sounds from DIR (also ZW_ASSETS)\n"
+    "  --scene NAME            the scene to start (default ZW_StartMenu)\n"
+    "  --store FILE            the store file (also ZW_STORE; default: the user's data folder)\n"
+    "  --pref KEY=VALUE ...    store values written before the first scene loads\n"
+    "  --seed N                the random seed\n"
+    "  --set [OBJECT/PATH:]Component.field=VALUE ...   a field of every scene loaded (VALUE is JSON)\n"
+    "  --script FILE|-         a script of taps, keys and waits (- reads standard input)\n"
+    "  --frames N              run N frames\n"
+    "  --seconds S             run S seconds of frame time\n"
+    "  --screenshot FILE       a PNG of the last frame\n"
+    "  --dump FILE|-           the object tree as JSON at the end (- to standard output)\n"
+    "  --list FILE|URL         play that question list in the quiz layout\n"
+    "  --help, -h              this text\n"
+    "  --version               the game's version\n"
+    "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | key NAME | shot FILE |\n"
+    "              dump FILE|- | quit\n"
+    "More: the README's \"Black-box runner\", installed in the game's documentation folder.\n";
+
+const char* const kVersion = "zwquiz " ZW_VERSION "\n";
 
 namespace {
 
@@ -61,6 +92,7 @@ std::optional<RunnerOptions> parseOptions(int argc, char** argv, std::string& er
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--assets") {
             if (!value(a, o.assets)) return std::nullopt;
         } else if (a == "--scene") {

@@ -1,5 +1,6 @@
 #pragma once
 // The game executable's command line (the black-box runner):
+//   zwquiz [--help | --version]
 //   zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...] [--seed N]
 //          [--set [OBJECT/PATH:]Component.field=VALUE ...] [--script FILE|-] [--frames N | --seconds S]
 //          [--screenshot FILE] [--dump FILE|-] [--list FILE|URL]
@@ -16,6 +17,7 @@ namespace zw {
 struct RunnerOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::string assets;                // empty: the default asset folder
     std::string scene;                 // empty: the start menu
     std::optional<std::string> store;  // the store file
@@ -33,6 +35,10 @@ struct RunnerOptions {
 // Parses argv; on a mistake returns nothing and says what in `error`.
 std::optional<RunnerOptions> parseOptions(int argc, char** argv, std::string& error);
 
+// The synopsis, shown after a mistake; --help's text (what each option and script line does);
+// --version's line ("zwquiz VERSION").
 extern const char* const kUsage;
+extern const char* const kHelp;
+extern const char* const kVersion;
 
 }  // namespace zw

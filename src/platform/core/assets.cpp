@@ -1,14 +1,40 @@
 #include "platform/core/assets.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/core/engine.h"
 
 namespace zw {
 
+namespace {
+
+// The asset folder of an installed copy: ZW_INSTALLED_ASSETS (the data folder as seen from the
+// folder of programs, "../share/zwquiz") taken from the running executable's own folder, if
+// that folder has scenes in it. Empty when there is none, as in a build tree.
+std::string installedAssetDir() {
+#if defined(ZW_INSTALLED_ASSETS) && defined(__linux__) && !defined(__EMSCRIPTEN__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path dir = (exe.parent_path() / ZW_INSTALLED_ASSETS).lexically_normal();
+    if (!fs::is_directory(dir / "scenes", ec)) return {};
+    return dir.string();
+#else
+    return {};
+#endif
+}
+
+}  // namespace
+
 std::string Engine::assetDir() const {
     if (!assetDir_.empty()) return assetDir_;
     if (const char* env = std::getenv("ZW_ASSETS"); env && *env) return env;
+    // Where the executable lives does not change while it runs: looked up once.
+    static const std::string installed = installedAssetDir();
+    if (!installed.empty()) return installed;
 #ifdef ZW_ASSET_DIR
     return ZW_ASSET_DIR;
 #else

@@ -1,6 +1,8 @@
 #pragma once
 // Where packaged assets live, for the current context: the folder set with setAssetDir, else
-// ZW_ASSETS from the environment, else the source tree's own assets folder.
+// ZW_ASSETS from the environment, else the installed assets found from the executable's own
+// folder (bin/../share/zwquiz), else the source tree's own assets folder (a build tree; on the
+// web, the page's preloaded /assets).
 #include <map>
 #include <string>
 

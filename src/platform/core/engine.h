@@ -146,7 +146,8 @@ public:
     FrameHooks& frameHooks() { return hooks_; }
     LogSinks& log() { return log_; }
     std::mt19937_64& randomGenerator() { return random_; }
-    // The asset folder: the one set, else ZW_ASSETS from the environment, else the build's.
+    // The asset folder: the one set, else ZW_ASSETS from the environment, else an installed
+    // copy's (share/zwquiz beside the executable's bin/), else the build's.
     std::string assetDir() const;
     void setAssetDir(std::string dir);  // empty: back to the default
     // Changes whenever the asset folder does, so that caches of assets know to start over.

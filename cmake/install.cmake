@@ -1,0 +1,93 @@
+# Installing the game as a desktop program, and its Debian package (CPack):
+#   bin/zwquiz                        the executable
+#   share/zwquiz/                     the assets, found from the executable's folder at run time
+#   share/doc/zwquiz/                 the read-me, credits and licences, the question list guide
+#   share/applications/, share/metainfo/, share/icons/hicolor/   the menu entry, its metainfo, the icon
+# `cmake --preset package && cmake --build --preset package` builds build/package/zwquiz_VERSION_ARCH.deb.
+
+set(ZW_APP_ID "org.zwquiz.ZWQuiz")
+set(ZW_WEB_ADDRESS "https://zwquiz.example" CACHE STRING
+    "Where the game's page and screenshots are published (the metainfo's home page)")
+set(ZW_MAINTAINER "ZW Quiz developers <zwquiz@zwquiz.example>" CACHE STRING "The Debian package's maintainer")
+set(desktop "${CMAKE_SOURCE_DIR}/desktop")
+
+# The executable finds the assets from its own folder: the data folder as seen from bin/.
+file(RELATIVE_PATH installed_assets "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/zwquiz")
+target_compile_definitions(zw_engine PRIVATE ZW_INSTALLED_ASSETS="${installed_assets}")
+
+install(TARGETS zwquiz RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+if(ZW_SHARED_GAME)
+  # The modules' one shared library, private to the game, found through the executable's RUNPATH.
+  install(TARGETS zw_shared LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/zwquiz" NAMELINK_SKIP)
+  file(RELATIVE_PATH libdir "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}/zwquiz")
+  set_target_properties(zwquiz PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir}")
+endif()
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${CMAKE_INSTALL_DATADIR}/zwquiz"
+        PATTERN "*.md" EXCLUDE)
+install(FILES "${CMAKE_SOURCE_DIR}/README.md" "${CMAKE_SOURCE_DIR}/CREDITS.md"
+              "${CMAKE_SOURCE_DIR}/docs/question-lists.md"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# The menu entry, its metainfo (with the version and the page's address written in) and the icon:
+# the drawn SVG, and PNGs rendered from it at the sizes menus ask for.
+configure_file("${desktop}/${ZW_APP_ID}.metainfo.xml.in" "${CMAKE_BINARY_DIR}/desktop/${ZW_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${desktop}/${ZW_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${CMAKE_BINARY_DIR}/desktop/${ZW_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${desktop}/icon.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        RENAME "${ZW_APP_ID}.svg")
+find_program(ZW_RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_pngs "")
+foreach(size 16 22 24 32 48 64 128 256 512)
+  set(png "${CMAKE_BINARY_DIR}/desktop/icons/${size}x${size}/${ZW_APP_ID}.png")
+  add_custom_command(OUTPUT "${png}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/desktop/icons/${size}x${size}"
+    COMMAND "${ZW_RSVG_CONVERT}" -w ${size} -h ${size} -o "${png}" "${desktop}/icon.svg"
+    DEPENDS "${desktop}/icon.svg" VERBATIM)
+  install(FILES "${png}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
+  list(APPEND icon_pngs "${png}")
+endforeach()
+add_custom_target(zw_icons ALL DEPENDS ${icon_pngs} COMMENT "Icons from desktop/icon.svg")
+
+# libcurl is not linked but loaded by name on the first web request (platform/web/curl_library.h),
+# so the package states it itself: the package that holds that library here, at the version its
+# own shared-library entry asks of programs built against it.
+set(ZW_DLOPEN_DEPENDS "")
+find_program(ZW_DPKG_QUERY dpkg-query)
+find_library(ZW_CURL_RUNTIME NAMES libcurl.so.4)
+if(ZW_DPKG_QUERY AND ZW_CURL_RUNTIME)
+  file(REAL_PATH "${ZW_CURL_RUNTIME}" curl_file)
+  execute_process(COMMAND "${ZW_DPKG_QUERY}" -S "${curl_file}" OUTPUT_VARIABLE owner
+                  RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(rc EQUAL 0 AND owner MATCHES "^([^:]+):")
+    set(curl_package "${CMAKE_MATCH_1}")
+    execute_process(COMMAND "${ZW_DPKG_QUERY}" --control-show "${curl_package}" shlibs
+                    OUTPUT_VARIABLE shlibs RESULT_VARIABLE rc ERROR_QUIET)
+    if(rc EQUAL 0 AND shlibs MATCHES "libcurl 4 ([^\n]+)")
+      set(ZW_DLOPEN_DEPENDS "${CMAKE_MATCH_1}")
+    else()
+      set(ZW_DLOPEN_DEPENDS "${curl_package}")
+    endif()
+  endif()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zwquiz)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "${ZW_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quiz and card-matching game in Traditional Chinese")
+set(CPACK_PACKAGE_DESCRIPTION "ZW 問答 (ZW Quiz): 43 quiz levels unlocked one after another, up to four players
+on one device, a category wheel and a card-matching game in three difficulties.
+All of the game's text is in Traditional Chinese.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZW_WEB_ADDRESS}")
+# The linked libraries' packages, from dpkg-shlibdeps; then what is loaded by name and the fonts.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZW_DLOPEN_DEPENDS}, fonts-noto-cjk")
+if(NOT ZW_DLOPEN_DEPENDS)
+  message(WARNING "libcurl.so.4 is not a Debian package's file here: the package will not depend on libcurl")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+endif()
+include(CPack)

@@ -1,0 +1,56 @@
+# Checks on an installed copy of the game, sourced by the install and package tests.
+# check_installed ROOT: ROOT/bin/zwquiz and ROOT/share/... as `cmake --install --prefix ROOT` or
+# the package (ROOT = its usr/) put them.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The start menu's title in a dump of a one-second headless run from another folder.
+menu_title() {
+    python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["scene"] == "ZW_StartMenu", d["scene"]
+title = {o["path"]: o for o in d["objects"]}["Canvas/Title"]
+assert title["shown"], title
+print(title["text"])'
+}
+
+check_installed() {
+    local root="$1" bin="$1/bin/zwquiz"
+    local away; away="$(mktemp -d)"
+    [ -x "$bin" ] || fail "no executable at bin/zwquiz"
+    [ -f "$root/share/zwquiz/scenes/ZW_StartMenu.json" ] || fail "no assets in share/zwquiz"
+
+    # Started from an unrelated folder, with nothing pointing it at its assets, it reaches the start menu.
+    local title
+    title="$(cd "$away" && env -u ZW_ASSETS "$bin" --headless --seconds 1 --dump - 2>"$away/err.txt" | menu_title)" \
+        || { cat "$away/err.txt" >&2; fail "the installed game did not reach the start menu"; }
+    [ "$title" = "ZW 問答" ] || fail "start menu title '$title'"
+    # ... from the installed assets, not from the tree it was built from: a change to the installed
+    # copy shows.
+    sed -i 's/"text": "ZW 問答"/"text": "ZW 問答 installed"/' "$root/share/zwquiz/scenes/ZW_StartMenu.json"
+    title="$(cd "$away" && env -u ZW_ASSETS "$bin" --headless --seconds 1 --dump - 2>/dev/null | menu_title)"
+    [ "$title" = "ZW 問答 installed" ] || fail "the installed game read its start menu elsewhere ('$title')"
+
+    # ZW_ASSETS and --assets still choose another folder over the installed one.
+    local fixture="$here/../sdl/assets"
+    (cd "$away" && ZW_ASSETS="$fixture" "$bin" --headless --scene RunnerSmoke --dump - 2>/dev/null) \
+        | grep -q '"scene":"RunnerSmoke"' || fail "ZW_ASSETS did not choose the asset folder"
+    (cd "$away" && env -u ZW_ASSETS "$bin" --headless --assets "$fixture" --scene RunnerSmoke --dump - 2>/dev/null) \
+        | grep -q '"scene":"RunnerSmoke"' || fail "--assets did not choose the asset folder"
+
+    (cd "$away" && "$bin" --version) | grep -qE '^zwquiz [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version"
+    (cd "$away" && "$bin" --help) | grep -q -- "--screenshot FILE" || fail "--help does not list the runner options"
+    rm -rf "$away"
+}
+
+# check_icons ROOT: the drawn icon, and a PNG of each size that is that size.
+check_icons() {
+    local root="$1" id="org.zwquiz.ZWQuiz"
+    [ -f "$root/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+    for size in 16 22 24 32 48 64 128 256 512; do
+        file "$root/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size," \
+            || fail "no ${size}x${size} icon"
+    done
+    grep -qx "Icon=$id" "$root/share/applications/$id.desktop" || fail "the menu entry names another icon"
+}
