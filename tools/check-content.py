@@ -2,7 +2,7 @@
 """Checks the game's content: the 43 question lists, their pictures, the level titles,
 the matching pairs and the sound files.
 
-Usage: tools/check-content.py [--table] [--root DIR] [--zwquiz PATH]
+Usage: tools/check-content.py [--table] [--root DIR] [--zwquiz PATH] [--games N]
 
 For every assets/questions/ZW_GameN.xml it checks that the document is well-formed and
 written in the exact form our writer emits (root, record, Question, optional Followup,
@@ -16,6 +16,20 @@ come out of OpenCC's s2twp conversion unchanged (Traditional characters, Taiwan 
 the category labels of the level buttons are fixed texts and are exempt. Exits 1 with a
 list of problems on any failure.
 
+A list must also be won by reading it: per level, the right answer may be the only longest
+option of a single-answer question at most round(chance) + 1 times, where chance sums
+1 / answers over the single-answer questions that have a unique longest option (and over the
+whole game at most 1.15 x chance); a blind player who taps the longest answer first, then the
+next longest, by the level scenes' own rules (tools/quizplay.py), reaches the unlock score in at
+most 5% of games (N games per level, 2000 by default, from a fixed seed); no follow-up holds a
+right answer of its level and no right answer stands in its own question (answers of two
+characters or more). --table prints these figures per level.
+
+The matching scenes' word-word and picture-picture sets are made of entries of
+assets/pairs/pairs.json, and no two cards that can meet on a board pair sensibly other than as
+given: assets/pairs/clashes.json lists the pairings a player could also make, and in a word set
+no first card shares a character with a second card, its own included (tools/pairboards.py).
+
 Every list must also pass the game's own author check, `zwquiz check --strict`, which reads
 it with the game's reader and warns, among other things, about a follow-up that contains one
 of its question's right answers; the flawless score is the one that check reports, played by
@@ -24,6 +38,7 @@ build/release).
 """
 
 import argparse
+import glob
 import json
 import os
 import re
@@ -33,6 +48,9 @@ import sys
 import wave
 import xml.etree.ElementTree as ET
 
+import pairboards
+import quizplay
+
 LEVELS = 43
 MIN_QUESTIONS = 12
 MIN_TIME = 10
@@ -40,11 +58,15 @@ MAX_ANSWERS = 4          # the quiz scenes have four answer buttons
 # Longest texts, in characters, that still fit their labels in two lines at the quiz layout.
 MAX_QUESTION_CHARS, MAX_ANSWER_CHARS, MAX_FOLLOWUP_CHARS = 40, 20, 40
 PERFECT_MIN, PERFECT_MAX = 2200, 3000
-UNLOCK_SCORE = 1900
+UNLOCK_SCORE = quizplay.UNLOCK_SCORE
+# A level may have the right answer as the only longest option this many times beyond chance
+# (rounded); the whole game this factor of chance; a blind player may open a level this often.
+LONGEST_OVER_CHANCE, LONGEST_GAME_FACTOR, BLIND_MAX_PASS = 1, 1.15, 0.05
 
 # The level buttons' category labels (levels 2..43), fixed texts of the level-select
-# screen. They are used as level titles exactly as written here, even where a character
-# is not the Traditional form, so they are exempt from the OpenCC check.
+# screen, exempt from the OpenCC check. The level titles (the quiz's title and the wheel's
+# slices) are these labels, except where a label is not in standard Taiwan form: there the
+# title is the form of TITLE_FORMS, which passes the OpenCC check.
 BUTTON_LABELS = [
     "圓形的東西", "擁有巧克力口味", "三國演義", "在一般公園看得到的", "四字成語", "有輪子的",
     "被炒魷魚的原因", "水果類", "家庭電器", "動物類", "肉眼看得見", "大自然現象", "連接成語",
@@ -56,12 +78,33 @@ BUTTON_LABELS = [
     "服飾 / 首飾", "火車站會有的",
 ]
 assert len(BUTTON_LABELS) == LEVELS - 1
+TITLE_FORMS = {"豆制品": "豆製品", "生活在海洋里": "生活在海洋裡", "服飾 / 首飾": "服飾／首飾"}
 
 SOUND_EFFECTS = ["question", "correct", "wrong", "timeup", "gameover", "victory", "click"]
 SOUND_RATE = 22050
 MAX_EFFECT_SECONDS = 1.5
 
 INT_RE = re.compile(r"^\s*[+-]?[0-9]+\s*$")
+
+
+def question_of(rec):
+    """A record as the play checks see it (missing parts read as empty)."""
+    def text(el):
+        return "".join(el.itertext()) if el is not None else ""
+    bonus = text(rec.find("Bonus"))
+    answers = [(text(a), next(iter(a.attrib.values()), "").strip().lower() == "true")
+               for a in (rec.find("Answers") if rec.find("Answers") is not None else [])]
+    return quizplay.Question(float(bonus) if INT_RE.match(bonus) else 0.0, answers,
+                             text(rec.find("Question")), text(rec.find("Followup")))
+
+
+def components(node):
+    """Every component of a scene, a prefab or an object below it, in file order."""
+    if isinstance(node, dict):
+        for c in node.get("components", []):
+            yield c
+        for child in node.get("objects", []) + node.get("children", []):
+            yield from components(child)
 
 
 def find_zwquiz(root, given):
@@ -91,6 +134,7 @@ class Checker:
     def __init__(self, root, reports):
         self.root = root
         self.reports = reports   # rel -> the game's author check of that list
+        self.questions = {}      # level -> [quizplay.Question] as read here
         self.errors = []
         self.own_texts = []      # (where, text) pairs for the OpenCC check
         self.question_seen = {}  # normalised question text -> where
@@ -100,6 +144,15 @@ class Checker:
 
     def own_text(self, where, text):
         self.own_texts.append((where, text))
+
+    def read_json(self, rel):
+        """The parsed file, or None with the problem noted."""
+        try:
+            with open(os.path.join(self.root, rel), encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError) as e:
+            self.error(rel, f"unreadable: {e}")
+            return None
 
     # --- question lists -------------------------------------------------------------
 
@@ -123,6 +176,7 @@ class Checker:
             self.error(rel, f"{len(records)} questions, at least {MIN_QUESTIONS} wanted")
         for k, rec in enumerate(records, 1):
             self.check_record(f"{rel} record {k}", rec)
+        self.questions[level] = [question_of(rec) for rec in records]
 
         report = self.reports.get(rel)
         if report is None:
@@ -238,6 +292,35 @@ class Checker:
             return None
         return int(text)
 
+    # --- playing without reading -------------------------------------------------------
+
+    def check_play(self, rules, games):
+        """Per level: the only-longest share against chance, the blind player's pass rate and the
+        answers given away. Returns {level: (single, only longest, chance, blind pass rate)}."""
+        figures = {}
+        for level, questions in sorted(self.questions.items()):
+            rel = f"assets/questions/ZW_Game{level}.xml"
+            single, hits, chance = quizplay.longest_share(questions)
+            if hits > round(chance) + LONGEST_OVER_CHANCE:
+                self.error(rel, f"the right answer is the only longest option in {hits} of {single} "
+                                f"single-answer questions; chance is {chance:.1f}, at most "
+                                f"{round(chance) + LONGEST_OVER_CHANCE} allowed")
+            rate = quizplay.blind_pass_rate(questions, rules, games, seed=1)
+            if rate > BLIND_MAX_PASS:
+                self.error(rel, f"a player who taps the longest answer first reaches {UNLOCK_SCORE} "
+                                f"in {100 * rate:.1f}% of {games} games (at most "
+                                f"{100 * BLIND_MAX_PASS:g}%)")
+            for record, message in quizplay.answer_leaks(questions):
+                self.error(f"{rel} record {record}", message)
+            figures[level] = (single, hits, chance, rate)
+        hits = sum(f[1] for f in figures.values())
+        chance = sum(f[2] for f in figures.values())
+        if hits > LONGEST_GAME_FACTOR * chance:
+            self.error("assets/questions", f"the right answer is the only longest option in {hits} "
+                                           f"questions of the game; chance is {chance:.1f}, at most "
+                                           f"{LONGEST_GAME_FACTOR:g} x chance allowed")
+        return figures
+
     # --- level titles ---------------------------------------------------------------
 
     def check_titles(self):
@@ -257,24 +340,41 @@ class Checker:
         if sorted(k for k in titles if isinstance(k, int)) != list(range(1, LEVELS + 1)):
             self.error(rel, f"levels should be 1..{LEVELS}, each once")
         for n, label in enumerate(BUTTON_LABELS, 2):
-            if titles.get(n) != label:
-                self.error(rel, f"level {n} title '{titles.get(n)}' should be the button "
-                                f"label '{label}'")
-        if titles.get(1):
-            self.own_text(f"{rel} level 1 title", titles[1])
-        else:
+            title = TITLE_FORMS.get(label, label)
+            if titles.get(n) != title:
+                self.error(rel, f"level {n} title '{titles.get(n)}' should be '{title}' "
+                                f"(the button label '{label}')")
+        if not titles.get(1):
             self.error(rel, "level 1 has no title")
+        for n, title in sorted((k, t) for k, t in titles.items() if isinstance(k, int)):
+            if n == 1 or title in TITLE_FORMS.values():
+                self.own_text(f"{rel} level {n} title", title)
         return titles
+
+    def check_wheel(self, titles):
+        """Each slice of the category wheel is named after the level whose list it plays."""
+        rel = "assets/scenes/ZW_GameWheel.json"
+        scene = self.read_json(rel)
+        if scene is None:
+            return
+        categories = [c for c in components(scene) if c.get("type") == "Category"]
+        if not categories:
+            self.error(rel, "no categories")
+        for c in categories:
+            m = re.fullmatch(r"questions/ZW_Game([0-9]+)\.xml", str(c.get("questions")))
+            title = titles.get(int(m.group(1))) if m else None
+            if title is None:
+                self.error(rel, f"category '{c.get('categoryName')}' plays no level's list")
+            elif c.get("categoryName") != title:
+                self.error(rel, f"category '{c.get('categoryName')}' should be named '{title}', "
+                                f"the title of level {m.group(1)}")
 
     # --- matching pairs -------------------------------------------------------------
 
     def check_pairs(self):
         rel = "assets/pairs/pairs.json"
-        try:
-            with open(os.path.join(self.root, rel), encoding="utf-8") as f:
-                data = json.load(f)
-        except (OSError, ValueError) as e:
-            self.error(rel, f"unreadable: {e}")
+        data = self.read_json(rel)
+        if data is None:
             return 0
         relations = data.get("relations", {})
         for key, text in relations.items():
@@ -310,7 +410,44 @@ class Checker:
             for field in ("word", "pairWord", "secondWord"):
                 if p.get(field):
                     self.own_text(f"{where} {field}", p[field])
+        self.check_matching_sets(pairs)
         return len(pairs)
+
+    def check_matching_sets(self, entries):
+        """The word-word and picture-picture sets of the matching scenes: made of entries of
+        pairs.json, and without a second sensible pairing among cards that can share a board."""
+        rel = "assets/pairs/clashes.json"
+        try:
+            table = pairboards.load_clashes(os.path.join(self.root, rel))
+        except (OSError, ValueError, AttributeError, TypeError) as e:
+            self.error(rel, f"unreadable: {e}")
+            return
+        known = {"pictures": {(p.get("image"), p.get("secondImage")) for p in entries},
+                 "words": {(p.get("word"), p.get("pairWord")) for p in entries}}
+        scenes = sorted(glob.glob(os.path.join(self.root, "assets/scenes", "*.json")))
+        for path in scenes:
+            try:
+                sets = pairboards.scene_pair_sets(path)
+            except (OSError, ValueError, AttributeError) as e:
+                self.error(os.path.relpath(path, self.root), f"unreadable: {e}")
+                continue
+            for ps in sets:
+                where = f"assets/scenes/{ps.scene}.json {ps.field}"
+                for first, second in ps.pairs:
+                    if (first, second) not in known[ps.table]:
+                        self.error(where, f"pair '{first}' - '{second}' is no entry of pairs.json")
+                    if ps.table == "words" and pairboards.shared_characters(first, second):
+                        self.error(where, f"pair '{first}' - '{second}' shares "
+                                          f"'{''.join(pairboards.shared_characters(first, second))}': "
+                                          "matched by sight, not by meaning")
+                for first, second in pairboards.all_clashes(ps, table):
+                    if second in table[ps.table].get(first, ()):
+                        self.error(where, f"'{first}' also fits '{second}' of another pair that can "
+                                          "share its board (the clash table)")
+                    else:
+                        shared = "".join(pairboards.shared_characters(first, second))
+                        self.error(where, f"'{first}' shares '{shared}' with '{second}' of another "
+                                          "pair that can share its board, which misleads")
 
     # --- sounds ---------------------------------------------------------------------
 
@@ -368,6 +505,8 @@ def main():
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."),
                         help="repository root (default: the one holding this script)")
     parser.add_argument("--zwquiz", help="the game's executable, for its author check")
+    parser.add_argument("--games", type=int, default=2000,
+                        help="blind games per level (default 2000)")
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
@@ -380,22 +519,36 @@ def main():
     if problem:
         c.error("zwquiz check", problem)
     titles = c.check_titles()
+    c.check_wheel(titles)
     rows = [(n, c.check_level(n)) for n in range(1, LEVELS + 1)]
     extra = sorted(f for f in os.listdir(os.path.join(c.root, "assets/questions"))
                    if f.endswith(".xml") and not re.fullmatch(r"ZW_Game([1-9]|[1-3][0-9]|4[0-3])\.xml", f))
     for f in extra:
         c.error(f"assets/questions/{f}", "not one of the level lists ZW_Game1..43.xml")
+    try:
+        rules = quizplay.Rules.of_level_layout(root)
+    except (OSError, ValueError, TypeError) as e:
+        c.error("assets/prefabs/QuizLevel.json", f"no quiz rules to play the lists by: {e}")
+        rules = None
+    play = c.check_play(rules, args.games) if rules else {}
     pairs = c.check_pairs()
     c.check_sounds()
     c.check_wording()
 
     if args.table:
-        print(f"{'level':>5}  {'questions':>9}  {'perfect':>7}  asked  title")
+        print(f"{'level':>5}  {'questions':>9}  {'perfect':>7}  asked  {'single':>6}  {'longest':>7}  "
+              f"{'chance':>6}  {'blind':>6}  title")
         for n, r in rows:
+            f = play.get(n)
+            figures = (f"{f[0]:>6}  {f[1]:>7}  {f[2]:>6.1f}  {100 * f[3]:>5.1f}%" if f else
+                       f"{'-':>6}  {'-':>7}  {'-':>6}  {'-':>6}")
             if r:
-                print(f"{n:>5}  {r[0]:>9}  {r[1]:>7g}  {r[2]:>5}  {titles.get(n, '')}")
+                print(f"{n:>5}  {r[0]:>9}  {r[1]:>7g}  {r[2]:>5}  {figures}  {titles.get(n, '')}")
             else:
-                print(f"{n:>5}  {'-':>9}  {'-':>7}  {'-':>5}  {titles.get(n, '')}")
+                print(f"{n:>5}  {'-':>9}  {'-':>7}  {'-':>5}  {figures}  {titles.get(n, '')}")
+        if play:
+            print(f"{'all':>5}  {'':>9}  {'':>7}  {'':>5}  {sum(f[0] for f in play.values()):>6}  "
+                  f"{sum(f[1] for f in play.values()):>7}  {sum(f[2] for f in play.values()):>6.1f}")
     total = sum(r[0] for _, r in rows if r)
     if c.errors:
         for e in c.errors:

@@ -20,7 +20,8 @@ Usage: tools/make-level-scenes.py [--root DIR] [--check]
   --check  writes nothing; exits 1 if a file on disk differs from what would be written.
 
 Level titles come from assets/questions/levels.json (levels 2..43 are the level buttons'
-category labels, character for character, which tools/check-content.py checks).
+category labels, in standard Taiwan forms where a label is not; tools/check-content.py checks
+both).
 """
 
 import argparse
@@ -529,7 +530,7 @@ def review_click():
 
 def level_titles(root):
     """The title of every level, in level order, from the level list beside the question lists
-    (tools/check-content.py checks it against the level buttons' labels)."""
+    (tools/check-content.py checks them against the level buttons' labels)."""
     with open(os.path.join(root, "assets/questions/levels.json"), encoding="utf-8") as f:
         levels = sorted(json.load(f)["levels"], key=lambda l: l["level"])
     titles = [l["title"] for l in levels]

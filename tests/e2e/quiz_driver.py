@@ -1,11 +1,14 @@
-"""Plays a quiz scene to victory through the black-box runner, as a player would: reads each
-dump, finds the shown question in the question list, taps a right answer, and goes on until the
-victory screen. Used by the end-to-end tests.
+"""Plays a quiz scene through the black-box runner, as a player would: reads each dump, finds
+the shown question in the question list and taps an answer, until an end screen shows. The
+flawless player taps a right answer and must reach the victory screen; the blind player taps
+the longest answer still open (the one shown first among equally long ones) and may end either
+way. Used by the end-to-end tests.
 
-    python3 quiz_driver.py ZWQUIZ LIST.xml STORE [RUNNER ARGS...]
+    python3 quiz_driver.py [--blind] ZWQUIZ LIST.xml STORE [RUNNER ARGS...]
 
-prints one JSON line: the score on the victory screen, the questions answered, the texts of
-the title labels and the store's values at the end (or fails with an assertion).
+prints one JSON line: the ending ("victory" or "gameover"), the score on its screen, the
+questions answered, the texts of the title labels and the store's values at the end (or fails
+with an assertion).
 """
 import json
 import subprocess
@@ -23,6 +26,12 @@ def right_answers(questions_file):
 
 
 def play_to_victory(binary, questions_file, store, runner_args):
+    result = play(binary, questions_file, store, runner_args)
+    assert result["ending"] == "victory", "game over after %d answers" % len(result["answered"])
+    return result
+
+
+def play(binary, questions_file, store, runner_args, blind=False):
     correct = right_answers(questions_file)
     game = subprocess.Popen([binary, "--headless", "--store", store, "--script", "-"] + runner_args,
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
@@ -49,17 +58,23 @@ def play_to_victory(binary, questions_file, store, runner_args):
     assert not shown(objs, "Canvas/StartScreen")
 
     answered, frames = [], 0
-    while not shown(objs, "Canvas/VictoryScreen"):
-        assert not shown(objs, "Canvas/GameOverScreen"), "game over after %d answers" % len(answered)
-        assert frames < 60 * 600, "no victory after %d answers" % len(answered)
+    ends = {"victory": "Canvas/VictoryScreen", "gameover": "Canvas/GameOverScreen"}
+    while not any(shown(objs, path) for path in ends.values()):
+        assert frames < 60 * 600, "no ending after %d answers" % len(answered)
         # A question is open while its timer shows the seconds left.
         if objs["Canvas/TimerIcon/Text"]["text"]:
             q = objs["Canvas/QuestionPanel/Text"]["text"]
             assert q in correct, "question not in the list: %r" % q
             buttons = [i for i in range(4) if shown(objs, "Canvas/Answer%d" % i)]
-            right = [i for i in buttons if objs["Canvas/Answer%d/Text" % i]["text"] in correct[q]]
-            assert right, "no correct answer shown for %r" % q
-            d, objs = state("tap Canvas/Answer%d" % right[0])
+            text = lambda i: objs["Canvas/Answer%d/Text" % i]["text"]
+            if blind:
+                open_ = [i for i in buttons if objs["Canvas/Answer%d" % i].get("interactable")]
+                pick = max(open_, key=lambda i: len(text(i)))
+            else:
+                right = [i for i in buttons if text(i) in correct[q]]
+                assert right, "no correct answer shown for %r" % q
+                pick = right[0]
+            d, objs = state("tap Canvas/Answer%d" % pick)
             answered.append(q)
             continue
         if shown(objs, "Canvas/QuestionPanel/ButtonContinue") and \
@@ -69,17 +84,20 @@ def play_to_victory(binary, questions_file, store, runner_args):
         d, objs = state("frames 6")
         frames += 6
 
+    ending = next(name for name, path in ends.items() if shown(objs, path))
+    screen = ends[ending]
     d, objs = state("wait 2")
-    score_text = objs["Canvas/VictoryScreen/ScoreTexts/TextScore"]["text"]
+    score_text = objs[screen + "/ScoreTexts/TextScore"]["text"]
     assert score_text.startswith("分數 "), score_text
-    result = {"scene": d["scene"], "score": float(score_text.split(" ", 1)[1]), "answered": answered,
-              "progress": objs["Canvas/VictoryScreen/ScoreTexts/TextProgress"]["text"], "titles": titles,
-              "prefs": d["prefs"]}
+    result = {"scene": d["scene"], "ending": ending, "score": float(score_text.split(" ", 1)[1]),
+              "answered": answered, "titles": titles, "prefs": d["prefs"]}
+    if ending == "victory":
+        result["progress"] = objs[screen + "/ScoreTexts/TextProgress"]["text"]
 
-    # The end of a game shows the test interstitial over the victory screen; the back key closes it.
+    # The end of a game may show the test interstitial over the end screen; the back key closes it.
     if d["interstitialShown"]:
         d, objs = state("key Escape", "frames 2")
-        assert not d["interstitialShown"] and shown(objs, "Canvas/VictoryScreen")
+        assert not d["interstitialShown"] and shown(objs, screen)
     else:
         print("note: no interstitial was shown at the end of the game", file=sys.stderr)
     send("quit")
@@ -88,5 +106,12 @@ def play_to_victory(binary, questions_file, store, runner_args):
 
 
 if __name__ == "__main__":
-    binary, questions_file, store = sys.argv[1:4]
-    print(json.dumps(play_to_victory(binary, questions_file, store, sys.argv[4:]), ensure_ascii=False))
+    args = sys.argv[1:]
+    blind = args[:1] == ["--blind"]
+    if blind:
+        args = args[1:]
+    binary, questions_file, store = args[:3]
+    if blind:
+        print(json.dumps(play(binary, questions_file, store, args[3:], blind=True), ensure_ascii=False))
+    else:
+        print(json.dumps(play_to_victory(binary, questions_file, store, args[3:]), ensure_ascii=False))

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <utility>
 #include <string>
 
 #include "menus/level_script.h"
@@ -70,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(LadderLabels, AreTheCategoryNamesCharacterForCharacter) {
-    // The titles of levels 2 to 43 in the levels file are the labels.
+    // The titles of levels 2 to 43 in the levels file are the labels, except three labels that
+    // the buttons show as they are while the quiz titles use the standard forms.
+    const std::map<int, std::pair<std::string, std::string>> labelAndTitle = {
+        {25, {"豆制品", "豆製品"}}, {34, {"生活在海洋里", "生活在海洋裡"}}, {42, {"服飾 / 首飾", "服飾／首飾"}}};
     std::ifstream in(std::string(ZW_ASSET_DIR) + "/questions/levels.json");
     const Json levels = Json::parse(in, nullptr, false);
     ASSERT_TRUE(levels.is_object() && levels.contains("levels")) << "assets/questions/levels.json";
@@ -78,7 +82,13 @@ TEST(LadderLabels, AreTheCategoryNamesCharacterForCharacter) {
     for (const Json& l : levels["levels"]) titles[l.at("level").get<int>()] = l.at("title").get<std::string>();
     for (int level = 2; level <= 43; ++level) {
         ASSERT_TRUE(titles.count(level)) << level;
-        EXPECT_EQ(LevelScript::kLabels[level - 2], titles[level]) << "level " << level;
+        auto differs = labelAndTitle.find(level);
+        if (differs == labelAndTitle.end()) {
+            EXPECT_EQ(LevelScript::kLabels[level - 2], titles[level]) << "level " << level;
+        } else {
+            EXPECT_EQ(LevelScript::kLabels[level - 2], differs->second.first) << "level " << level;
+            EXPECT_EQ(titles[level], differs->second.second) << "level " << level;
+        }
     }
     // The 42 fields are declared by name, so scene data and the state dump reach them.
     const TypeInfo* type = findComponentType("LevelScript");

@@ -27,13 +27,16 @@ TEST_F(LevelScene, EveryLevelLoadsItsOwnListAndTitle) {
         int level;
         const char* title;
     };
-    for (const Case& k : {Case{2, "圓形的東西"}, Case{23, "熱的物品／食物"}, Case{42, "服飾 / 首飾"}, Case{43, "火車站會有的"}}) {
+    // Levels 25, 34 and 42 show their titles in standard forms; their buttons keep the labels.
+    for (const Case& k : {Case{2, "圓形的東西"}, Case{23, "熱的物品／食物"}, Case{25, "豆製品"}, Case{34, "生活在海洋裡"},
+                          Case{42, "服飾／首飾"}, Case{43, "火車站會有的"}}) {
         SCOPED_TRACE(k.level);
         ASSERT_TRUE(h.load("ZW_Game" + std::to_string(k.level)));
         h.frame();
         c = controller();
         ASSERT_TRUE(c);
         EXPECT_EQ(label("Canvas/LevelTitle"), k.title);
+        EXPECT_EQ(label("Canvas/StartScreen/Title"), k.title);
         ASSERT_TRUE(c->questions);
         EXPECT_GE(c->questions->size(), 12u);
         EXPECT_EQ(c->mainMenuLevelName, "ZW_LevelSelect");

@@ -1,0 +1,162 @@
+"""The content check's rules on small fixtures: the blind player's game, the only-longest share,
+answers given away, the matching boards and their clashes, and the check's own verdicts on a
+scene's pair set. How the blind player's games compare with the game itself:
+tests/e2e/blind_player.sh."""
+import importlib.util
+import json
+import os
+import random
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import pairboards  # noqa: E402
+import quizplay  # noqa: E402
+from quizplay import Question, Rules  # noqa: E402
+
+spec = importlib.util.spec_from_file_location("check_content", os.path.join(ROOT, "tools", "check-content.py"))
+check_content = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_content)
+
+LEVEL = Rules(questionsPerGroup=2, questionLimit=10)
+
+
+def ranked(bonus, rank, count=1, answers=4):
+    """`count` questions whose right answer is the rank-th longest (0: the longest)."""
+    def one():
+        texts = ["x" * (answers - i) for i in range(answers)]
+        return Question(bonus, [(t, i == rank) for i, t in enumerate(texts)])
+    return [one() for _ in range(count)]
+
+
+class BlindGame(unittest.TestCase):
+    def test_games_whose_end_no_shuffle_changes(self):
+        cases = {
+            # ten asked of fifteen, each at full bonus
+            "limit, longest right": ([q for b in (100, 200, 300, 400, 500) for q in ranked(b, 0, 3)], 3000),
+            # the second tap earns half the bonus
+            "limit, next longest right": ([q for b in (100, 200, 300, 400, 500) for q in ranked(b, 1, 3)], 1500),
+            # two wrong taps cost a life each question: three questions, nothing earned
+            "every question lost": (ranked(100, 2, 15), 0),
+            # one right at 100 carries over: one right at 200 ends that level; the list runs out
+            "right answers count across levels": (ranked(100, 0) + ranked(100, 2) + ranked(200, 0, 3) +
+                                                  ranked(300, 0, 2), 100 + 200 + 600),
+            # 1899.5 earned shows as 1900 on the end screen, which is what the store keeps
+            "the shown score is stored": (ranked(1000, 0) + ranked(1799, 1) + ranked(5000, 2, 3), 1900),
+        }
+        for name, (questions, score) in cases.items():
+            with self.subTest(name):
+                self.assertEqual({quizplay.play(questions, LEVEL, random.Random(s)) for s in range(20)}, {score})
+
+    def test_ties_for_the_longest_fall_either_way(self):
+        rng = random.Random(1)
+        answers = [("aa", True), ("bb", False), ("c", False)]
+        firsts = [quizplay.blind_order(answers, rng)[0][0] for _ in range(2000)]
+        self.assertAlmostEqual(firsts.count("aa") / len(firsts), 0.5, delta=0.05)
+        self.assertNotIn("c", firsts)
+
+    def test_rules_come_from_the_layout_over_the_controller_defaults(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "assets/prefabs"))
+            layout = {"name": "QuizLevel", "children": [{"name": "GameController", "components": [
+                {"type": "AudioSource"}, {"type": "OWLGameController", "questionLimit": 7, "bonusLoss": 0.25}]}]}
+            with open(os.path.join(root, "assets/prefabs/QuizLevel.json"), "w") as f:
+                json.dump(layout, f)
+            self.assertEqual(Rules.of_level_layout(root),
+                             Rules(questionsPerGroup=2, questionLimit=7, lives=3.0, maximumMistakes=2, bonusLoss=0.25))
+
+
+class LongestAndLeaks(unittest.TestCase):
+    def test_only_longest_share_and_chance(self):
+        questions = [
+            Question(100, [("long one", True), ("no", False), ("nay", False)]),   # hit, chance 1/3
+            Question(100, [("yes", True), ("longer", False)]),                    # chance 1/2
+            Question(100, [("same", True), ("size", False)]),                     # tie: not counted
+            Question(100, [("long one", True), ("long two", True), ("x", False)]),  # two right: left out
+        ]
+        single, hits, chance = quizplay.longest_share(questions)
+        self.assertEqual((single, hits), (3, 1))
+        self.assertAlmostEqual(chance, 1 / 3 + 1 / 2)
+
+    def test_follow_ups_and_questions_that_give_answers_away(self):
+        questions = [
+            Question(100, [("Apple", True), ("梨", False)], "哪一個是水果？", "蘋果的英文是 apple。"),
+            Question(100, [("鳳梨", True), ("火", False)], "哪一個是黃色的？", "鳳梨和香蕉都是黃色的。"),
+            Question(100, [("車站", True), ("車", False)], "火車停在哪裡？車站嗎？", "火是熱的。"),
+            Question(100, [("好", True), ("壞", False)], "好不好？", "好的鳳梨很甜。"),
+        ]
+        self.assertEqual(quizplay.answer_leaks(questions), [
+            (1, "the follow-up gives away its own right answer 'Apple'"),
+            (2, "the follow-up gives away its own right answer '鳳梨'"),
+            (3, "the right answer '車站' stands in the question"),
+            (4, "the follow-up gives away question 2's right answer '鳳梨'"),
+        ])
+
+
+class Boards(unittest.TestCase):
+    DEFAULTS = dict(pairboards.DEFAULTS)
+
+    def test_board_sizes(self):
+        cases = [(18, {}, [4, 6, 8]), (31, {}, [4, 6, 8, 8, 5]), (5, {}, [4, 1]),
+                 (12, {"pairsMaximum": 5}, [4, 5, 3]), (3, {"pairsCount": 0}, [])]
+        for n, changed, sizes in cases:
+            with self.subTest(n=n, changed=changed):
+                self.assertEqual(pairboards.board_sizes(n, dict(self.DEFAULTS, **changed)), sizes)
+
+    def test_who_can_share_a_board(self):
+        pairs = [(str(i), str(-i)) for i in range(6)]
+        fixed = pairboards.PairSet("s", "pairsTextText", pairs, dict(self.DEFAULTS, randomizePairs=False))
+        self.assertEqual(pairboards.can_share(fixed), {(i, j) for i in range(4) for j in range(i + 1, 4)} | {(4, 5)})
+        shuffled = pairboards.PairSet("s", "pairsTextText", pairs, dict(self.DEFAULTS))
+        self.assertEqual(len(pairboards.can_share(shuffled)), 15)
+
+    def test_clashes_by_table_and_by_shared_character(self):
+        table = {"pictures": {"cat": {"milk"}}, "words": {"貓": {"牛奶"}}}
+        pictures = pairboards.PairSet("s", "pairsImageImage", [("cat", "fish"), ("cow", "milk"), ("milk", "cat")],
+                                      dict(self.DEFAULTS))
+        # A first card fits another pair's second card; two first cards do not meet.
+        self.assertEqual(pairboards.all_clashes(pictures, table), [("cat", "milk")])
+        words = pairboards.PairSet("s", "pairsTextText", [("貓", "喵喵"), ("乳牛", "牛奶"), ("汽車", "加油站"),
+                                                          ("火車", "車站")], dict(self.DEFAULTS))
+        self.assertEqual(pairboards.all_clashes(words, table), [("貓", "牛奶"), ("汽車", "車站")])
+
+    def test_share_of_games_with_a_clash(self):
+        # Three pairs on boards of two and one: a given two meet in one game of three.
+        settings = dict(self.DEFAULTS, pairsCount=2)
+        ps = pairboards.PairSet("s", "pairsImageImage", [("cat", "fish"), ("cow", "milk"), ("dog", "bone")], settings)
+        share = pairboards.clash_share(ps, {"pictures": {"cat": {"milk"}}}, games=6000)
+        self.assertAlmostEqual(share, 1 / 3, delta=0.03)
+
+
+class MatchingSetCheck(unittest.TestCase):
+    def test_a_scene_set_is_checked_against_the_entries_and_the_clash_table(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "assets/pairs"))
+            os.makedirs(os.path.join(root, "assets/scenes"))
+            with open(os.path.join(root, "assets/pairs/clashes.json"), "w", encoding="utf-8") as f:
+                json.dump({"words": {"貓": ["牛奶"]}}, f, ensure_ascii=False)
+            scene = {"objects": [{"name": "GameController", "components": [
+                {"type": "ELKGameController"},
+                {"type": "ELKPairsTextText", "pairsTextText": [
+                    {"firstText": "貓", "secondText": "喵喵"}, {"firstText": "乳牛", "secondText": "牛奶"},
+                    {"firstText": "狗", "secondText": "汪汪"}, {"firstText": "汽車", "secondText": "加油站"},
+                    {"firstText": "輪船", "secondText": "車站"}]}]}]}
+            with open(os.path.join(root, "assets/scenes/ZW_GameImageImageH.json"), "w", encoding="utf-8") as f:
+                json.dump(scene, f, ensure_ascii=False)
+            entries = [{"word": w, "pairWord": p} for w, p in
+                       [("貓", "喵喵"), ("乳牛", "牛奶"), ("汽車", "加油站"), ("輪船", "車站")]]
+            c = check_content.Checker(root, {})
+            c.check_matching_sets(entries)
+            where = "assets/scenes/ZW_GameImageImageH.json pairsTextText: "
+            self.assertEqual(c.errors, [
+                where + "pair '乳牛' - '牛奶' shares '牛': matched by sight, not by meaning",
+                where + "pair '狗' - '汪汪' is no entry of pairs.json",
+                where + "'貓' also fits '牛奶' of another pair that can share its board (the clash table)",
+                where + "'汽車' shares '車' with '車站' of another pair that can share its board, which misleads",
+            ])
+
+
+if __name__ == "__main__":
+    unittest.main()
