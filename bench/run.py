@@ -15,8 +15,8 @@ their ratio:
            still level list and the animated start menu, against bare_idle_loop (vsync and a
            16 ms delay per frame).
   lists    time from process start to the first question shown and the peak resident memory
-           for generated 10,000- and 35,000-question lists (Traditional Chinese, four answers;
-           35,000 is about the most under the 16 MiB the game reads from a list file),
+           for generated 10,000- and 100,000-question lists (Traditional Chinese, four answers;
+           the game reads list files of up to 64 MiB),
            against bare_xml_walk (libxml2 parse and walk of the same file), plus the memory
            still resident once the question is shown, against the bytes of the question texts.
 
@@ -51,7 +51,7 @@ TITLE_TEXT = "ZW 問答"
 TITLE_PIXELS = round(124 * 450 / 720)
 TRADITIONAL_CHINESE_FACE = 3
 # The largest question-list file the game reads (kQuestionListMaxBytes).
-LARGEST_LIST_BYTES = 16 << 20
+LARGEST_LIST_BYTES = 64 << 20
 
 
 def log(text):
@@ -385,7 +385,7 @@ def main():
     ap.add_argument("--startup-runs", type=int, default=20, help="pairs of cold starts per display")
     ap.add_argument("--seconds", type=float, default=20, help="measured seconds per cpu run")
     ap.add_argument("--warmup", type=float, default=3, help="seconds a cpu run runs before it is measured")
-    ap.add_argument("--lists", default="10000,35000", help="question-list sizes")
+    ap.add_argument("--lists", default="10000,100000", help="question-list sizes")
     args = ap.parse_args()
 
     if not args.no_build:

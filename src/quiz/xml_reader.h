@@ -15,8 +15,9 @@
 
 namespace Owlery {
 
-// The largest question list read, from a file or from the web.
-inline constexpr std::size_t kQuestionListMaxBytes = std::size_t(16) << 20;
+// The largest question list read, from a file or from the web: room for a list of 100,000
+// questions (about 42 MiB in the writer form), refusing anything far beyond it before it is read.
+inline constexpr std::size_t kQuestionListMaxBytes = std::size_t(64) << 20;
 
 struct QuestionXmlOptions {
     bool readFollowup = true;
