@@ -15,7 +15,8 @@ their ratio:
            still level list and the animated start menu, against bare_idle_loop (vsync and a
            16 ms delay per frame).
   lists    time from process start to the first question shown and the peak resident memory
-           for generated 10,000- and 100,000-question lists (Traditional Chinese, four answers),
+           for generated 10,000- and 100,000-question lists (Traditional Chinese, four answers;
+           the game reads list files of up to 64 MiB),
            against bare_xml_walk (libxml2 parse and walk of the same file), plus the memory
            still resident once the question is shown, against the bytes of the question texts.
 
@@ -49,6 +50,8 @@ QUIZ_QUESTION_LABEL = "QuizLevel/Canvas/QuestionPanel/Text"
 TITLE_TEXT = "ZW 問答"
 TITLE_PIXELS = round(124 * 450 / 720)
 TRADITIONAL_CHINESE_FACE = 3
+# The largest question-list file the game reads (kQuestionListMaxBytes).
+LARGEST_LIST_BYTES = 64 << 20
 
 
 def log(text):
@@ -340,6 +343,10 @@ def bench_lists(r):
           f"{base_time:.1f} ms to the first question, {base_resident:.1f} MiB resident")
     results = {}
     for n, path in zip(sizes, lists):
+        if path.stat().st_size > LARGEST_LIST_BYTES:
+            print(f"  {n:,} questions: {path.stat().st_size / 2**20:.1f} MiB, more than the largest list the game "
+                  f"reads ({LARGEST_LIST_BYTES / 2**20:g} MiB): not measured", flush=True)
+            continue
         game, bare, walk = [], [], None
         for _ in range(r.args.repeat):
             elapsed, peak = r.timed([r.bench_dir / "bare_xml_walk", path])

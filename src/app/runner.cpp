@@ -140,7 +140,7 @@ int runGame(const RunnerOptions& o) {
         if (scriptDone && !bound.any() && framesRun > 0 && (script || o.headless)) break;
         bool running = interpreter.stepFrame();
         ++framesRun;
-        secondsRun += engine.unscaledDeltaTime();
+        secondsRun += engine.unscaledDeltaTime() + engine.stillTime();
         if (!running) break;
     }
 

@@ -23,6 +23,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Easing never rests for long: the target changes every changeTime. Paused, it only holds its colour.
+    bool needsFrames() const override { return !isPaused && !colorList.empty(); }
     // Applies the starting colour (entry 0, or a random entry) at once.
     void SetColor();
     void Pause(bool pauseState);

@@ -19,6 +19,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    bool needsFrames() const override { return isAnimating && introAnimation; }
     // Restarts the intro from position 0.
     void PlayAnimation();
 

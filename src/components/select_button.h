@@ -14,6 +14,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    // Acts in the frame after the selection went (a frame in which something happened).
+    bool needsFrames() const override { return false; }
     void RevertSelection();
 };
 

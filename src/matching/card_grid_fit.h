@@ -16,6 +16,7 @@ public:
     static void describe(zw::TypeBuilder<CardGridFit>& b);
 
     void LateUpdate() override;
+    bool needsFrames() const override { return false; }  // follows the board's changes
 };
 
 }  // namespace Elkwood

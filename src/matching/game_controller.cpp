@@ -152,8 +152,11 @@ void ELKGameController::Start() {
 
 void ELKGameController::Update() {
     const float dt = Time::deltaTime();
+    counting_ = false;
     if (score > scoreCount) {
+        const float before = scoreCount;
         scoreCount = scoreCount + (score - scoreCount) * std::min(1.0f, 10.0f * dt);
+        counting_ = scoreCount != before;  // a count that no longer moves has arrived
         UpdateScore();
     }
 
@@ -181,6 +184,12 @@ void ELKGameController::Update() {
     } else if (Input::wentHidden() && !isPaused) {
         Pause(true);  // out of sight: the pause menu waits for the player's return
     }
+}
+
+bool ELKGameController::needsFrames() const {
+    // The clock stands at time scale 0 (paused) and once the game is over.
+    const bool clock = !isGameOver && timeLeft > 0 && engine().timeScale() > 0;
+    return clock || counting_;
 }
 
 void ELKGameController::UpdateScore() {

@@ -84,12 +84,15 @@ public:
 
     void Start() override;   // the set-up step
     void Update() override;  // the per-frame step
+    // While the clock runs or the score still counts up.
+    bool needsFrames() const override;
 
     void Pause(bool showMenu);
     void Unpause();
     void SelectObject(zw::GameObject* selectedObject);
 
 private:
+    bool counting_ = false;  // the last Update moved the score's count-up
     void UpdateScore();
     void UpdateTime();
     void Restart();

@@ -8,4 +8,5 @@ class BackKeyPress : public zw::Component {
 public:
     static void describe(zw::TypeBuilder<BackKeyPress>&) {}
     void Update() override;
+    bool needsFrames() const override { return false; }  // acts on a key's release only
 };

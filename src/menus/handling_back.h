@@ -6,4 +6,5 @@ class HandlingBack : public zw::Component {
 public:
     static void describe(zw::TypeBuilder<HandlingBack>&) {}
     void Update() override;
+    bool needsFrames() const override { return false; }  // acts on a key's release only
 };

@@ -15,6 +15,7 @@ public:
 
     static void describe(zw::TypeBuilder<KeyScroll>& b);
     void Update() override;
+    bool needsFrames() const override { return lastDy_ != 0; }  // repeats while a key is held
 
 private:
     void scroll(zw::ScrollRect& view, int dy) const;

@@ -28,6 +28,7 @@ public:
 
     void Start() override;
     void Update() override;
+    bool needsFrames() const override { return false; }  // acts on the back key only
 
     void Open();
     void Continue();

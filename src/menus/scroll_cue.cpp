@@ -1,6 +1,7 @@
 #include "menus/scroll_cue.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/widgets.h"
 
@@ -32,10 +33,12 @@ void ScrollCue::LateUpdate() {
     if (shown >= 1) return;
     const float trackH = track->rectSize().y;
     const float thumbH = std::min(trackH, std::max(minThumb, trackH * shown));
-    auto& r = thumb->rectData();
+    zw::RectData r = std::as_const(*thumb).rectData();
     r.anchorMin = {0.5f, 1};
     r.anchorMax = {0.5f, 1};
     r.pivot = {0.5f, 1};
     r.sizeDelta = {r.sizeDelta.x, thumbH};
     r.anchoredPosition = {0, -(trackH - thumbH) * down};
+    // Written only when it moves: a write counts as a change that the layout looks at.
+    if (!(r == std::as_const(*thumb).rectData())) thumb->rectData() = r;
 }

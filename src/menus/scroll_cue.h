@@ -14,6 +14,7 @@ public:
 
     static void describe(zw::TypeBuilder<ScrollCue>& b);
     void LateUpdate() override;
+    bool needsFrames() const override { return false; }  // follows the scroll view's moves
     // The share of the content that is in sight and how far down it the view is, both 0..1.
     static void measure(const zw::GameObject& view, const zw::GameObject& content, float& shown, float& down);
 };

@@ -9,6 +9,7 @@ class ShowLastOpenLevel : public zw::Component {
 public:
     static void describe(zw::TypeBuilder<ShowLastOpenLevel>&) {}
     void Update() override;
+    bool needsFrames() const override { return !done_; }
 
 private:
     bool done_ = false;

@@ -10,6 +10,13 @@
 // A backend never runs the frame itself and never blocks in it but in pace(): a target whose
 // host calls it once per frame (a browser's animation-frame callback) returns from pace() at
 // once, so the loop can be driven one step() at a time.
+//
+// Drawing only what changed and sleeping while nothing moves are decided here too: present()
+// draws a frame only when its picture differs from the one last shown, and a backend that
+// sleepsWhenStill() is told after each frame how long the game needs no frame (pace), sleeps
+// through whole frames of that time, waking early for input, and hands the time it slept to the
+// next frame as still time (frameTime), so that the game's clocks read as if those frames had
+// run with nothing happening in them.
 #include <memory>
 #include <string>
 
@@ -18,16 +25,28 @@ namespace zw {
 class AudioOutput;
 class Engine;
 
+// The time since the last frame, in seconds, in two parts: `frame`, the length of the frame
+// about to run, which its steps see as the frame time (clamped against hitches, or a fixed step
+// on a simulated clock); and `still`, time the backend slept before it because the game needed
+// no frame, which the clocks cover but no step sees as frame time.
+struct FrameTime {
+    float frame = 0;
+    double still = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
 
     // --- clock and pacing ---
-    // The length of the frame about to run, in seconds: the time since the last one (clamped
-    // against hitches), or a fixed step on a simulated clock.
-    virtual float frameTime() = 0;
-    // After a frame: waits until the next one is due (without vsync a window sleeps here).
-    virtual void pace() {}
+    virtual FrameTime frameTime() = 0;
+    // After a frame: waits until the next one is due (without vsync, or after a frame that was
+    // not drawn, a window waits here). `stillFor` is how long the game needs no frame: 0 when
+    // the next one is due as usual, infinity when only input can change anything; a backend
+    // that sleepsWhenStill() may sleep through the frames that would fall in that time.
+    virtual void pace(double /*stillFor*/) {}
+    // Whether pace() sleeps while the game is still; only then does the loop work out how long.
+    virtual bool sleepsWhenStill() const { return false; }
 
     // --- events ---
     // Hands the events that came since the last frame to the current context's input, through
@@ -37,8 +56,9 @@ public:
     // --- surface and present ---
     // Whether frames are drawn at all; a backend without a surface draws only screenshots.
     virtual bool presentsFrames() const = 0;
-    // Draws the laid-out scene and the ads layer, and shows it.
-    virtual void present(Engine& engine) = 0;
+    // Draws the laid-out scene and the ads layer, and shows it, unless what it would draw is
+    // what it showed last (and the surface still shows it). True when it drew.
+    virtual bool present(Engine& engine) = 0;
     // Draws the scene at the reference size into a PNG file; false (with a logged error) when
     // it cannot be written.
     virtual bool saveScreenshot(Engine& engine, const std::string& file) = 0;

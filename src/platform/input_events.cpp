@@ -1,10 +1,12 @@
 #include "platform/input_events.h"
 
 #include "platform/ads/ad_overlay.h"
+#include "platform/core/engine.h"
 
 namespace zw {
 
 void applyInputEvent(const InputEvent& e) {
+    Engine::current().noteActivity();  // whatever reacts to input gets its frame
     switch (e.kind) {
         case InputEvent::Kind::PointerMove: InputDevice::setMousePosition(e.point); break;
         case InputEvent::Kind::PointerDown:

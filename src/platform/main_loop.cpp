@@ -20,9 +20,11 @@ MainLoop::~MainLoop() {
 bool MainLoop::step() {
     if (ended_) return false;
     // 1. clock
-    float dt = nextFrameTime_ >= 0 ? nextFrameTime_ : backend_.frameTime();
+    FrameTime t = backend_.frameTime();
+    if (nextFrameTime_ >= 0) t.frame = nextFrameTime_;
     nextFrameTime_ = -1;
-    engine_.beginFrame(dt);
+    const float dt = t.frame;
+    engine_.beginFrame(dt, t.still);
     // 2. input
     bool open = backend_.pollEvents();
     for (const InputEvent& e : std::exchange(injected_, {})) applyInputEvent(e);
@@ -46,7 +48,7 @@ bool MainLoop::step() {
     // 12. render
     if (backend_.presentsFrames()) {
         layoutScene(engine_);
-        backend_.present(engine_);
+        if (backend_.present(engine_)) engine_.noteActivity();
     }
     // 13. end
     InputDevice::endFrame();
@@ -56,7 +58,9 @@ bool MainLoop::step() {
         return false;
     }
     // 14. pacing
-    backend_.pace();
+    double stillFor = 0;
+    if (backend_.sleepsWhenStill() && InputDevice::atRest()) stillFor = engine_.stillFor();
+    backend_.pace(stillFor);
     return true;
 }
 

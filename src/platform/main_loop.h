@@ -4,7 +4,8 @@
 // host that calls back once per frame (a browser) calls step() from its callback.
 //
 // One frame, step(), in this order:
-//    1. clock      the backend gives the frame time; the context's clocks advance
+//    1. clock      the backend gives the frame time (and the still time it slept before it);
+//                  the context's clocks advance
 //    2. input      the backend's events, then the injected ones (scripts, tests), reach the
 //                  input device (input_events.h); the smoothed axes advance; the sound is
 //                  paused while the game is out of sight, and goes on when it is back
@@ -20,9 +21,12 @@
 //    9. late       LateUpdate
 //   10. destroys   the destroys asked for during the frame
 //   11. load       a scene load asked for during the frame replaces the scene
-//   12. render     if the backend presents frames: the scene is laid out, drawn and shown
+//   12. render     if the backend presents frames: the scene is laid out (where anything that
+//                  places it changed), and drawn and shown unless it looks as last shown
 //   13. end        this frame's input edges (went down, came up, wheel, motion) are cleared
-//   14. pacing     the backend waits until the next frame is due
+//   14. pacing     the backend waits until the next frame is due; one that sleeps while the
+//                  game is still is told how long nothing needs a frame (Engine::stillFor,
+//                  with input at rest) and may sleep through that time
 // A frame after which the game has ended (the player closed it, or it quit) tells the backend
 // (quit) in place of 14, and step() returns false.
 // Structural changes during 5 to 9 (destroy, scene load) wait for 10 and 11. Rendering comes
@@ -32,9 +36,9 @@
 // platform/headless/script.h), the test harness once per frame it is asked for; a browser calls
 // it from its animation-frame callback, its backend's pace() returning at once and nothing in
 // the step blocking. What decides drawing and waiting sits in two places only: whether a frame
-// is presented (12, the backend's presentsFrames and present) and how long to wait for the next
-// one (14, the backend's pace) — where drawing only what changed and sleeping while the screen
-// is still belong.
+// is drawn (12, the backend's presentsFrames and present, which skips a picture it has already
+// shown) and how long to wait for the next one (14, the backend's pace, which sleeps while the
+// game is still).
 #include <vector>
 
 #include "platform/backend.h"

@@ -288,10 +288,12 @@ float OWLGameController::xmlLoadTimeLimit() const { return xmlLoadTimeout > 0 ? 
 
 void OWLGameController::Update() {
     const float dt = zw::Time::deltaTime();
+    gliding_ = false;
 
     if (progressObject && progressTabObject) {
         zw::Vec2 p = progressObject->anchoredPosition();
         p.x = zw::lerp(p.x, progressTabSize * (0.5f - float(questionLimitCount)), zw::motionStep(dt * 10));
+        gliding_ |= p.x != progressObject->anchoredPosition().x;
         progressObject->setAnchoredPosition(p);
     }
 
@@ -300,17 +302,21 @@ void OWLGameController::Update() {
             bonusObject->position().x != player->nameText->position().x) {
             zw::Vec2 p = playersObject->anchoredPosition();
             p.x = zw::lerp(p.x, -200.0f * float(currentPlayer) - 100.0f, zw::motionStep(dt * 10));
+            gliding_ |= p.x != playersObject->anchoredPosition().x;
             playersObject->setAnchoredPosition(p);
         }
         if (player->score < player->scoreCount) {
             player->score = std::ceil(zw::lerp(player->score, player->scoreCount, dt * 10));
+            gliding_ = true;
             UpdateScore();
         }
         if (player->livesBar) {
             zw::GameObject* bar = player->livesBar->gameObject();
             zw::Vec2 size = bar->sizeDelta();
             zw::Vec2 target{player->lives * livesBarWidth, size.y};
-            bar->setSizeDelta(zw::lerp(size, target, zw::motionStep(dt * 8)));
+            const zw::Vec2 next = zw::lerp(size, target, zw::motionStep(dt * 8));
+            gliding_ |= next.x != size.x || next.y != size.y;
+            bar->setSizeDelta(next);
         }
     }
 
@@ -327,8 +333,13 @@ void OWLGameController::Update() {
         keyboardControls = false;
 
     if (timeLeft > 0 && timerRunning) timeLeft -= dt;
+    const float fill = timerBar ? timerBar->fillAmount : 0;
     UpdateTime();
+    gliding_ |= timerBar && timerBar->fillAmount != fill;  // the bar refills between questions
 }
+
+// At time scale 0 the clock stands: a paused question needs no frames.
+bool OWLGameController::needsFrames() const { return gliding_ || (timerRunning && engine().timeScale() > 0); }
 
 void OWLGameController::UpdateScore() {
     Player* player = currentPlayerRecord();

@@ -135,6 +135,8 @@ public:
     // --- set-up, start and main loop ---
     void Start() override;
     void Update() override;
+    // While the clock runs or anything still glides towards where it goes.
+    bool needsFrames() const override;
     zw::Task StartGame();
     void SetNumberOfPlayers(float setValue);
     void UpdateScore();
@@ -171,6 +173,7 @@ public:
     zw::Task Victory(float delay);
 
 private:
+    bool gliding_ = false;  // the last Update moved something towards its place
     // The question at `currentQuestion`, or null when the index is outside the list.
     Question* currentQuestionRecord();
     Player* currentPlayerRecord();

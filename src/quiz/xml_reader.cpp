@@ -3,8 +3,6 @@
 #include <cctype>
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -73,45 +71,50 @@ std::optional<bool> parseXmlBool(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
-                                            zw::ListRef<Question>& questions, const QuestionXmlOptions& options) {
-    zw::XmlError parseError;
-    auto doc = zw::XmlDocument::parse(text, &parseError);
-    if (!doc) return parseError;
+namespace {
+
+// Fills `records` and `questions` from a parsed list (see readQuestionXml). The children are
+// walked one at a time and matched by name without copying names: a list of 100,000 records
+// builds no lists of nodes besides `records`.
+std::optional<zw::XmlError> readRecords(const zw::XmlDocument& doc, std::vector<zw::XmlNode>& records,
+                                        zw::ListRef<Question>& questions, const QuestionXmlOptions& options) {
     auto failAt = [](const zw::XmlNode& element, std::string message) {
         return zw::XmlError{std::move(message), element.line(), element.column()};
     };
 
-    records = doc->elementsByName("record");
+    records = doc.elementsByName("record");
     questions = zw::makeList<Question>(records.size());
     int largestPosition = 0;
 
     for (size_t k = 0; k < records.size(); ++k) {
         if (options.counter) *options.counter = int(k);
         Question& q = (*questions)[k];
-        for (const zw::XmlNode& node : records[k].children()) {
+        for (zw::XmlNode node = records[k].firstChild(); node; node = node.nextSibling()) {
             if (!node.isElement()) continue;
-            const std::string name = node.name();
-            if (name == "Question") {
+            if (node.isElementNamed("Question")) {
                 q.question = node.textContent();
-            } else if (name == "Followup") {
+            } else if (node.isElementNamed("Followup")) {
                 if (options.readFollowup) q.followup = node.textContent();
-            } else if (name == "Image") {
+            } else if (node.isElementNamed("Image")) {
                 std::string path = "Images/" + node.textContent();
                 q.image = zw::findImageResource(path) ? zw::loadSprite(path) : nullptr;
-            } else if (name == "Video") {
+            } else if (node.isElementNamed("Video")) {
                 if (!node.textContent().empty()) warnVideo(q);
-            } else if (name == "Bonus" || name == "Time") {
+            } else if (node.isElementNamed("Bonus") || node.isElementNamed("Time")) {
+                const bool bonus = node.isElementNamed("Bonus");
                 std::string value = node.textContent();
                 auto n = parseStrictInt(value);
-                if (!n) return failAt(node, "record " + std::to_string(k) + ": " + name + " '" + value + "' is not a valid integer");
-                (name == "Bonus" ? q.bonus : q.time) = float(*n);
-            } else if (name == "Answers") {
-                std::vector<zw::XmlNode> slots = node.children();
-                q.answers = zw::makeList<Answer>(slots.size());
-                for (size_t p = 0; p < slots.size(); ++p) {
-                    const zw::XmlNode& slot = slots[p];
-                    if (!slot.isElement() || slot.name() != "Answer") continue;
+                if (!n)
+                    return failAt(node, "record " + std::to_string(k) + ": " + (bonus ? "Bonus" : "Time") + " '" +
+                                            value + "' is not a valid integer");
+                (bonus ? q.bonus : q.time) = float(*n);
+            } else if (node.isElementNamed("Answers")) {
+                size_t count = 0;
+                for (zw::XmlNode slot = node.firstChild(); slot; slot = slot.nextSibling()) ++count;
+                q.answers = zw::makeList<Answer>(count);
+                size_t p = 0;
+                for (zw::XmlNode slot = node.firstChild(); slot; slot = slot.nextSibling(), ++p) {
+                    if (!slot.isElementNamed("Answer")) continue;
                     Answer& a = (*q.answers)[p];
                     a.answer = slot.textContent();
                     auto first = slot.attribute(0);
@@ -141,20 +144,32 @@ std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
+                                            zw::ListRef<Question>& questions, const QuestionXmlOptions& options) {
+    zw::XmlError parseError;
+    auto doc = zw::XmlDocument::parse(text, &parseError);
+    if (!doc) return parseError;
+    auto problem = readRecords(*doc, records, questions, options);
+    // The records stay, the tree goes: everything the game reads later is in the questions.
+    for (zw::XmlNode& record : records) record = record.detached();
+    return problem;
+}
+
 std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
                                                  zw::ListRef<Question>& questions) {
-    std::ifstream in(path, std::ios::binary);
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return zw::XmlError{"not found", 0, 0};
-    if (!in) return zw::XmlError{"cannot be opened", 0, 0};
     if (auto size = std::filesystem::file_size(path, ec); !ec && size > kQuestionListMaxBytes)
         return zw::XmlError{"is " + std::to_string(size) + " bytes, more than the largest list read (" +
                                 std::to_string(kQuestionListMaxBytes) + " bytes)",
                             0, 0};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return zw::XmlError{"cannot be read", 0, 0};
-    return readQuestionXml(ss.str(), records, questions, {});
+    // The file is parsed where it is mapped: its text is never copied onto the heap.
+    zw::XmlError parseError;
+    auto doc = zw::XmlDocument::parseFile(path, &parseError);
+    if (!doc) return parseError;
+    return readRecords(*doc, records, questions, {});
 }
 
 zw::ListRef<Question> readQuestionXmlFile(const std::string& assetRelativePath, std::string* error) {

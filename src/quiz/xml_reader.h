@@ -15,8 +15,9 @@
 
 namespace Owlery {
 
-// The largest question list read, from a file or from the web.
-inline constexpr std::size_t kQuestionListMaxBytes = std::size_t(16) << 20;
+// The largest question list read, from a file or from the web: room for a list of 100,000
+// questions (about 42 MiB in the writer form), refusing anything far beyond it before it is read.
+inline constexpr std::size_t kQuestionListMaxBytes = std::size_t(64) << 20;
 
 struct QuestionXmlOptions {
     bool readFollowup = true;
@@ -26,14 +27,15 @@ struct QuestionXmlOptions {
     int* counter = nullptr;
 };
 
-// Reads `text` into `records` and `questions` (both replaced once the text has parsed).
+// Reads `text` into `records` and `questions` (both replaced once the text has parsed). The
+// records are detached elements (XmlNode::detached): they do not keep the parsed tree.
 // Returns the problem when the read fails: the parser's description, or for a bad number or
 // correctness flag the record and the element, with the element's line and column.
 std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
                                             zw::ListRef<Types::Question>& questions, const QuestionXmlOptions& options);
 
-// Reads a question-list file as a level's list is read: the whole file, then readQuestionXml
-// without answer-button checks. A file that cannot be opened, or that is larger than
+// Reads a question-list file as readQuestionXml reads its text, without answer-button checks and
+// without copying the file into memory first. A file that cannot be opened, or that is larger than
 // kQuestionListMaxBytes, is a problem without a line.
 std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
                                                  zw::ListRef<Types::Question>& questions);

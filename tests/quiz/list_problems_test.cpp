@@ -53,7 +53,7 @@ TEST_F(ListProblems, ALevelFileThatCannotBeReadShowsTheEmptyListScreen) {
     std::ofstream(dir / "questions/oversized_text.xml") << oversizedText();
     {
         std::ofstream big(dir / "questions/too_big.xml");
-        big << "<quiz><!--" << std::string(17 << 20, '-') << "--></quiz>";
+        big << "<quiz><!--" << std::string(65 << 20, '-') << "--></quiz>";
     }
     struct Case {
         const char* file;
@@ -63,7 +63,7 @@ TEST_F(ListProblems, ALevelFileThatCannotBeReadShowsTheEmptyListScreen) {
         {"questions/empty.xml", "The question list has no questions"},
         {"questions/no_such_list.xml", "question list 'questions/no_such_list.xml': not found"},
         {"questions/oversized_text.xml", "questions/oversized_text.xml': line 1, column 11534366: A text is longer than 10000000 bytes"},
-        {"questions/too_big.xml", "more than the largest list read (16777216 bytes)"},
+        {"questions/too_big.xml", "more than the largest list read (67108864 bytes)"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);

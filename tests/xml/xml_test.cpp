@@ -320,3 +320,95 @@ TEST(XmlReader, ElementsKnowWhereTheirStartTagBegins) {
     EXPECT_EQ(in[0].line(), 0);
     EXPECT_EQ(doc.root().children().front().line(), 3);
 }
+
+TEST(XmlReader, AFileReadsAsItsTextDoes) {
+    std::string pattern = (fs::temp_directory_path() / "zw-xml-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data());
+    const std::string texts[] = {
+        kQuestionList,
+        // No entities declared: nothing is expanded, positions still count characters.
+        "<quiz>\n  <record><Question>\xe5\x9c\x93 &amp; &#x5713;</Question></record>\n</quiz>",
+        // Entities declared through a parameter entity; an external subset's references.
+        "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY g 'from p'>\"> %p;]><r>&g;</r>",
+        "<!DOCTYPE r SYSTEM \"none.dtd\"><r>a &missing; b</r>",
+        "<quiz>\n  <a><b></a>\n</quiz>",
+        "<r>&amp;" + std::string(11 << 20, 'x') + "</r>",  // the parser's limit, at the same place
+        "",
+    };
+    for (const std::string& text : texts) {
+        const fs::path file = dir / "list.xml";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        zw::XmlError fromText, fromFile;
+        auto a = XmlDocument::parse(text, &fromText);
+        auto b = XmlDocument::parseFile(file.string(), &fromFile);
+        ASSERT_EQ(a.has_value(), b.has_value()) << text;
+        if (!a) {
+            EXPECT_EQ(fromFile.describe(), fromText.describe()) << text;
+            continue;
+        }
+        EXPECT_EQ(everythingReadable(b->root()), everythingReadable(a->root())) << text;
+        const auto ea = a->elementsByName("record"), eb = b->elementsByName("record");
+        ASSERT_EQ(ea.size(), eb.size());
+        for (size_t i = 0; i < ea.size(); ++i) {
+            EXPECT_EQ(eb[i].line(), ea[i].line());
+            EXPECT_EQ(eb[i].column(), ea[i].column());
+        }
+    }
+    zw::XmlError missing;
+    EXPECT_FALSE(XmlDocument::parseFile((dir / "absent.xml").string(), &missing).has_value());
+    EXPECT_EQ(missing.describe(), "cannot be opened");
+    fs::remove_all(dir);
+}
+
+TEST(XmlReader, WalkingSiblingsMeetsTheChildrenInOrder) {
+    XmlDocument doc = parseOk(kQuestionList);
+    for (const XmlNode& parent : {doc.root(), doc.elementsByName("Answers").at(0), doc.elementsByName("Answer").at(1)}) {
+        std::vector<XmlNode> walked;
+        for (XmlNode c = parent.firstChild(); c; c = c.nextSibling()) walked.push_back(c);
+        EXPECT_EQ(walked, parent.children()) << parent.name();
+    }
+    const XmlNode answers = doc.elementsByName("Answers").at(0);
+    EXPECT_TRUE(answers.firstChild().isElementNamed("Answer"));
+    EXPECT_FALSE(answers.firstChild().isElementNamed("Answers"));
+    EXPECT_FALSE(answers.firstChild().nextSibling().isElementNamed("#comment"));
+    EXPECT_FALSE(XmlNode().firstChild());
+}
+
+TEST(XmlReader, ADetachedElementKeepsItsOwnReadingsWithoutTheDocument) {
+    struct Reading {
+        std::string name, text, attributes;
+        int line, column;
+    };
+    auto read = [](const XmlNode& n) {
+        std::string attributes;
+        for (const auto& a : n.attributes()) attributes += a.name + "=" + a.value + "|";
+        return Reading{n.name(), n.textContent(), attributes, n.line(), n.column()};
+    };
+    std::vector<Reading> before;
+    std::vector<XmlNode> detached;
+    {
+        XmlDocument doc = parseOk(kQuestionList);
+        for (const XmlNode& n : doc.elementsByName("record")) {
+            before.push_back(read(n));
+            detached.push_back(n.detached());
+        }
+        const XmlNode answer = doc.elementsByName("Answer").at(0);
+        before.push_back(read(answer));
+        detached.push_back(answer.detached());
+    }
+    ASSERT_EQ(detached.size(), before.size());
+    for (size_t i = 0; i < detached.size(); ++i) {
+        const Reading now = read(detached[i]);
+        EXPECT_EQ(now.name, before[i].name) << i;
+        EXPECT_EQ(now.text, before[i].text) << i;
+        EXPECT_EQ(now.attributes, before[i].attributes) << i;
+        EXPECT_EQ(now.line, before[i].line) << i;
+        EXPECT_EQ(now.column, before[i].column) << i;
+        EXPECT_TRUE(detached[i].isElement());
+        EXPECT_TRUE(detached[i].isElementNamed(before[i].name));
+        EXPECT_TRUE(detached[i].children().empty());
+    }
+    EXPECT_EQ(detached.back().attribute(0)->value, "True");
+    EXPECT_FALSE(detached.back().attribute(2).has_value());
+    EXPECT_FALSE(detached[0] == detached[1]);
+}

@@ -360,6 +360,8 @@ void Animation::advance(float dt) {
 
 void Animation::Update() { advance(Time::deltaTime()); }
 
+bool Animation::needsFrames() const { return (isPlaying() || !queue_.empty()) && engine().timeScale() > 0; }
+
 // ---------------- Animator ----------------
 
 void AnimatorState::describe(TypeBuilder<AnimatorState>& b) {

@@ -87,6 +87,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // While a clip plays or waits in the queue, and the scaled time it plays in moves.
+    bool needsFrames() const override;
 
     bool Play();                                 // the default clip from its state's current time
     bool Play(const std::string& name);          // stops the others; rewinds a state that had ended

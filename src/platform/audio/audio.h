@@ -80,6 +80,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    bool needsFrames() const override { return false; }  // passes on changes of volume and pitch
     void OnDisable() override;
     void OnDestroy() override;
     void Play();

@@ -22,7 +22,8 @@ public:
     static std::unique_ptr<BrowserBackend> open(const std::string& title, std::string& error);
 
     bool pollEvents() override;
-    void pace() override {}  // the browser calls the next frame when it is due
+    void pace(double) override {}  // the browser calls the next frame when it is due
+    bool sleepsWhenStill() const override { return false; }  // a frame that draws nothing is what saves power here
     void quit() override;
 
     // The player went back (the page's zw_back_key()): the back key in the next frame.

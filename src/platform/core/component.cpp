@@ -8,6 +8,8 @@ namespace zw {
 
 Component::~Component() = default;
 
+bool Component::needsFrames() const { return type_ && (type_->updates || type_->lateUpdates); }
+
 Engine& Component::engine() const {
     if (object_ && object_->engine()) return *object_->engine();
     return Engine::current();
@@ -17,6 +19,7 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || !object_->engine()) return;
+    object_->engine()->tree().notePlacement();  // a grid or scroll view switched on or off
     if (on) object_->engine()->lifecycle().componentEnabled(*this);
     else object_->engine()->lifecycle().componentDisabled(*this);
 }

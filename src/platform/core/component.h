@@ -35,6 +35,13 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
 
+    // Whether this component's Update or LateUpdate needs the next frame on time: asked after a
+    // frame by a loop that sleeps while nothing in the game moves. By default, whether the type
+    // has an Update or LateUpdate at all. A type whose steps only react (to input, or to what
+    // another step changed, which makes that frame busy) or only move towards a rest says
+    // no while it has nothing under way; one that integrates time keeps saying yes.
+    virtual bool needsFrames() const;
+
     GameObject* gameObject() const { return object_; }
     const TypeInfo& typeInfo() const { return *type_; }
     Engine& engine() const;

@@ -1,8 +1,11 @@
 #include "platform/core/engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
@@ -45,13 +48,37 @@ Engine* Engine::currentOrNull() { return g_current; }
 
 // ---------------- the frame ----------------
 
-void Engine::beginFrame(float dt) {
+void Engine::beginFrame(float dt, double still) {
     inFrame_ = true;
+    busy_ = false;
+    runsAtStart_ = scheduler_.runs();
+    treeAtStart_ = lifecycle_.treeChanges();
+    still_ = std::max(0.0, still);
+    if (still > 0) {
+        // Nothing waited on a fixed step while the loop slept: those steps are only counted.
+        clocks_.realTime += still;
+        clocks_.scaledTime += still * timeScale_;
+        fixedAccumulator_ += still * timeScale_;
+        const double whole = std::floor((fixedAccumulator_ + 1e-7) / kFixedStep);
+        clocks_.fixedStep += (long long)whole;
+        fixedAccumulator_ -= whole * kFixedStep;
+    }
     unscaledDelta_ = dt;
     deltaTime_ = dt * timeScale_;
     clocks_.frame++;
     clocks_.realTime += dt;
     clocks_.scaledTime += deltaTime_;
+}
+
+double Engine::stillFor() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (busy_ || scheduler_.runs() != runsAtStart_ || lifecycle_.treeChanges() != treeAtStart_) return 0;
+    if (hasPendingScene_ || tree_.hasQueuedDestroys() || hooks_.any() || lifecycle_.needsFrames()) return 0;
+    const Scheduler::Due due = scheduler_.nextDue();
+    if (due.everyFrame) return 0;
+    double wait = due.real - clocks_.realTime;
+    if (timeScale_ > 0 && due.scaled < kNever) wait = std::min(wait, (due.scaled - clocks_.scaledTime) / timeScale_);
+    return std::max(0.0, wait);
 }
 
 void Engine::runFixedSteps() {
@@ -70,6 +97,7 @@ void Engine::runFixedSteps() {
 void Engine::finishDestroys() {
     while (tree_.hasQueuedDestroys())
         for (GameObject* o : tree_.takeDestroyQueue()) {
+            busy_ = true;
             if (o->destroyed()) continue;
             lifecycle_.retire(*o);
             tree_.bury(*o);
@@ -170,6 +198,7 @@ void Engine::clearScene(bool keepSurvivors) {
 }
 
 void Engine::loadSceneNow(std::string name) {
+    busy_ = true;
     if (!sceneExists(name)) {
         logError("Scene '" + name + "' couldn't be loaded because it has not been added to the game (no file " +
                  "scenes/" + name + ".json).");

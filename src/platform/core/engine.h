@@ -48,6 +48,8 @@ public:
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     float deltaTime() const { return deltaTime_; }               // scaled frame time
     float unscaledDeltaTime() const { return unscaledDelta_; }
+    // Real seconds the loop slept before this frame with nothing due (beginFrame); 0 but after a sleep.
+    double stillTime() const { return still_; }
     double time() const { return clocks_.scaledTime; }            // scaled time since start
     double realtimeSinceStartup() const { return clocks_.realTime; }
     long long frameCount() const { return clocks_.frame; }
@@ -64,9 +66,15 @@ public:
     void setReducedMotion(bool on) { reducedMotion_ = on; }
 
     // --- the phases of a frame, called by the main loop in this order ---
-    void beginFrame(float dt);  // advances the clocks; structural changes are deferred from here on
+    // Advances the clocks; structural changes are deferred from here on. `dt` is the frame's
+    // length, what its steps see as the frame time; `still` is time that passed before it while
+    // the loop slept with nothing due: the clocks (and the count of fixed steps) cover it, as
+    // they would have in frames in which nothing happened, but no step sees it as frame time.
+    void beginFrame(float dt, double still = 0);
     void runFixedSteps();       // the fixed-rate steps that the frame's scaled time covers
-    void runStarts() { lifecycle_.runStarts(); }
+    void runStarts() {
+        if (lifecycle_.runStarts()) busy_ = true;
+    }
     void runUpdates() { lifecycle_.runUpdates(false); }
     void resumeSequences() { scheduler_.resume(clocks_, false); }
     void runInvocations() { scheduler_.runInvocations(clocks_); }
@@ -74,6 +82,17 @@ public:
     void finishDestroys();
     void endFrame();            // runs a scene load asked for during the frame
 
+    // --- still time, for a loop that sleeps while nothing moves ---
+    // After a frame: how many seconds of real time pass before anything in the game needs a
+    // frame. 0 while the next frame is due as usual: the frame just run did something (input
+    // came, a step or delayed call ran, a component started, objects were shown, hidden or
+    // destroyed, a scene loaded, the picture changed), a component needs frames, a service has
+    // work in flight, or a sequence waits on a frame, a fixed step or a condition. Otherwise the
+    // time until the first timed wait or delayed call is due, or infinity when only input can
+    // change anything.
+    double stillFor() const;
+    // Tells the context that something happened in this frame (input came, the picture changed).
+    void noteActivity() { busy_ = true; }
     // --- scenes ---
     // Loads assets/scenes/NAME.json at the end of the frame (at once when no frame is running).
     void loadScene(const std::string& name);
@@ -182,8 +201,12 @@ private:
     bool reducedMotion_ = false;
     float deltaTime_ = 0;
     float unscaledDelta_ = 0;
+    double still_ = 0;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    bool busy_ = false;            // something happened in this frame
+    long long runsAtStart_ = 0;    // the scheduler's runs and the lifecycle's tree changes when it began
+    long long treeAtStart_ = 0;
     bool loading_ = false;
     bool quitRequested_ = false;
     std::string sceneName_;

@@ -31,6 +31,10 @@ void FrameHooks::run() {
     std::erase_if(hooks_, [](const Entry& e) { return !e.hook; });
 }
 
+bool FrameHooks::any() const {
+    return std::any_of(hooks_.begin(), hooks_.end(), [](const Entry& e) { return bool(e.hook); });
+}
+
 void runFrameHooks() { Engine::current().frameHooks().run(); }
 
 }  // namespace zw

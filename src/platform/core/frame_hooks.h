@@ -16,6 +16,8 @@ public:
     int add(FrameHook hook);
     void remove(int id);
     void run();
+    // Whether a service has work in flight (a hook to run in the next frame).
+    bool any() const;
 
 private:
     struct Entry {

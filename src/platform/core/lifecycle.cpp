@@ -54,10 +54,12 @@ void Lifecycle::componentsBelow(const std::vector<GameObject*>& roots, std::vect
 void Lifecycle::awake(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
+    ++wakes_;
     dispatch(c, LifecycleStep::Awake);
 }
 
 void Lifecycle::enable(Component& c) {
+    ++wakes_;
     c.enabledCalled_ = true;
     dispatch(c, LifecycleStep::OnEnable);
     if (!c.started_) startQueue_.push_back(&c);
@@ -116,7 +118,8 @@ void Lifecycle::retire(GameObject& root) {
     for (GameObject* x : all) x->destroyed_ = true;
 }
 
-void Lifecycle::runStarts() {
+bool Lifecycle::runStarts() {
+    bool any = false;
     // Components made during a Start also start in this frame.
     while (!startQueue_.empty()) {
         auto queue = std::exchange(startQueue_, {});
@@ -124,35 +127,49 @@ void Lifecycle::runStarts() {
             if (c->started_ || c->gameObject()->destroyed()) continue;
             if (!c->isActiveAndEnabled()) continue;  // queued again when it is next enabled
             c->started_ = true;
+            any = true;
             dispatch(*c, LifecycleStep::Start);
         }
     }
+    return any;
 }
 
 void Lifecycle::runUpdates(bool late) {
     // The components to call are fixed before the first call: what a step adds waits a frame.
-    alive_.clear();
+    std::vector<Component*>& callees = updated_[late ? 1 : 0];
+    callees.clear();
     std::vector<GameObject*> stack(engine_.roots().rbegin(), engine_.roots().rend());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!o->activeSelf() || o->destroyed()) continue;
-        for (auto& c : o->components())
-            if (c->enabled() && c->started_) alive_.push_back(c.get());
+        for (auto& c : o->components()) {
+            const TypeInfo& t = c->typeInfo();
+            if ((late ? t.lateUpdates : t.updates) && c->enabled() && c->started_) callees.push_back(c.get());
+        }
         const auto& ch = o->children();
         stack.insert(stack.end(), ch.rbegin(), ch.rend());
     }
     const LifecycleStep step = late ? LifecycleStep::LateUpdate : LifecycleStep::Update;
     // A step may hide or destroy objects further on; only then is each object checked again.
     const long long hidings = hidings_;
-    for (Component* c : alive_) {
+    for (Component* c : callees) {
         if (!c->enabled() || (hidings_ != hidings && !c->gameObject()->activeInHierarchy())) continue;
         dispatch(*c, step);
     }
 }
 
+bool Lifecycle::needsFrames() const {
+    if (!startQueue_.empty()) return true;
+    for (const auto& callees : updated_)
+        for (const Component* c : callees)
+            if (c->enabled() && c->needsFrames()) return true;
+    return false;
+}
+
 void Lifecycle::dropRetired() {
     std::erase_if(startQueue_, [](Component* c) { return c->gameObject()->destroyed(); });
+    for (auto& callees : updated_) callees.clear();  // what they point to goes with the scene
 }
 
 }  // namespace zw

@@ -41,10 +41,18 @@ public:
 
     // Start for every queued component that is shown and enabled; one hidden or disabled
     // before its first frame stays unstarted until it is shown (it is queued again then).
-    void runStarts();
+    // Returns whether any component started.
+    bool runStarts();
+    // Update (or LateUpdate) for the components whose type has one, on shown objects.
     void runUpdates(bool late);
     // Forgets queued starts of objects that are gone (a scene load).
     void dropRetired();
+
+    // After a frame in which nothing was hidden, destroyed or loaded: whether a component waits
+    // to start, or one of those that this frame's updates called needs the next frame.
+    bool needsFrames() const;
+    // Counts hidings, retirements and wakes: a frame that changes it changed the shown tree.
+    long long treeChanges() const { return hidings_ + wakes_; }
 
 private:
     void awake(Component& c);   // once per component
@@ -55,8 +63,9 @@ private:
     static void componentsBelow(const std::vector<GameObject*>& roots, std::vector<Component*>& out);
     Engine& engine_;
     std::vector<Component*> startQueue_;
-    std::vector<Component*> alive_;  // reused by runUpdates
-    long long hidings_ = 0;          // counts hide() and retire() calls
+    std::vector<Component*> updated_[2];  // this frame's Update and LateUpdate callees
+    long long hidings_ = 0;               // counts hide() and retire() calls
+    long long wakes_ = 0;                 // counts components woken or enabled
 };
 
 }  // namespace zw

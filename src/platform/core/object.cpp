@@ -69,10 +69,15 @@ bool GameObject::activeInHierarchy() const {
     return !destroyed_;
 }
 
+void GameObject::moved() {
+    if (engine_) engine_->tree().notePlacement();
+}
+
 void GameObject::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    moved();
     hierarchyActivityChanged(was);
 }
 
@@ -104,6 +109,7 @@ GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     raw->parent_ = this;
     children_.push_back(std::move(child));
     childView_.push_back(raw);
+    moved();
     return raw;
 }
 
@@ -114,6 +120,7 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject& child) {
     children_.erase(it);
     rebuildChildView();
     owned->parent_ = nullptr;
+    moved();
     return owned;
 }
 
@@ -127,6 +134,7 @@ void GameObject::setSiblingIndex(int index) {
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, std::move(self));
     parent_->rebuildChildView();
+    moved();
 }
 
 bool GameObject::isChildOf(const GameObject* ancestor) const {
@@ -153,7 +161,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         setRotation(wrot);
         Vec3 ps = parent() ? parent()->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        scale_ = {div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)};
+        setLocalScale({div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)});
     }
     hierarchyActivityChanged(wasActive);
 }
@@ -209,12 +217,12 @@ Vec3 GameObject::localPosition() const {
 
 void GameObject::setLocalPosition(Vec3 p) {
     if (!hasRect_) {
-        position_ = p;
+        if (p != position_) position_ = p, moved();
         return;
     }
     Vec3 cur = localPosition();
-    rect_.anchoredPosition = rect_.anchoredPosition + Vec2{p.x - cur.x, p.y - cur.y};
-    position_.z = p.z;
+    setAnchoredPosition(rect_.anchoredPosition + Vec2{p.x - cur.x, p.y - cur.y});
+    if (p.z != position_.z) position_.z = p.z, moved();
 }
 
 Vec3 GameObject::position() const {
@@ -237,7 +245,7 @@ void GameObject::setPosition(Vec3 world) {
 
 float GameObject::rotation() const { return parent() ? parent()->rotation() + rotation_ : rotation_; }
 void GameObject::setRotation(float worldDegrees) {
-    rotation_ = parent() ? worldDegrees - parent()->rotation() : worldDegrees;
+    setLocalRotation(parent() ? worldDegrees - parent()->rotation() : worldDegrees);
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -254,7 +262,7 @@ void GameObject::rotateAround(Vec2 c, float degrees) {
     float cs = std::cos(r), sn = std::sin(r);
     Vec2 d{p.x - c.x, p.y - c.y};
     setPosition({c.x + cs * d.x - sn * d.y, c.y + sn * d.x + cs * d.y, p.z});
-    rotation_ += degrees;
+    setLocalRotation(rotation_ + degrees);
 }
 
 Vec2 GameObject::offsetMin() const { return rect_.anchoredPosition - rect_.sizeDelta * rect_.pivot; }
@@ -263,13 +271,13 @@ Vec2 GameObject::offsetMax() const {
 }
 void GameObject::setOffsetMin(Vec2 v) {
     Vec2 off = v - offsetMin();
-    rect_.sizeDelta = rect_.sizeDelta - off;
-    rect_.anchoredPosition = rect_.anchoredPosition + off * Vec2{1 - rect_.pivot.x, 1 - rect_.pivot.y};
+    setSizeDelta(rect_.sizeDelta - off);
+    setAnchoredPosition(rect_.anchoredPosition + off * Vec2{1 - rect_.pivot.x, 1 - rect_.pivot.y});
 }
 void GameObject::setOffsetMax(Vec2 v) {
     Vec2 off = v - offsetMax();
-    rect_.sizeDelta = rect_.sizeDelta + off;
-    rect_.anchoredPosition = rect_.anchoredPosition + off * rect_.pivot;
+    setSizeDelta(rect_.sizeDelta + off);
+    setAnchoredPosition(rect_.anchoredPosition + off * rect_.pivot);
 }
 
 Rect GameObject::worldRect() const {
@@ -296,6 +304,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
     c->type_ = &type;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    moved();
     if (engine_) engine_->lifecycle().wake(*raw);
     return raw;
 }

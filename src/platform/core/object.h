@@ -24,6 +24,7 @@ struct RectData {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100, 100};
+    friend bool operator==(const RectData&, const RectData&) = default;
 };
 
 // An axis-aligned rectangle in some space, y up.
@@ -73,9 +74,13 @@ public:
     Vec3 localPosition() const;
     void setLocalPosition(Vec3 p);
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (s != scale_) scale_ = s, moved();
+    }
     float localRotation() const { return rotation_; }
-    void setLocalRotation(float degrees) { rotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        if (degrees != rotation_) rotation_ = degrees, moved();
+    }
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
     float rotation() const;  // world
@@ -89,13 +94,23 @@ public:
 
     // --- UI rectangle ---
     bool hasRect() const { return hasRect_; }
-    void setHasRect(bool on) { hasRect_ = on; }
-    RectData& rectData() { return rect_; }
+    void setHasRect(bool on) {
+        if (on != hasRect_) hasRect_ = on, moved();
+    }
+    // For writing: counts as a change of placement (read through a const object instead).
+    RectData& rectData() {
+        moved();
+        return rect_;
+    }
     const RectData& rectData() const { return rect_; }
     Vec2 anchoredPosition() const { return rect_.anchoredPosition; }
-    void setAnchoredPosition(Vec2 p) { rect_.anchoredPosition = p; }
+    void setAnchoredPosition(Vec2 p) {
+        if (p != rect_.anchoredPosition) rect_.anchoredPosition = p, moved();
+    }
     Vec2 sizeDelta() const { return rect_.sizeDelta; }
-    void setSizeDelta(Vec2 s) { rect_.sizeDelta = s; }
+    void setSizeDelta(Vec2 s) {
+        if (s != rect_.sizeDelta) rect_.sizeDelta = s, moved();
+    }
     Vec2 offsetMin() const;
     Vec2 offsetMax() const;
     void setOffsetMin(Vec2 v);
@@ -131,6 +146,8 @@ private:
     const std::shared_ptr<ObjectLife>& life() const;
     mutable std::shared_ptr<ObjectLife> life_;
     Rect parentLocalRect() const;
+    // Tells the tree that something the layout or the picture depends on changed (scene_tree.h).
+    void moved();
     // Puts a child in at the end, or takes one out (null if it is not a child of this object).
     GameObject* adoptChild(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> releaseChild(GameObject& child);

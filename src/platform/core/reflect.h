@@ -85,6 +85,10 @@ struct TypeInfo {
     std::vector<OpInfo> ops;
     std::function<std::unique_ptr<Component>()> create;  // components only
     const TypeInfo* base = nullptr;                       // fields and ops inherited from it
+    // Components only: whether the type (or a base below Component) has its own Update or
+    // LateUpdate. The per-frame phases call only those that do.
+    bool updates = false;
+    bool lateUpdates = false;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;

@@ -14,6 +14,11 @@ template <class T> const TypeInfo& typeOf() {
         TypeBuilder<T> b(*ti);
         T::describe(b);
         ti->type = typeid(T);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            // &T::Update names the class that declares it: Component itself when T has none.
+            ti->updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+            ti->lateUpdates = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        }
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
                       std::is_default_constructible_v<T>) {
             ti->create = [] { return std::unique_ptr<Component>(new T()); };

@@ -56,10 +56,17 @@ public:
     // Frees the buried objects and forgets queued destroys (at a scene load).
     void freeBuried();
 
+    // Counts changes to where objects are or what is laid out: placement, rectangle, shown or
+    // hidden, parent and sibling order, components added or switched on or off. A count that has
+    // not moved since a layout means the layout would change nothing (layout.h).
+    long long placements() const { return placements_; }
+    void notePlacement() { ++placements_; }
+
 private:
     std::unique_ptr<GameObject> root_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::unique_ptr<GameObject>> buried_;
+    long long placements_ = 0;
 };
 
 }  // namespace zw

@@ -35,6 +35,7 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::run(Sequence& s) {
+    ++runs_;
     s.running = true;
     Task::resume(innermost(s.root));  // a nested step that ends lets the steps awaiting it go on
     s.running = false;
@@ -114,10 +115,26 @@ void Scheduler::runInvocations(const Clocks& clocks) {
         inv.dead = true;
         Component* c = inv.owner.get();
         if (!c) continue;
+        ++runs_;
         const std::string op = inv.op;  // the call may add invocations and move this one
         if (!c->call(op, {})) logError("Trying to Invoke method: " + c->typeInfo().name + "." + op + " couldn't be called.");
     }
     std::erase_if(invocations_, [](const Invocation& i) { return i.dead || !i.owner; });
+}
+
+Scheduler::Due Scheduler::nextDue() const {
+    Due due;
+    for (const auto& s : sequences_) {
+        if (s->dead || !s->root || s->root.promise().finished) continue;
+        const WaitState& w = innermost(s->root).promise().wait;
+        if (w.kind == WaitKind::Seconds) due.scaled = std::min(due.scaled, w.until);
+        else if (w.kind == WaitKind::RealSeconds) due.real = std::min(due.real, w.until);
+        else due.everyFrame = true;  // the next frame, a fixed step, a condition
+        if (due.everyFrame) return due;
+    }
+    for (const Invocation& i : invocations_)
+        if (!i.dead && i.owner) due.scaled = std::min(due.scaled, i.at);
+    return due;
 }
 
 void Scheduler::dropRetired() {

@@ -9,6 +9,7 @@
 //
 // An invocation runs its component's named operation once, at the first frame after the one it
 // was made in whose scaled time has reached its due time (a zero delay: the next frame).
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,18 @@ public:
     // Frees the sequences and invocations of components that are gone (after a scene load).
     void dropRetired();
 
+    // When the sequences and invocations need a frame next, as seen after a frame: every frame
+    // while one waits on a frame, a fixed step or a condition; else the scaled and the real
+    // clock value at which the first timed wait or invocation is due (infinity: none is).
+    struct Due {
+        bool everyFrame = false;
+        double scaled = std::numeric_limits<double>::infinity();
+        double real = std::numeric_limits<double>::infinity();
+    };
+    Due nextDue() const;
+    // Counts the sequence steps and invocations run so far: a frame that changes it did something.
+    long long runs() const { return runs_; }
+
 private:
     // A sequence never reads its owner: the owner stops it (marks it dead) before it goes.
     struct Sequence {
@@ -66,6 +79,7 @@ private:
     std::vector<std::unique_ptr<Sequence>> sequences_;
     std::vector<Invocation> invocations_;
     bool sweeping_ = false;
+    long long runs_ = 0;
 };
 
 }  // namespace zw

@@ -22,10 +22,10 @@ public:
     explicit HeadlessBackend(float frameTime = 1.0f / 60.0f);
     ~HeadlessBackend() override;
 
-    float frameTime() override { return frameTime_; }
+    FrameTime frameTime() override { return {frameTime_}; }
     bool pollEvents() override { return true; }
     bool presentsFrames() const override { return false; }
-    void present(Engine&) override {}
+    bool present(Engine&) override { return false; }
     bool saveScreenshot(Engine& engine, const std::string& file) override;
     bool openURL(const std::string& url) override;
 

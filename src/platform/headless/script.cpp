@@ -150,7 +150,7 @@ ScriptInterpreter::Reply ScriptInterpreter::feed(const std::string& raw) {
 bool ScriptInterpreter::stepFrame() {
     beforeFrame();
     bool running = loop_.step();
-    afterFrame(loop_.engine().unscaledDeltaTime());
+    afterFrame(float(loop_.engine().unscaledDeltaTime() + loop_.engine().stillTime()));
     return running;
 }
 

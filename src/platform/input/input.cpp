@@ -170,6 +170,18 @@ void setHidden(bool hidden) { st().hidden = hidden; }
 
 void reset() { st() = State{}; }
 
+bool atRest() {
+    const State& s = st();
+    auto none = [](const auto& held) {
+        for (bool b : held)
+            if (b) return false;
+        return true;
+    };
+    // A stick within its dead zone moves nothing (rawH, rawV).
+    return none(s.key) && none(s.mouse) && s.touches == 0 && std::fabs(s.padX) <= 0.2f && std::fabs(s.padY) <= 0.2f &&
+           s.smoothH == 0 && s.smoothV == 0;
+}
+
 void advanceAxes(float dt) {
     State& s = st();
     s.smoothH = smooth(s.smoothH, rawH(s), dt);

@@ -53,6 +53,9 @@ void setHidden(bool hidden);
 void reset();
 void advanceAxes(float unscaledDt);
 void endFrame();
+// Nothing held (no key, button or finger down, no gamepad axis off centre) and the smoothed
+// axes back at 0: input changes nothing until the next event.
+bool atRest();
 
 }  // namespace InputDevice
 

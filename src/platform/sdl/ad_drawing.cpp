@@ -9,7 +9,7 @@
 
 namespace zw {
 
-void drawAdsLayer(SDL_Renderer* renderer, TextCache& texts, const Viewport& view) {
+void drawAdsLayer(DrawList& out, TextCache& texts, const Viewport& view) {
     Ads& layer = ads();
     auto banners = layer.visibleBanners();
     bool interstitial = layer.isInterstitialShowing();
@@ -20,26 +20,26 @@ void drawAdsLayer(SDL_Renderer* renderer, TextCache& texts, const Viewport& view
         if (!tt) return;
         float w = tt->w / view.scale, hh = tt->h / view.scale;
         float x = h == 'L' ? box.x : box.x + (box.w - w) / 2;
-        drawQuad(renderer, tt->texture, at, {x, box.y + (box.h - hh) / 2, w, hh}, {}, c);
+        drawQuad(out, {tt->texture, tt->id}, at, {x, box.y + (box.h - hh) / 2, w, hh}, {}, c);
     };
     for (const BannerView& b : banners) {
         // Banner views count y down from the top of the reference screen.
         Rect box{float(b.x), float(kReferenceHeight - b.y - b.height), float(b.width), float(b.height)};
-        drawQuad(renderer, nullptr, at, box, {}, {0.98f, 0.93f, 0.55f, 1});
-        drawQuad(renderer, nullptr, at, {box.x, box.y + box.h - 2, box.w, 2}, {}, {0.4f, 0.35f, 0.1f, 1});
+        drawQuad(out, {}, at, box, {}, {0.98f, 0.93f, 0.55f, 1});
+        drawQuad(out, {}, at, {box.x, box.y + box.h - 2, box.w, 2}, {}, {0.4f, 0.35f, 0.1f, 1});
         label("TEST AD", 24, true, {0.25f, 0.2f, 0.05f, 1}, {box.x + 16, box.y, 140, box.h}, 'L');
         label(b.adUnitId, 16, false, {0.35f, 0.3f, 0.1f, 1}, {box.x + 150, box.y, box.w - 166, box.h}, 'L');
     }
     if (interstitial) {
         Rect all{0, 0, float(kReferenceWidth), float(kReferenceHeight)};
-        drawQuad(renderer, nullptr, at, all, {}, {0.08f, 0.1f, 0.16f, 0.97f});
-        drawFan(renderer, nullptr, at, {110, 430, 500, 420}, {360, 640}, roundedRim({110, 430, 500, 420}, 30), true,
+        drawQuad(out, {}, at, all, {}, {0.08f, 0.1f, 0.16f, 0.97f});
+        drawFan(out, {}, at, {110, 430, 500, 420}, {360, 640}, roundedRim({110, 430, 500, 420}, 30), true,
                 {0.98f, 0.93f, 0.55f, 1});
         label("TEST AD", 110, true, {0.2f, 0.15f, 0.05f, 1}, {110, 640, 500, 160}, 'C');
         label("Interstitial", 40, false, {0.25f, 0.2f, 0.05f, 1}, {110, 540, 500, 80}, 'C');
         label("Close with X or the back key", 28, false, {0.85f, 0.85f, 0.9f, 1}, {0, 330, 720, 60}, 'C');
         Rect close = AdOverlay::closeButton();
-        drawFan(renderer, nullptr, at, close, close.center(), roundedRim(close, 45), true, {0.95f, 0.95f, 0.97f, 1});
+        drawFan(out, {}, at, close, close.center(), roundedRim(close, 45), true, {0.95f, 0.95f, 0.97f, 1});
         label("X", 56, true, {0.1f, 0.1f, 0.15f, 1}, close, 'C');
     }
 }

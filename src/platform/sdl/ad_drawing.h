@@ -1,13 +1,12 @@
 #pragma once
 // The ads layer on screen: the banners that have an ad, clearly marked as test ads, and a shown
 // interstitial over the whole game with its close button (ad_overlay.h says where).
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/viewport.h"
 
-struct SDL_Renderer;
-
 namespace zw {
 
-void drawAdsLayer(SDL_Renderer* renderer, TextCache& texts, const Viewport& view);
+void drawAdsLayer(DrawList& out, TextCache& texts, const Viewport& view);
 
 }  // namespace zw

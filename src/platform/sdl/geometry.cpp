@@ -51,26 +51,22 @@ bool Placement::axisAligned() const {
 }
 
 // A rectangle of local space (y up) with an optional texture part, tinted by colour.
-void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Placement& at, Rect local, UV uv, Color color) {
+void drawQuad(DrawList& out, DrawList::Texture tex, const Placement& at, Rect local, UV uv, Color color) {
     if (local.w <= 0 || local.h <= 0 || color.a <= 0) return;
     SDL_Color c = toSdl(color);
     if (at.axisAligned()) {
         Vec2 a = at.toPixels({local.x, local.y + local.h}), b = at.toPixels({local.x + local.w, local.y});
         SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-        if (!tex) {
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(r, &dst);
+        if (!tex.texture) {
+            // Opaque colour needs no blending, which costs a software renderer a pass of reads.
+            out.fill(dst, c, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             return;
         }
         int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_QueryTexture(tex.texture, nullptr, nullptr, &tw, &th);
         SDL_Rect src{int(std::lround(uv.u0 * tw)), int(std::lround(uv.v0 * th)),
                      std::max(1, int(std::lround((uv.u1 - uv.u0) * tw))), std::max(1, int(std::lround((uv.v1 - uv.v0) * th)))};
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(r, tex, &src, &dst);
+        out.copy(tex, src, dst, c);
         return;
     }
     Vec2 p[4] = {at.toPixels({local.x, local.y}), at.toPixels({local.x + local.w, local.y}),
@@ -78,16 +74,11 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Placement& at, Rect local
     SDL_Vertex v[4] = {vertex(p[0], c, uv.u0, uv.v1), vertex(p[1], c, uv.u1, uv.v1), vertex(p[2], c, uv.u1, uv.v0),
                        vertex(p[3], c, uv.u0, uv.v0)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(r, tex, v, 4, idx, 6);
+    out.geometry(tex, v, 4, idx, 6);
 }
 
 // A convex outline of local points drawn as a fan from `centre`; UVs follow the rectangle.
-void drawFan(SDL_Renderer* r, SDL_Texture* tex, const Placement& at, Rect local, Vec2 centre,
+void drawFan(DrawList& out, DrawList::Texture tex, const Placement& at, Rect local, Vec2 centre,
              const std::vector<Vec2>& rim, bool closed, Color color) {
     if (rim.size() < 2 || color.a <= 0) return;
     SDL_Color c = toSdl(color);
@@ -106,12 +97,7 @@ void drawFan(SDL_Renderer* r, SDL_Texture* tex, const Placement& at, Rect local,
     int n = int(rim.size());
     for (int i = 0; i + 1 < n; ++i) idx.insert(idx.end(), {0, i + 1, i + 2});
     if (closed) idx.insert(idx.end(), {0, n, 1});
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(r, tex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+    out.geometry(tex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
 }
 
 // The outline of a radial fill: from the origin side, sweeping clockwise or not, `amount` of a turn.

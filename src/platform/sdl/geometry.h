@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/viewport.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace zw {
 
@@ -33,9 +31,9 @@ struct Placement {
 };
 
 // A rectangle of local space (y up) with an optional texture part, tinted by colour.
-void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Placement& at, Rect local, UV uv, Color color);
+void drawQuad(DrawList& out, DrawList::Texture tex, const Placement& at, Rect local, UV uv, Color color);
 // A convex outline of local points drawn as a fan from `centre`; UVs follow the rectangle.
-void drawFan(SDL_Renderer* r, SDL_Texture* tex, const Placement& at, Rect local, Vec2 centre,
+void drawFan(DrawList& out, DrawList::Texture tex, const Placement& at, Rect local, Vec2 centre,
              const std::vector<Vec2>& rim, bool closed, Color color);
 // The outline of a radial fill: from the origin side (0 bottom, 1 right, 2 top, 3 left),
 // sweeping clockwise or not, `amount` of a turn.

@@ -34,7 +34,6 @@ char verticalOf(const std::string& a) {
 struct SceneRenderer::Frame {
     Viewport view;
     float textScale = 1;
-    std::unordered_map<const Graphic*, const Selectable*> tints;
     const GameObject* selected = nullptr;
     std::optional<SDL_Rect> clip;
 };
@@ -43,44 +42,71 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [k, t] : sprites_)
-        if (t) SDL_DestroyTexture(t);
+        if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
-SDL_Texture* SceneRenderer::spriteTexture(const std::string& file) {
+DrawList::Texture SceneRenderer::spriteTexture(const std::string& file) {
     if (auto it = sprites_.find(file); it != sprites_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, file.c_str());
-    if (!t) logWarning("Cannot load the image " + file + ": " + IMG_GetError());
-    else SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    DrawList::Texture t{IMG_LoadTexture(renderer_, file.c_str())};
+    if (!t.texture) logWarning("Cannot load the image " + file + ": " + IMG_GetError());
+    else SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    // Sprite textures live as long as the renderer; their ids stay apart from the labels'.
+    t.id = (std::uint64_t(1) << 63) | std::uint64_t(sprites_.size());
     sprites_[file] = t;
     return t;
 }
 
-void SceneRenderer::draw(Engine& engine, const Viewport& view) {
+SceneRenderer::Kind SceneRenderer::kindOf(const Component& c) {
+    const TypeInfo& t = c.typeInfo();
+    auto [it, added] = kinds_.try_emplace(&t, Kind::Other);
+    if (added) {
+        if (t.isA(typeOf<Image>())) it->second = Kind::Image;
+        else if (t.isA(typeOf<Text>())) it->second = Kind::Text;
+        else if (t.isA(typeOf<SpriteRenderer>())) it->second = Kind::SpriteRenderer;
+        else if (t.isA(typeOf<TextMesh>())) it->second = Kind::TextMesh;
+        else if (t.isA(typeOf<ScrollRect>())) it->second = Kind::ScrollRect;
+        else if (t.isA(typeOf<Selectable>())) it->second = Kind::Selectable;
+    }
+    return it->second;
+}
+
+const DrawList& SceneRenderer::record(Engine& engine, const Viewport& view) {
+    list_.reset();
     texts_.beginFrame();
     Frame f;
     f.view = view;
     f.textScale = engine.textScale();
-    for (auto* s : engine.findComponents<Selectable>(false))
-        if (s->targetGraphic) f.tints[s->targetGraphic] = s;
+    // Which graphics a widget tints by its state; the widget may come after its graphic.
+    tints_.clear();
+    for (GameObject* root : engine.roots()) collectTints(*root, f);
+    std::stable_sort(tints_.begin(), tints_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (auto* es = EventSystem::current()) f.selected = es->currentSelectedGameObject();
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 26, 26, 30, 255);
-    SDL_FRect screen{view.offsetX, view.offsetY, kReferenceWidth * view.scale, kReferenceHeight * view.scale};
-    SDL_RenderFillRectF(renderer_, &screen);
+    list_.setClip(nullptr);
+    list_.clear({0, 0, 0, 255});
+    list_.fill({view.offsetX, view.offsetY, kReferenceWidth * view.scale, kReferenceHeight * view.scale},
+               {26, 26, 30, 255}, SDL_BLENDMODE_NONE);
     // The letterbox bars stay black: nothing is drawn outside the reference screen.
     SDL_Rect screenClip = pixelRect(view, {0, 0, float(kReferenceWidth), float(kReferenceHeight)});
     f.clip = screenClip;
-    SDL_RenderSetClipRect(renderer_, &screenClip);
+    list_.setClip(&screenClip);
 
     for (GameObject* root : engine.roots()) drawObject(*root, f);
 
-    drawAdsLayer(renderer_, texts_, f.view);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawAdsLayer(list_, texts_, f.view);
+    list_.setClip(nullptr);
     texts_.endFrame();
+    return list_;
+}
+
+void SceneRenderer::collectTints(GameObject& o, Frame& f) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    for (auto& c : o.components())
+        if (kindOf(*c) == Kind::Selectable) {
+            auto* s = static_cast<const Selectable*>(c.get());
+            if (s->targetGraphic) tints_.emplace_back(s->targetGraphic, s);
+        }
+    for (GameObject* ch : o.children()) collectTints(*ch, f);
 }
 
 void SceneRenderer::drawObject(GameObject& o, Frame& f) {
@@ -88,12 +114,16 @@ void SceneRenderer::drawObject(GameObject& o, Frame& f) {
     bool clips = false;
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
-        Component* comp = c.get();
-        if (auto* img = dynamic_cast<const Image*>(comp)) drawImage(*img, f);
-        else if (auto* txt = dynamic_cast<const Text*>(comp)) drawText(*txt, f);
-        else if (auto* sr = dynamic_cast<const SpriteRenderer*>(comp)) drawSpriteRenderer(*sr, f);
-        else if (auto* tm = dynamic_cast<const TextMesh*>(comp)) drawTextMesh(*tm, f);
-        else if (dynamic_cast<const ScrollRect*>(comp)) clips = o.hasRect();
+        const Component* comp = c.get();
+        switch (kindOf(*comp)) {
+            case Kind::Image: drawImage(static_cast<const Image&>(*comp), f); break;
+            case Kind::Text: drawText(static_cast<const Text&>(*comp), f); break;
+            case Kind::SpriteRenderer: drawSpriteRenderer(static_cast<const SpriteRenderer&>(*comp), f); break;
+            case Kind::TextMesh: drawTextMesh(static_cast<const TextMesh&>(*comp), f); break;
+            case Kind::ScrollRect: clips = o.hasRect(); break;
+            case Kind::Selectable:
+            case Kind::Other: break;
+        }
     }
     if (&o == f.selected) drawFocusRing(o, f);
     std::optional<SDL_Rect> saved = f.clip;
@@ -104,27 +134,38 @@ void SceneRenderer::drawObject(GameObject& o, Frame& f) {
         f.clip = both;
         // An empty clip rectangle means "no clipping" to SDL; a 1-pixel rectangle off screen hides all.
         SDL_Rect use = both.w > 0 && both.h > 0 ? both : SDL_Rect{-10, -10, 1, 1};
-        SDL_RenderSetClipRect(renderer_, &use);
+        list_.setClip(&use);
     }
     // Drawing never changes the tree, so the child list can be walked as it is.
     for (GameObject* ch : o.children()) drawObject(*ch, f);
     if (clips) {
         f.clip = saved;
-        SDL_RenderSetClipRect(renderer_, saved ? &*saved : nullptr);
+        list_.setClip(saved ? &*saved : nullptr);
     }
 }
+
+namespace {
+// The widget whose state tints this graphic, from the record's sorted list.
+const Selectable* tintOf(const std::vector<std::pair<const Graphic*, const Selectable*>>& tints, const Graphic* g) {
+    auto it = std::lower_bound(tints.begin(), tints.end(), g, [](const auto& t, const Graphic* x) { return t.first < x; });
+    // With several widgets on one graphic the last one in tree order wins (the sort keeps that order).
+    const Selectable* found = nullptr;
+    for (; it != tints.end() && it->first == g; ++it) found = it->second;
+    return found;
+}
+}  // namespace
 
 void SceneRenderer::drawImage(const Image& img, Frame& f) {
     const GameObject& o = *img.gameObject();
     if (!o.hasRect()) return;
     Color color = img.color * img.materialColor;
-    if (auto it = f.tints.find(&img); it != f.tints.end()) color = color * it->second->stateColor();
+    if (const Selectable* s = tintOf(tints_, &img)) color = color * s->stateColor();
     if (color.a <= 0) return;
     Rect lr = o.localRect();
-    SDL_Texture* tex = img.sprite ? spriteTexture(img.sprite->file) : nullptr;
-    if (tex && img.preserveAspect) {
+    DrawList::Texture tex = img.sprite ? spriteTexture(img.sprite->file) : DrawList::Texture{};
+    if (tex.texture && img.preserveAspect) {
         int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_QueryTexture(tex.texture, nullptr, nullptr, &tw, &th);
         if (tw > 0 && th > 0 && lr.w > 0 && lr.h > 0) {
             float k = std::min(lr.w / tw, lr.h / th);
             float w = tw * k, h = th * k;
@@ -144,7 +185,7 @@ void SceneRenderer::drawImage(const Image& img, Frame& f) {
             uv.u1 = amount;
         }
         lr.w *= amount;
-        drawQuad(renderer_, tex, at, lr, uv, color);
+        drawQuad(list_, tex, at, lr, uv, color);
     } else if (method == FillMethod::Vertical && amount < 1) {
         UV uv;
         if (img.fillOrigin == 1) {  // from the top
@@ -154,13 +195,13 @@ void SceneRenderer::drawImage(const Image& img, Frame& f) {
             uv.v0 = 1 - amount;
         }
         lr.h *= amount;
-        drawQuad(renderer_, tex, at, lr, uv, color);
+        drawQuad(list_, tex, at, lr, uv, color);
     } else if (method == FillMethod::Radial360 && amount < 1) {
-        drawFan(renderer_, tex, at, lr, lr.center(), radialRim(lr, amount, img.fillOrigin, img.fillClockwise), false, color);
-    } else if (!tex && img.cornerRadius > 0) {
-        drawFan(renderer_, nullptr, at, lr, lr.center(), roundedRim(lr, img.cornerRadius), true, color);
+        drawFan(list_, tex, at, lr, lr.center(), radialRim(lr, amount, img.fillOrigin, img.fillClockwise), false, color);
+    } else if (!tex.texture && img.cornerRadius > 0) {
+        drawFan(list_, {}, at, lr, lr.center(), roundedRim(lr, img.cornerRadius), true, color);
     } else {
-        drawQuad(renderer_, tex, at, lr, {}, color);
+        drawQuad(list_, tex, at, lr, {}, color);
     }
 }
 
@@ -168,7 +209,7 @@ void SceneRenderer::drawText(const Text& t, Frame& f) {
     const GameObject& o = *t.gameObject();
     if (!o.hasRect() || t.text.empty()) return;
     Color color = t.color;
-    if (auto it = f.tints.find(&t); it != f.tints.end()) color = color * it->second->stateColor();
+    if (const Selectable* s = tintOf(tints_, &t)) color = color * s->stateColor();
     if (color.a <= 0) return;
     Rect lr = o.localRect();
     char h = horizontalOf(t.alignment), v = verticalOf(t.alignment);
@@ -179,14 +220,14 @@ void SceneRenderer::drawText(const Text& t, Frame& f) {
     float w = tt->w / f.view.scale, hgt = tt->h / f.view.scale;
     float x = h == 'L' ? lr.x : h == 'R' ? lr.x + lr.w - w : lr.x + (lr.w - w) / 2;
     float y = v == 'U' ? lr.y + lr.h - hgt : v == 'D' ? lr.y : lr.y + (lr.h - hgt) / 2;
-    drawQuad(renderer_, tt->texture, Placement{&o, &f.view}, {x, y, w, hgt}, {}, color);
+    drawQuad(list_, {tt->texture, tt->id}, Placement{&o, &f.view}, {x, y, w, hgt}, {}, color);
 }
 
 void SceneRenderer::drawSpriteRenderer(const SpriteRenderer& s, Frame& f) {
     if (!s.sprite) return;
-    SDL_Texture* tex = spriteTexture(s.sprite->file);
-    if (!tex) return;
-    drawQuad(renderer_, tex, Placement{s.gameObject(), &f.view}, {-s.size.x / 2, -s.size.y / 2, s.size.x, s.size.y}, {},
+    DrawList::Texture tex = spriteTexture(s.sprite->file);
+    if (!tex.texture) return;
+    drawQuad(list_, tex, Placement{s.gameObject(), &f.view}, {-s.size.x / 2, -s.size.y / 2, s.size.x, s.size.y}, {},
              s.color);
 }
 
@@ -198,7 +239,7 @@ void SceneRenderer::drawTextMesh(const TextMesh& t, Frame& f) {
     float w = tt->w / f.view.scale, hgt = tt->h / f.view.scale;
     float x = h == 'L' ? 0 : h == 'R' ? -w : -w / 2;
     float y = v == 'U' ? -hgt : v == 'D' ? 0 : -hgt / 2;
-    drawQuad(renderer_, tt->texture, Placement{t.gameObject(), &f.view}, {x, y, w, hgt}, {}, t.color);
+    drawQuad(list_, {tt->texture, tt->id}, Placement{t.gameObject(), &f.view}, {x, y, w, hgt}, {}, t.color);
 }
 
 void SceneRenderer::drawFocusRing(const GameObject& o, Frame& f) {
@@ -207,10 +248,10 @@ void SceneRenderer::drawFocusRing(const GameObject& o, Frame& f) {
     float k = 5;  // ring width in reference pixels
     Placement at{nullptr, &f.view};
     Color ring{1.0f, 0.78f, 0.15f, 1};
-    drawQuad(renderer_, nullptr, at, {r.x - k, r.y - k, r.w + 2 * k, k}, {}, ring);
-    drawQuad(renderer_, nullptr, at, {r.x - k, r.y + r.h, r.w + 2 * k, k}, {}, ring);
-    drawQuad(renderer_, nullptr, at, {r.x - k, r.y, k, r.h}, {}, ring);
-    drawQuad(renderer_, nullptr, at, {r.x + r.w, r.y, k, r.h}, {}, ring);
+    drawQuad(list_, {}, at, {r.x - k, r.y - k, r.w + 2 * k, k}, {}, ring);
+    drawQuad(list_, {}, at, {r.x - k, r.y + r.h, r.w + 2 * k, k}, {}, ring);
+    drawQuad(list_, {}, at, {r.x - k, r.y, k, r.h}, {}, ring);
+    drawQuad(list_, {}, at, {r.x + r.w, r.y, k, r.h}, {}, ring);
 }
 
 }  // namespace zw

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the engine's object tree with an SDL_Renderer: the window's, or a software renderer on
-// a surface for screenshots (screenshot.h); both go through this one code path. Its parts: the
-// drawing primitives (geometry.h), the label textures (text_cache.h), the ads layer
-// (ad_drawing.h).
+// a surface for screenshots (screenshot.h); both go through this one code path. A frame is first
+// recorded into a draw list (draw_list.h), whose hash tells a window whether the picture
+// changed, then submitted. Its parts: the drawing primitives (geometry.h), the label textures
+// (text_cache.h), the ads layer (ad_drawing.h).
 //
 // Implements: UI images (sprite or plain, colour x material colour x selectable state tint,
 // horizontal / vertical / radial fills, rounded plain panels, preserve-aspect), text labels
@@ -12,10 +13,14 @@
 // world-space sprites and texts, rotation and scale of every object, scroll-view clipping,
 // a focus ring on the selected widget, and the ads layer's test banner and interstitial.
 // Does not implement: masks other than scroll views, outlines or shadows, sorting orders.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/viewport.h"
 
@@ -24,6 +29,7 @@ struct SDL_Texture;
 
 namespace zw {
 
+class Graphic;
 class Image;
 class Text;
 class SpriteRenderer;
@@ -37,8 +43,16 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears the output, draws the scene as it is laid out and the ads layer. Does not present.
-    void draw(Engine& engine, const Viewport& view);
+    // Records the frame: clearing the output, the scene as it is laid out and the ads layer.
+    // Returns the draw list, which stays valid until the next record.
+    const DrawList& record(Engine& engine, const Viewport& view);
+    // Draws the recorded frame. Does not present.
+    void submit() { list_.submit(renderer_); }
+    // Both at once (screenshots).
+    void draw(Engine& engine, const Viewport& view) {
+        record(engine, view);
+        submit();
+    }
 
     // Counts for tests: text textures made so far (a label is rebuilt only when it changes).
     int textTexturesBuilt() const { return texts_.built(); }
@@ -53,21 +67,28 @@ public:
 
 private:
     struct Frame;
+    // What the drawing of a component is, found once per type (no cast per component and frame).
+    enum class Kind : std::uint8_t { Other, Image, Text, SpriteRenderer, TextMesh, ScrollRect, Selectable };
+    Kind kindOf(const Component& c);
 
+    void collectTints(GameObject& o, Frame& f);
     void drawObject(GameObject& o, Frame& f);
     void drawImage(const Image& img, Frame& f);
     void drawText(const Text& t, Frame& f);
     void drawSpriteRenderer(const SpriteRenderer& s, Frame& f);
     void drawTextMesh(const TextMesh& t, Frame& f);
     void drawFocusRing(const GameObject& o, Frame& f);
-    SDL_Texture* spriteTexture(const std::string& file);
+    DrawList::Texture spriteTexture(const std::string& file);
     int labelPixelSize(const Text& t, float viewScale, float textScale);
     LabelFit measureAt(const Text& t, int pixelSize, float viewScale);
 
     SDL_Renderer* renderer_;
     TextCache texts_;
-    std::unordered_map<std::string, SDL_Texture*> sprites_;
+    DrawList list_;
+    std::unordered_map<std::string, DrawList::Texture> sprites_;
     std::unordered_map<std::string, int> fits_;  // label and box -> the pixel size that fits
+    std::unordered_map<const TypeInfo*, Kind> kinds_;
+    std::vector<std::pair<const Graphic*, const Selectable*>> tints_;  // reused by each record
 };
 
 }  // namespace zw

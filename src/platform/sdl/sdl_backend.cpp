@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/log.h"
@@ -16,6 +17,12 @@ namespace zw {
 namespace {
 constexpr float kFirstFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a hitch longer than this is not passed on to the game
+// The longest sleep in one go: past it the game runs one still frame and sleeps again, so that
+// a wake-up the game never asked for (one this backend does not know of) is late by at most this.
+constexpr double kLongestSleep = 0.5;
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // The default window: 450 x 800, smaller when the display's usable height is less.
 void defaultSize(int& w, int& h) {
@@ -71,6 +78,8 @@ bool SdlBackend::open(SdlBackend& b, const std::string& title, std::string& erro
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(b.renderer_, &info) == 0) b.vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(b.window_, &mode) == 0 && mode.refresh_rate > 0) b.period_ = 1.0 / mode.refresh_rate;
     b.scene_ = std::make_unique<SceneRenderer>(b.renderer_);
     return true;
 }
@@ -89,12 +98,26 @@ Viewport SdlBackend::viewport() const {
     return Viewport::fit(pw, ph);
 }
 
-float SdlBackend::frameTime() {
-    auto now = std::chrono::steady_clock::now();
-    float dt = firstFrame_ ? kFirstFrame : std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, kLongestFrame);
+FrameTime SdlBackend::frameTime() {
+    const auto now = Clock::now();
+    FrameTime t;
+    if (firstFrame_) {
+        t.frame = kFirstFrame;
+    } else {
+        const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
+        if (slept_) {
+            // After a sleep the frame is one display frame long, as it would have been had the
+            // loop run through; the rest was still time.
+            t.frame = float(std::min(elapsed, period_));
+            t.still = std::max(0.0, elapsed - t.frame);
+        } else {
+            t.frame = std::clamp(float(elapsed), 0.0f, kLongestFrame);
+        }
+    }
     firstFrame_ = false;
+    slept_ = false;
     lastFrame_ = now;
-    return dt;
+    return t;
 }
 
 bool SdlBackend::pollEvents() {
@@ -121,7 +144,13 @@ bool SdlBackend::pollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.resetTouches();
+                // The window's picture may be gone: the next frame is drawn even if nothing changed.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    mustRedraw_ = true;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: mustRedraw_ = true; break;
             default: input_.feed(e, map); break;
         }
     }
@@ -130,9 +159,14 @@ bool SdlBackend::pollEvents() {
 
 void SdlBackend::windowHidden(bool hidden) { applyInputEvent(InputEvent::hidden(hidden)); }
 
-void SdlBackend::present(Engine& engine) {
-    scene_->draw(engine, viewport());
+bool SdlBackend::present(Engine& engine) {
+    const DrawList& list = scene_->record(engine, viewport());
+    presented_ = mustRedraw_ || list.hash() != shown_;
+    if (!presented_) return false;
+    scene_->submit();
     SDL_RenderPresent(renderer_);
+    shown_ = list.hash();
+    mustRedraw_ = false;
     if (!controllersStarted_) {
         // Started after the first frame, which need not wait for the device scan: controllers
         // already plugged in arrive as added devices with the next events.
@@ -140,16 +174,26 @@ void SdlBackend::present(Engine& engine) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             logWarning(std::string("Game controllers are not available: ") + SDL_GetError());
     }
+    return true;
 }
 
-void SdlBackend::pace() {
-    if (vsync_) return;  // presenting waited for the display already
-    // Without vsync, keep to about 60 frames a second rather than spinning.
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 frame = freq / 60;
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (lastPresent_ && now - lastPresent_ < frame) SDL_Delay(Uint32((frame - (now - lastPresent_)) * 1000 / freq));
-    lastPresent_ = SDL_GetPerformanceCounter();
+void SdlBackend::pace(double stillFor) {
+    // The frames in which nothing would happen: the one in which something is due runs on time.
+    const double frames = std::ceil(stillFor / period_ - 1e-6);
+    if (frames >= 2) {
+        const double sleep = std::min((frames - 1) * period_, kLongestSleep);
+        // Events wake it early; the next frame then begins at once.
+        for (double left = sleep - secondsSince(lastFrame_) + period_; left > 0;
+             left = sleep - secondsSince(lastFrame_) + period_) {
+            if (SDL_WaitEventTimeout(nullptr, int(std::ceil(left * 1000))) == 1) break;
+        }
+        slept_ = true;
+        return;
+    }
+    if (vsync_ && presented_) return;  // presenting waited for the display already
+    // Without vsync, or after a frame that was not drawn, keep to the display's rate rather than spinning.
+    const double left = period_ - secondsSince(lastFrame_);
+    if (left > 0) SDL_Delay(Uint32(left * 1000));
 }
 
 bool SdlBackend::saveScreenshot(Engine& engine, const std::string& file) {

@@ -3,12 +3,16 @@
 // page's canvas (the browser backend, platform/browser/browser_backend.h, builds on it). A
 // resizable, high-DPI aware portrait window that shows the reference screen letterboxed (SDL
 // window, SDL renderer on the GPU where there is one), its events fed to the input, frames
-// presented with vsync or paced to 60 per second where the renderer has none, game controllers
-// started once the first frame is out, the frame time measured on a steady clock and clamped
-// against hitches, the window hidden, minimised or without focus reported as the game hidden
-// (input_events.h), sound on the default OpenAL device, web addresses opened by the system
-// (SDL_OpenURL), screenshots drawn at the reference size in software as the headless backend
-// does.
+// presented with vsync where the display offers it or paced to its refresh rate (60 per second
+// when it does not say) where the renderer has none, game controllers started once the first
+// frame is out, the frame time measured on a steady clock and clamped against hitches, the
+// window hidden, minimised or without focus reported as the game hidden (input_events.h), sound
+// on the default OpenAL device, web addresses opened by the system (SDL_OpenURL), screenshots
+// drawn at the reference size in software as the headless backend does.
+// A frame that looks as the one shown last is not drawn again (unless the window lost its
+// picture: exposed, resized, restored); while the game is still the window sleeps in pace()
+// until input comes or the frame in which something is due, in whole frames, so that frames
+// run when the game's clocks reach what they would have in a loop that never slept.
 // Does not implement: more than one window, a full-screen switch.
 #include <chrono>
 #include <memory>
@@ -34,11 +38,12 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    float frameTime() override;
-    void pace() override;
+    FrameTime frameTime() override;
+    void pace(double stillFor) override;
+    bool sleepsWhenStill() const override { return true; }
     bool pollEvents() override;
     bool presentsFrames() const override { return true; }
-    void present(Engine& engine) override;
+    bool present(Engine& engine) override;
     bool saveScreenshot(Engine& engine, const std::string& file) override;
     std::unique_ptr<AudioOutput> openAudio() override;
     bool openURL(const std::string& url) override;
@@ -61,8 +66,12 @@ private:
     SdlInput input_;
     bool vsync_ = false;
     bool controllersStarted_ = false;
-    unsigned long long lastPresent_ = 0;
     bool firstFrame_ = true;
+    double period_ = 1.0 / 60;     // the display's frame, seconds
+    bool presented_ = false;       // the last frame was drawn and shown
+    bool mustRedraw_ = true;       // the window lost its picture
+    unsigned long long shown_ = 0;  // the draw list hash of the picture shown
+    bool slept_ = false;           // the last pace() slept through still frames
     std::chrono::steady_clock::time_point lastFrame_;
 };
 

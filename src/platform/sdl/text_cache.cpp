@@ -109,6 +109,7 @@ const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, b
         if (Faces f = faces(pixelSize, bold); f.asked) {
             if (SDL_Surface* s = renderLines(f, advancesAt(pixelSize, bold), text, wrapWidth, hAlign)) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                entry.id = nextId_++;
                 entry.w = s->w;
                 entry.h = s->h;
                 SDL_FreeSurface(s);

@@ -6,6 +6,7 @@
 // weight lacks is drawn by the other weight's face when that has it, on the same baseline (the
 // web build's bold face holds only the shipped game's characters; a player's own list may hold
 // others), and as the face's box when neither has it.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@ public:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         long long lastUsed = 0;
+        std::uint64_t id = 0;  // unique to this texture in this cache (draw_list.h)
     };
     // White glyphs on transparent, coloured when drawn; wrapWidth <= 0 breaks only at "\n";
     // hAlign 'L', 'C' or 'R' aligns the lines. Null for empty text or no font.
@@ -68,6 +70,7 @@ private:
     std::unordered_map<int, Advances> advances_;  // by pixel size * 2 + bold
     long long frames_ = 0;
     int built_ = 0;
+    std::uint64_t nextId_ = 1;
 };
 
 }  // namespace zw

@@ -23,6 +23,7 @@ public:
     void OnDestroy() override;
     void Start() override;
     void Update() override;
+    bool needsFrames() const override { return lastDx_ != 0 || lastDy_ != 0; }  // repeats while a key is held
 
 private:
     ObjectHandle selected_;

@@ -80,20 +80,56 @@ void GridLayoutGroup::layout() {
     }
 }
 
-void layoutScene(Engine& e) {
-    // One walk collects both; grids run parents first (an outer grid sizes the cells that inner
-    // grids fill), then scroll views clamp against the content sizes the grids gave.
+namespace {
+
+// What the last layout of a context left: the tree's count of placement changes after it, its
+// grids and scroll views, and a hash of their fields (which scene code may set directly).
+struct LastLayout {
+    bool done = false;
+    long long placements = 0;
     std::vector<GridLayoutGroup*> grids;
     std::vector<ScrollRect*> scrolls;
+    std::size_t fields = 0;
+};
+
+std::size_t fieldsHash(const LastLayout& l) {
+    std::size_t h = 0;
+    auto mix = [&](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto mixFloat = [&](float f) { mix(std::hash<float>{}(f)); };
+    for (const GridLayoutGroup* g : l.grids) {
+        mixFloat(g->cellSize.x), mixFloat(g->cellSize.y), mixFloat(g->spacing.x), mixFloat(g->spacing.y);
+        mixFloat(g->paddingLeft), mixFloat(g->paddingRight), mixFloat(g->paddingTop), mixFloat(g->paddingBottom);
+        mix(std::size_t(g->constraint)), mix(std::size_t(g->constraintCount)), mix(std::size_t(g->startAxis));
+        mix(std::hash<std::string>{}(g->childAlignment)), mix(g->fitHeight);
+    }
+    for (const ScrollRect* s : l.scrolls) mix(std::hash<const void*>{}(s->content)), mix(s->horizontal), mix(s->vertical);
+    return h;
+}
+
+}  // namespace
+
+void layoutScene(Engine& e) {
+    // Laying out again what nothing has moved since would change nothing: the grids' cells and
+    // the scroll views' clamps follow from what the count of placement changes covers, and
+    // from their own fields. (Objects that went away moved the count, so the lists are sound.)
+    LastLayout& last = e.state<LastLayout>();
+    if (last.done && e.tree().placements() == last.placements && fieldsHash(last) == last.fields) return;
+    // One walk collects both; grids run parents first (an outer grid sizes the cells that inner
+    // grids fill), then scroll views clamp against the content sizes the grids gave.
+    last.grids.clear();
+    last.scrolls.clear();
     e.forEachObject([&](GameObject& o) {
         for (auto& c : o.components()) {
             if (!c->enabled()) continue;
-            if (auto* g = declaredAs<GridLayoutGroup>(c.get())) grids.push_back(g);
-            else if (auto* s = declaredAs<ScrollRect>(c.get())) scrolls.push_back(s);
+            if (auto* g = declaredAs<GridLayoutGroup>(c.get())) last.grids.push_back(g);
+            else if (auto* s = declaredAs<ScrollRect>(c.get())) last.scrolls.push_back(s);
         }
     }, false);
-    for (auto* g : grids) g->layout();
-    for (auto* s : scrolls) s->clamp();
+    for (auto* g : last.grids) g->layout();
+    for (auto* s : last.scrolls) s->clamp();
+    last.done = true;
+    last.placements = e.tree().placements();  // the layout's own moves included
+    last.fields = fieldsHash(last);
 }
 
 void ScrollRect::describe(TypeBuilder<ScrollRect>& b) {

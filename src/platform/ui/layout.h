@@ -24,8 +24,8 @@ public:
 };
 
 // Lays out every grid of the shown scene, outer grids first, then clamps the scroll views to
-// the content sizes the grids gave. The main loop runs it before the pointer step and before
-// drawing.
+// the content sizes the grids gave. The main loop runs it in the pointer step and before
+// drawing; it does nothing when nothing that places the scene changed since it last ran.
 void layoutScene(Engine& e);
 
 // Clips its content to its rectangle and scrolls it by drag, wheel and selection.

@@ -18,15 +18,32 @@ struct PointerState {
     long long pressScene = -1;    // the scene load count when it went down
 };
 
+// The pointer's steps run over every shown object while the pointer moves: they find the
+// widget kinds by their declared type, not by a cast of every component.
+template <class T> T* declared(const GameObject& o) {
+    for (auto& c : o.components())
+        if (auto* t = declaredAs<T>(c.get())) return t;
+    return nullptr;
+}
+
+std::vector<Selectable*> shownSelectables(Engine& e) {
+    std::vector<Selectable*> out;
+    e.forEachObject([&](GameObject& o) {
+        for (auto& c : o.components())
+            if (auto* s = declaredAs<Selectable>(c.get())) out.push_back(s);
+    }, false);
+    return out;
+}
+
 bool clippedAway(const GameObject& o, Vec2 p) {
     for (GameObject* a = o.parent(); a; a = a->parent())
-        if (a->getComponent<ScrollRect>() && !a->worldRect().contains(p)) return true;
+        if (declared<ScrollRect>(*a) && !a->worldRect().contains(p)) return true;
     return false;
 }
 
 template <class T> T* inParents(GameObject* o) {
     for (; o; o = o->parent())
-        if (auto* t = o->getComponent<T>()) return t;
+        if (auto* t = declared<T>(*o)) return t;
     return nullptr;
 }
 
@@ -42,7 +59,7 @@ GameObject* hitTest(Engine& e, Vec2 p) {
     GameObject* top = nullptr;
     e.forEachObject([&](GameObject& o) {
         if (!o.hasRect()) return;
-        auto* g = o.getComponent<Graphic>();
+        auto* g = declared<Graphic>(o);
         if (!g || !g->enabled() || !g->raycastTarget) return;
         if (!o.worldRect().contains(p) || clippedAway(o, p)) return;
         top = &o;  // later in drawing order is on top
@@ -55,7 +72,7 @@ bool coveredAt(Engine& e, const GameObject& o, Vec2 p) {
     e.forEachObject([&](GameObject& x) {
         if (&x == &o) past = true;
         if (!past || covered || &x == &o || x.isChildOf(&o) || !x.hasRect()) return;
-        auto* g = x.getComponent<Graphic>();
+        auto* g = declared<Graphic>(x);
         if (g && g->enabled() && g->raycastTarget && x.worldRect().contains(p) && !clippedAway(x, p)) covered = true;
     }, false);
     return covered;
@@ -73,7 +90,7 @@ std::optional<Vec2> tapPointOf(Engine& e, std::string_view path) {
 void releasePointer(Engine& e) {
     PointerState& ps = e.state<PointerState>();
     if (GameObject* held = ps.pressedOn.get())
-        if (auto* s = held->getComponent<Selectable>()) s->pressed = false;
+        if (auto* s = declared<Selectable>(*held)) s->pressed = false;
     ps = {};
 }
 
@@ -89,7 +106,7 @@ void processPointer(Engine& e) {
     GameObject* hit = hitTest(e, p);
     // Hover state for drawing.
     Selectable* over = hit ? inParents<Selectable>(hit) : nullptr;
-    for (auto* s : e.findComponents<Selectable>(false)) s->hovered = (s == over);
+    for (auto* s : shownSelectables(e)) s->hovered = (s == over);
 
     if (float w = Input::mouseWheel(); w != 0 && hit)
         if (auto* sc = inParents<ScrollRect>(hit)) sc->scrollBy({0, -w * sc->scrollSensitivity});
@@ -104,7 +121,7 @@ void processPointer(Engine& e) {
         if (over && over->IsInteractable()) {
             ps.pressedOn = over->gameObject();
             over->pressed = true;
-            if (auto* sl = dynamic_cast<Slider*>(over)) {
+            if (auto* sl = declaredAs<Slider>(over)) {
                 ps.dragSlider = sl;
                 setSliderFromPointer(*sl, p);
             }
@@ -118,7 +135,7 @@ void processPointer(Engine& e) {
         } else if (ScrollRect* scroll = ps.dragScroll.get(); scroll && ps.dragging) {
             scroll->scrollBy({Input::GetAxisRaw("Mouse X"), Input::GetAxisRaw("Mouse Y")});
             if (GameObject* held = ps.pressedOn.get())
-                if (auto* s = held->getComponent<Selectable>()) s->pressed = false;
+                if (auto* s = declared<Selectable>(*held)) s->pressed = false;
             ps.pressedOn.reset();  // a drag that scrolls is not a click
         }
     }
@@ -126,13 +143,13 @@ void processPointer(Engine& e) {
         GameObject* pressed = ps.pressedOn.get();
         const bool byTouch = ps.byTouch;
         ps = {};
-        for (auto* s : e.findComponents<Selectable>(false)) {
+        for (auto* s : shownSelectables(e)) {
             s->pressed = false;
             // A lifted finger points at nothing: the tapped answer must not look chosen next time.
             if (byTouch) s->hovered = false;
         }
         if (pressed && over && over->gameObject() == pressed) {
-            if (auto* b = dynamic_cast<Button*>(over)) {
+            if (auto* b = declaredAs<Button>(over)) {
                 // Clicking takes the selection away from keyboard play, as a pointer user expects.
                 if (auto* es = EventSystem::current()) es->SetSelectedGameObject(nullptr);
                 b->onSubmit();

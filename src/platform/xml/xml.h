@@ -9,6 +9,7 @@
 // Node handles are cheap to copy: each one holds a pointer into the parsed tree and shares
 // ownership of the document, which lives as long as any handle to it.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,13 +39,18 @@ struct XmlError {
 class XmlNode {
 public:
     XmlNode() = default;
-    explicit operator bool() const { return node_ != nullptr; }
+    explicit operator bool() const { return node_ != nullptr || detached_ != nullptr; }
 
     XmlNodeKind kind() const;
     // Element and processing-instruction names as written (with any prefix); "#text",
     // "#cdata-section" and "#comment" for the other kinds.
     std::string name() const;
-    bool isElement() const { return node_ && kind() == XmlNodeKind::Element; }
+    bool isElement() const { return *this && kind() == XmlNodeKind::Element; }
+
+    // For an element: a copy that keeps its name, place, attributes and text content but nothing
+    // below it (no children, no elements by name) and not the document, which can go once no
+    // other handle holds it. Other nodes are returned as they are.
+    XmlNode detached() const;
 
     // For an element: all text and CDATA below it, joined in document order, white space kept.
     // For text, CDATA, comments and processing instructions: their own content.
@@ -52,6 +58,12 @@ public:
 
     // Child nodes in document order. Text made only of white space takes no place.
     std::vector<XmlNode> children() const;
+    // The same one at a time, without a list: the first child, and the child after this one
+    // (empty at the end).
+    XmlNode firstChild() const;
+    XmlNode nextSibling() const;
+    // Whether this is an element named exactly `name` (as name() gives it), without making the name.
+    bool isElementNamed(std::string_view name) const;
     // Elements below this one (not this one) named exactly `name`, in document order.
     std::vector<XmlNode> elementsByName(std::string_view name) const;
 
@@ -66,21 +78,28 @@ public:
     std::optional<XmlAttribute> attribute(std::size_t index) const;
     std::vector<XmlAttribute> attributes() const;
 
-    friend bool operator==(const XmlNode& a, const XmlNode& b) { return a.node_ == b.node_; }
+    friend bool operator==(const XmlNode& a, const XmlNode& b) {
+        return a.node_ == b.node_ && a.detached_ == b.detached_;
+    }
 
 private:
     friend class XmlDocument;
     struct Doc;
+    struct Detached;
     XmlNode(std::shared_ptr<const Doc> doc, _xmlNode* node) : doc_(std::move(doc)), node_(node) {}
 
     std::shared_ptr<const Doc> doc_;
     _xmlNode* node_ = nullptr;
+    std::shared_ptr<const Detached> detached_;  // set instead of the others in a detached element
 };
 
 class XmlDocument {
 public:
     // Parses `text`. On failure the result is empty and `error` (if given) says why.
     static std::optional<XmlDocument> parse(std::string_view text, XmlError* error = nullptr);
+    // Parses the file at `path` as parse() parses its text, without reading it into memory
+    // first. A file that cannot be opened, or is not a regular file, is an error without a place.
+    static std::optional<XmlDocument> parseFile(const std::string& path, XmlError* error = nullptr);
 
     XmlNode root() const;
     // Every element named exactly `name`, the root included, in document order.
@@ -88,6 +107,9 @@ public:
 
 private:
     explicit XmlDocument(std::shared_ptr<const XmlNode::Doc> doc) : doc_(std::move(doc)) {}
+    // parse(), calling `copied` once the parser holds its own copy of `text`.
+    static std::optional<XmlDocument> parseText(std::string_view text, XmlError* error,
+                                                const std::function<void()>& copied);
     std::shared_ptr<const XmlNode::Doc> doc_;
 };
 
