@@ -91,8 +91,12 @@ TEST_F(ListProblems, AWebListWithoutQuestionsOrWithAnOversizedTextIsNotPlayed) {
         SCOPED_TRACE(k.path);
         OWLGameController::questionsFromWeb = zw::makeList<Owlery::Types::Question>();
         h.log().clear();
-        load({{"xmlWebAddress", server.url(k.path)}, {"questions", Json::array({question("local", 10)})}});
-        h.runUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 10);
+        // The time limit is real time: a loaded machine may take seconds to carry 11 MB through
+        // the sanitizer build, and that is not what this test is about.
+        load({{"xmlWebAddress", server.url(k.path)},
+              {"xmlLoadTimeout", 60},
+              {"questions", Json::array({question("local", 10)})}});
+        h.runUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 600);
         EXPECT_TRUE(h.log().contains(LogLevel::Error, k.logged));
         expectNotPlayed(k.shown);
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <string>
@@ -26,7 +27,7 @@ inline std::string response(const std::string& statusLine, const std::string& bo
 
 // A tiny HTTP server on 127.0.0.1 with an ephemeral port, answering one connection at a time
 // from a table of canned responses by path. It stops when destroyed, after a bounded number of
-// connections, or after a few seconds, whichever comes first.
+// connections, or after a minute, whichever comes first.
 class LocalHttpServer {
 public:
     static constexpr const char* kHang = "hang";  // accept, never answer, wait for the client to go
@@ -63,7 +64,7 @@ public:
 
 private:
     void run() {
-        auto deadline = std::chrono::steady_clock::now() + 8s;
+        auto deadline = std::chrono::steady_clock::now() + 60s;  // a safety net: the destructor stops it
         while (!stop_ && served_ < 32 && std::chrono::steady_clock::now() < deadline) {
             pollfd p{fd_, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0) continue;
@@ -106,9 +107,15 @@ private:
         if (sendAll(client, reply)) shutdown(client, SHUT_WR);
     }
 
+    // Sends in pieces as the client takes them, so that a client that stops reading (a test that
+    // ended before its fetch did) cannot hold the server, and its destructor, for ever.
     bool sendAll(int client, const std::string& bytes) {
         for (size_t sent = 0; sent < bytes.size();) {
-            ssize_t n = send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (stop_) return false;
+            pollfd p{client, POLLOUT, 0};
+            if (poll(&p, 1, 10) <= 0) continue;
+            ssize_t n = send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
             if (n <= 0) return false;
             sent += size_t(n);
         }
