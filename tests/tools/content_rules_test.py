@@ -2,12 +2,12 @@
 answers given away, the matching boards and their clashes, and the check's own verdicts on a
 scene's pair set. How the blind player's games compare with the game itself:
 tests/e2e/blind_player.sh."""
-import importlib.util
 import json
 import os
 import random
 import sys
 import tempfile
+import types
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -16,9 +16,18 @@ import pairboards  # noqa: E402
 import quizplay  # noqa: E402
 from quizplay import Question, Rules  # noqa: E402
 
-spec = importlib.util.spec_from_file_location("check_content", os.path.join(ROOT, "tools", "check-content.py"))
-check_content = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_content)
+
+def load_script(name, path):
+    """A tool script as a module: its file name has a dash, so it cannot be imported by name."""
+    module = types.ModuleType(name)
+    module.__file__ = path
+    sys.modules[name] = module
+    with open(path, encoding="utf-8") as f:
+        exec(compile(f.read(), path, "exec"), module.__dict__)
+    return module
+
+
+check_content = load_script("check_content", os.path.join(ROOT, "tools", "check-content.py"))
 
 LEVEL = Rules(questionsPerGroup=2, questionLimit=10)
 
