@@ -26,7 +26,7 @@ for ((i = 0; i < cores; i++)); do
     cat "$logs/$i.log"
   fi
 done
-passed=$(cat "$logs"/*.log | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' | paste -sd+ - | bc)
-failed=$(cat "$logs"/*.log | sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:/\1/p' | paste -sd+ - | bc)
+passed=$(cat "$logs"/*.log | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' | awk '{s += $1} END {print s + 0}')
+failed=$(cat "$logs"/*.log | sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:/\1/p' | awk '{s += $1} END {print s + 0}')
 echo "$folder: ${passed:-0} passed, ${failed:-0} failed"
 exit "$status"

@@ -14,14 +14,14 @@ const char* const kAuthorUsage =
     "       zwquiz convert IN OUT      (CSV or TSV to a question list, or a question list to CSV or TSV)\n"
     "See docs/question-lists.md.\n";
 
-namespace {
-
-std::string place(const zw::XmlError& e) {
+std::string placeOf(const zw::XmlError& e) {
     if (e.line <= 0) return "";
     std::string where = "第 " + std::to_string(e.line) + " 行";
     if (e.column > 0) where += "第 " + std::to_string(e.column) + " 欄";
     return where + "：";
 }
+
+namespace {
 
 void printText(const ListReport& r, std::ostream& out) {
     if (!r.found) {
@@ -29,7 +29,7 @@ void printText(const ListReport& r, std::ostream& out) {
         return;
     }
     if (r.error) {
-        out << r.file << "：無法讀取：" << place(*r.error) << r.error->message << "\n";
+        out << r.file << "：無法讀取：" << placeOf(*r.error) << r.error->message << "\n";
         return;
     }
     out << r.file << "：可以讀取，" << r.questions << " 題";

@@ -107,9 +107,7 @@ int convertCommand(const std::vector<std::string>& args, std::ostream& out, std:
         std::vector<zw::XmlNode> records;
         zw::ListRef<Owlery::Types::Question> list;
         if (auto problem = Owlery::readQuestionListFile(in, records, list)) {
-            err << in << "：無法讀取：";
-            if (problem->line > 0) err << "第 " << problem->line << " 行第 " << problem->column << " 欄：";
-            err << problem->message << "\n";
+            err << in << "：無法讀取：" << placeOf(*problem) << problem->message << "\n";
             return kCommandFailed;
         }
         std::vector<ListEntry> entries = entriesOf(*list, records);

@@ -6,6 +6,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/numbers.h"
 
+void showChild(zw::GameObject* parent, const char* name, bool on) {
+    if (zw::GameObject* child = parent && !parent->destroyed() ? parent->find(name) : nullptr) child->setActive(on);
+}
+
 std::string highScoreKey(std::string_view sceneName) { return std::string(sceneName) + "HighScore"; }
 
 std::string highScoreLine(float highScore, bool kept) {

@@ -28,6 +28,10 @@ zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list, int& index) {
     return list;
 }
 
+// Shows or hides the child `name` of `parent` when both are there: the marks (✓, ✗) that answer
+// buttons, review rows and cards draw over their faces.
+void showChild(zw::GameObject* parent, const char* name, bool on);
+
 // The store key of a scene's best score: the name followed by "HighScore" ("ZW_Game7HighScore").
 std::string highScoreKey(std::string_view sceneName);
 // The end screens' best-score line. A score that the store could not keep says so, since the

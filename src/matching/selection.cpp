@@ -36,9 +36,7 @@ template <class T> size_t sizeOf(const ListRef<T>& list) { return list ? list->s
 
 // The card's ✗, its optional child "WrongMark": a wrong pair says so by a sign as well as by
 // its shake, which reduced motion leaves out.
-void showWrongMark(GameObject* card, bool on) {
-    if (GameObject* mark = card && !card->destroyed() ? card->find("WrongMark") : nullptr) mark->setActive(on);
-}
+void showWrongMark(GameObject* card, bool on) { showChild(card, "WrongMark", on); }
 
 }  // namespace
 

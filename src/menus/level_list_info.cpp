@@ -1,16 +1,15 @@
 #include "menus/level_list_info.h"
 
+#include "components/controller_helpers.h"
 #include "menus/scene_loader.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/widgets.h"
+#include "quiz/quiz_ui.h"
 
 namespace {
 const zw::Registration<LevelListInfo> reg{"LevelListInfo"};
-
-void setLabel(zw::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<zw::Text>() : nullptr) t->text = text;
-}
+using Owlery::setText;
 }  // namespace
 
 void LevelListInfo::describe(zw::TypeBuilder<LevelListInfo>& b) {
@@ -26,12 +25,12 @@ void LevelListInfo::Start() {
         if (!button || !loader) continue;
         ++levels;
         if (!button->interactable) {
-            setLabel(row->find("Score"), "");
+            setText(row->find("Score"), "");
             continue;
         }
         ++open;
-        const float best = zw::prefs().getFloat(loader->levelName + "HighScore", 0);
-        setLabel(row->find("Score"), "最高分 " + zw::formatFloat(best));
+        const float best = zw::prefs().getFloat(highScoreKey(loader->levelName), 0);
+        setText(row->find("Score"), "最高分 " + zw::formatFloat(best));
     }
-    setLabel(openCount, "已開啟 " + zw::formatInt(open) + "/" + zw::formatInt(levels));
+    setText(openCount, "已開啟 " + zw::formatInt(open) + "/" + zw::formatInt(levels));
 }

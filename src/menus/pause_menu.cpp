@@ -49,8 +49,12 @@ bool OWLPauseMenu::isOpen() const { return shown(pauseScreen); }
 
 OWLPause* OWLPauseMenu::pause() const { return gameObject()->getComponent<OWLPause>(); }
 
+zw::GameObject* OWLPauseMenu::controllerObject() const {
+    return gameControllerTag.empty() ? nullptr : engine().findWithTag(gameControllerTag);
+}
+
 OWLGameController* OWLPauseMenu::controller() const {
-    zw::GameObject* o = gameControllerTag.empty() ? nullptr : engine().findWithTag(gameControllerTag);
+    zw::GameObject* o = controllerObject();
     return o ? o->getComponent<OWLGameController>() : nullptr;
 }
 
@@ -86,8 +90,7 @@ void OWLPauseMenu::MainMenu() { leave("MainMenu"); }
 void OWLPauseMenu::leave(const char* operation) {
     Continue();
     zw::Time::setTimeScale(1);
-    zw::GameObject* target = gameControllerTag.empty() ? nullptr : engine().findWithTag(gameControllerTag);
-    if (target) zw::sendMessage(*target, operation);
+    if (zw::GameObject* target = controllerObject()) zw::sendMessage(*target, operation);
 }
 
 }  // namespace Owlery

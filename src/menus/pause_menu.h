@@ -39,6 +39,7 @@ public:
 
 private:
     OWLPause* pause() const;
+    zw::GameObject* controllerObject() const;
     OWLGameController* controller() const;
     void leave(const char* operation);
     void open(bool byKey);

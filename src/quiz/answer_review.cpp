@@ -1,6 +1,7 @@
 #include "quiz/answer_review.h"
 
 #include "components/alive.h"
+#include "components/controller_helpers.h"
 #include "platform/core/engine.h"
 #include "platform/core/numbers.h"
 #include "platform/ui/widgets.h"
@@ -21,13 +22,14 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
-// Right when the last answer picked was one of the right ones (a wrong pick before it cost bonus).
-bool answeredRight(const AskedQuestion& q) {
-    if (q.picked.empty()) return false;
+bool isRight(const AskedQuestion& q, const std::string& pick) {
     for (const std::string& r : q.rightAnswers)
-        if (q.picked.back() == r) return true;
+        if (pick == r) return true;
     return false;
 }
+
+// Right when the last answer picked was one of the right ones (a wrong pick before it cost bonus).
+bool answeredRight(const AskedQuestion& q) { return !q.picked.empty() && isRight(q, q.picked.back()); }
 }  // namespace
 
 void OWLAnswerReview::describe(zw::TypeBuilder<OWLAnswerReview>& b) {
@@ -91,11 +93,7 @@ void OWLAnswerReview::fillRow(zw::GameObject& row, int number, const AskedQuesti
     // With more than one pick, each says how it went; a single one is told by the row's mark.
     std::vector<std::string> picked;
     const bool several = asked.picked.size() + (asked.timedOut ? 1 : 0) > 1;
-    for (const std::string& p : asked.picked) {
-        bool right = false;
-        for (const std::string& r : asked.rightAnswers) right = right || p == r;
-        picked.push_back(several ? p + (right ? "（對）" : "（錯）") : p);
-    }
+    for (const std::string& p : asked.picked) picked.push_back(several ? p + (isRight(asked, p) ? "（對）" : "（錯）") : p);
     if (asked.timedOut) picked.push_back("超時");
     std::string who = "你的答案：";
     if (severalPlayers && controller.players && asked.player >= 0 && asked.player < int(controller.players->size()))
@@ -105,8 +103,8 @@ void OWLAnswerReview::fillRow(zw::GameObject& row, int number, const AskedQuesti
 
     setChildText(&row, "Right", "正確答案：" + joined(asked.rightAnswers));
     setChildText(&row, "Followup", asked.followup);
-    if (zw::GameObject* m = row.find("MarkRight")) m->setActive(ok);
-    if (zw::GameObject* m = row.find("MarkWrong")) m->setActive(!ok);
+    showChild(&row, "MarkRight", ok);
+    showChild(&row, "MarkWrong", !ok);
 }
 
 }  // namespace Owlery

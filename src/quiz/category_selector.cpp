@@ -93,9 +93,13 @@ void OWLCategorySelector::SetCategory(int setValue) {
     zw::sendMessage(*gameController, "SetQuestions", std::any(categories[setValue]->questions));
 }
 
+bool OWLCategorySelector::nameWaits() const {
+    return pickedText && !pickedText->activeSelf() && categoryWheelObject && currentCategory >= 0 &&
+           currentCategory < int(categories.size()) && categories[currentCategory];
+}
+
 void OWLCategorySelector::Update() {
-    if (!pickedText || pickedText->activeSelf() || !categoryWheelObject) return;
-    if (currentCategory < 0 || currentCategory >= int(categories.size()) || !categories[currentCategory]) return;
+    if (!nameWaits()) return;
     if (auto* animation = categoryWheelObject->getComponent<zw::Animation>(); animation && animation->isPlaying()) return;
     if (auto* label = pickedText->getComponent<zw::Text>()) label->text = "抽中：" + categories[currentCategory]->categoryName;
     pickedText->setActive(true);

@@ -40,6 +40,9 @@ public:
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    // Frames are needed only while a drawn name waits for the wheel to come to rest (the wheel's
+    // animation asks for its own frames while it turns).
+    bool needsFrames() const override { return nameWaits(); }
 
     void SetCategory(int setValue);
     void StartGame();
@@ -48,6 +51,7 @@ public:
 
 private:
     void BuildWheel();
+    bool nameWaits() const;
 };
 
 }  // namespace Owlery

@@ -18,10 +18,6 @@ constexpr zw::Color kTabWrong{1, 0, 0, 1};
 constexpr const char* kMarkRight = "MarkRight";
 constexpr const char* kMarkWrong = "MarkWrong";
 
-void showMark(zw::GameObject* button, const char* mark, bool on) {
-    if (zw::GameObject* m = button ? button->find(mark) : nullptr) m->setActive(on);
-}
-
 zw::Button* buttonOf(zw::GameObject* o) { return o ? o->getComponent<zw::Button>() : nullptr; }
 
 void setInteractable(zw::GameObject* o, bool on) {
@@ -128,8 +124,8 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
         timeLeft = q->time * timeFactor;
         for (zw::GameObject* button : answerObjects) {
             setChildText(button, "Text", "");
-            showMark(button, kMarkRight, false);
-            showMark(button, kMarkWrong, false);
+            showChild(button, kMarkRight, false);
+            showChild(button, kMarkWrong, false);
         }
 
         if (randomizeAnswers && q->answers) q->answers = ShuffleAnswers(q->answers);
@@ -216,7 +212,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
 
     if (animationWrong) playClip(button, animationWrong);
     setInteractable(button, false);
-    showMark(button, kMarkWrong, true);
+    showChild(button, kMarkWrong, true);
     if (progressTabObject && progressObject) setImageColor(progressObject->child(questionLimitCount), kTabWrong);
     bonus *= bonusLoss;
     if (bonusObject) setChildText(bonusObject, "Text", zw::formatFloat(bonus));
@@ -244,7 +240,7 @@ void OWLGameController::ShowResult(bool /*isCorrectAnswer*/) {
     const Question* q = currentQuestionRecord();
     // The right answers carry their mark from now until the next question is shown.
     for (int i = 0; i < std::min(answerCount(q), int(answerObjects.size())); ++i)
-        if ((*q->answers)[size_t(i)].isCorrect) showMark(answerObjects[size_t(i)], kMarkRight, true);
+        if ((*q->answers)[size_t(i)].isCorrect) showChild(answerObjects[size_t(i)], kMarkRight, true);
 
     if (q && !q->followup.empty()) {
         StartCoroutine(ResetQuestion(0.5f));

@@ -78,8 +78,6 @@ float wrapTime(const AnimationClip& c, float t) {
 }
 }  // namespace
 
-void AnimationClip::sample(GameObject& root, float t) const { sample(root, t, t); }
-
 void AnimationClip::sample(GameObject& root, float t, float poseTime) const {
     const float tt = wrapTime(*this, t), pose = wrapTime(*this, poseTime);
     for (auto& c : curves) {

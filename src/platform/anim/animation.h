@@ -28,10 +28,8 @@ struct AnimationClip {
     float length = 0;
     enum class Wrap { Once, Loop, PingPong } wrap = Wrap::Once;
     std::vector<AnimationCurve> curves;
-    // Applies the clip at time t to the object and the children that its curves name.
-    void sample(GameObject& root, float t) const;
-    // The same, with the placement curves (position, scale, rotation, size) at poseTime and
-    // the colour curves at t.
+    // Applies the clip to the object and the children that its curves name: the placement curves
+    // (position, scale, rotation, size) at poseTime and the colour curves at t.
     void sample(GameObject& root, float t, float poseTime) const;
 };
 

@@ -168,8 +168,6 @@ void setGamepadAxis(int axis, float v) {
 
 void setHidden(bool hidden) { st().hidden = hidden; }
 
-void reset() { st() = State{}; }
-
 bool atRest() {
     const State& s = st();
     auto none = [](const auto& held) {

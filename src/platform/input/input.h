@@ -50,7 +50,6 @@ void addWheel(float steps);
 void setTouchCount(int n);
 void setGamepadAxis(int axis, float value);  // 0 left x, 1 left y (up positive)
 void setHidden(bool hidden);
-void reset();
 void advanceAxes(float unscaledDt);
 void endFrame();
 // Nothing held (no key, button or finger down, no gamepad axis off centre) and the smoothed
