@@ -12,19 +12,24 @@
 
 namespace zw {
 
+// The lines that the short usage and the help share.
+#define ZW_AUTHOR_LINES                                                                             \
+    "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   check question lists\n"      \
+    "       zwquiz convert IN OUT   a spreadsheet (CSV, TSV) to a question list, or back\n"
+#define ZW_SCRIPT_LINES                                                                             \
+    "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | wheel X Y STEPS |\n"    \
+    "              key NAME | shot FILE | dump FILE|- | quit\n"
+
 const char* const kUsage =
     "usage: zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...]\n"
     "              [--seed N] [--set [OBJECT/PATH:]Component.field=VALUE ...] [--script FILE|-]\n"
     "              [--frames N | --seconds S] [--screenshot FILE] [--dump FILE|-] [--list FILE|URL]\n"
-    "       zwquiz check [--strict] [--json] FILE...   |   zwquiz convert IN OUT\n"
-    "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | key NAME | shot FILE |\n"
-    "              dump FILE|- | quit      (see README.md, \"Black-box runner\")\n";
+    ZW_AUTHOR_LINES ZW_SCRIPT_LINES "See README.md, \"Black-box runner\".\n";
 
 const char* const kHelp =
     "ZW 問答 (ZW Quiz): the game in a window, or headless as its own test runner.\n"
     "usage: zwquiz [OPTION...]\n"
-    "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   check question lists\n"
-    "       zwquiz convert IN OUT   a spreadsheet (CSV, TSV) to a question list, or back\n"
+    ZW_AUTHOR_LINES
     "Options:\n"
     "  --headless              no window or sound; simulated time, fixed 1/60 s frames\n"
     "  --assets DIR            scenes, images and sounds from DIR (also ZW_ASSETS)\n"
@@ -41,9 +46,11 @@ const char* const kHelp =
     "  --list FILE|URL         play that question list in the quiz layout\n"
     "  --help, -h              this text\n"
     "  --version               the game's version\n"
-    "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | key NAME | shot FILE |\n"
-    "              dump FILE|- | quit\n"
+    ZW_SCRIPT_LINES
     "More: the README's \"Black-box runner\", installed in the game's documentation folder.\n";
+
+#undef ZW_AUTHOR_LINES
+#undef ZW_SCRIPT_LINES
 
 const char* const kVersion = "zwquiz " ZW_VERSION "\n";
 

@@ -132,8 +132,7 @@ TTF_Font* FontLibrary::get(int pixelSize, bool bold) {
             if (face.font) {
                 ++facesOpened_;
                 face.size = pixelSize;
-                face.style = where.synthesizedBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-                TTF_SetFontStyle(face.font, face.style);
+                TTF_SetFontStyle(face.font, where.synthesizedBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
             } else if (!reportedFailure_) {
                 reportedFailure_ = true;
                 logError("Cannot open the font " + where.file + ": " + TTF_GetError());

@@ -41,7 +41,6 @@ private:
         TTF_Font* font = nullptr;
         bool opened = false;
         int size = 0;
-        int style = 0;
     };
     Face faces_[2];  // regular, bold
     bool reportedFailure_ = false;
@@ -59,8 +58,6 @@ public:
 
     // False when no font could be opened: then nothing can be asked.
     bool available() const { return regular_ && bold_; }
-    // The font file that is asked.
-    std::string fontFile() const { return findFontFace(false).file; }
     // A face has a glyph for the code point: labels of either weight draw it, since a label takes
     // what its own face lacks from the other (text_cache.h). Line breaks and tabs are never drawn
     // as glyphs and always count as drawable.

@@ -78,7 +78,7 @@ const DrawList& SceneRenderer::record(Engine& engine, const Viewport& view) {
     f.textScale = engine.textScale();
     // Which graphics a widget tints by its state; the widget may come after its graphic.
     tints_.clear();
-    for (GameObject* root : engine.roots()) collectTints(*root, f);
+    for (GameObject* root : engine.roots()) collectTints(*root);
     std::stable_sort(tints_.begin(), tints_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (auto* es = EventSystem::current()) f.selected = es->currentSelectedGameObject();
 
@@ -99,14 +99,14 @@ const DrawList& SceneRenderer::record(Engine& engine, const Viewport& view) {
     return list_;
 }
 
-void SceneRenderer::collectTints(GameObject& o, Frame& f) {
+void SceneRenderer::collectTints(GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return;
     for (auto& c : o.components())
         if (kindOf(*c) == Kind::Selectable) {
             auto* s = static_cast<const Selectable*>(c.get());
             if (s->targetGraphic) tints_.emplace_back(s->targetGraphic, s);
         }
-    for (GameObject* ch : o.children()) collectTints(*ch, f);
+    for (GameObject* ch : o.children()) collectTints(*ch);
 }
 
 void SceneRenderer::drawObject(GameObject& o, Frame& f) {

@@ -71,7 +71,7 @@ private:
     enum class Kind : std::uint8_t { Other, Image, Text, SpriteRenderer, TextMesh, ScrollRect, Selectable };
     Kind kindOf(const Component& c);
 
-    void collectTints(GameObject& o, Frame& f);
+    void collectTints(GameObject& o);
     void drawObject(GameObject& o, Frame& f);
     void drawImage(const Image& img, Frame& f);
     void drawText(const Text& t, Frame& f);

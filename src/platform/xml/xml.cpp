@@ -127,10 +127,12 @@ struct PositionRecorder {
     }
 };
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 bool isBlank(const xmlChar* s) {
     if (!s) return true;
     for (; *s; ++s)
-        if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+        if (!isXmlSpace(char(*s))) return false;
     return true;
 }
 
@@ -147,8 +149,6 @@ bool nameEquals(const xmlChar* name, const xmlNs* ns, std::string_view want) {
     return want.size() == prefix.size() + 1 + local.size() && want.substr(0, prefix.size()) == prefix &&
            want[prefix.size()] == ':' && want.substr(prefix.size() + 1) == local;
 }
-
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The text that entities may bring into one document, spent as their references are expanded,
 // a second guard beside the parser's own expansion limits.
