@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -51,15 +52,23 @@ int runGame(const RunnerOptions& o) {
 
     std::unique_ptr<Backend> backend;
     if (o.headless) {
-        backend = std::make_unique<HeadlessBackend>();
+        auto headless = std::make_unique<HeadlessBackend>();
+        ScreenMetrics m = headless->screen();
+        if (o.screen) m.width = o.screen->width, m.height = o.screen->height;
+        if (o.insets) m.insets = *o.insets;
+        headless->setScreen(m);
+        backend = std::move(headless);
     } else {
         std::string why;
-        backend = SdlBackend::open("ZW Quiz", why);
-        if (!backend) {
+        std::unique_ptr<SdlBackend> window = SdlBackend::open("ZW Quiz", why);
+        if (!window) {
             say("no display available (" + why + ").");
             say("Run with --headless to play without a window, e.g. ./play --headless --seconds 5 --screenshot shot.png");
             return kRunBadArguments;
         }
+        if (o.screen) window->setWindowSize(int(std::lround(o.screen->width)), int(std::lround(o.screen->height)));
+        if (o.insets) window->setInsets(*o.insets);
+        backend = std::move(window);
     }
 
     chooseStore(o);
