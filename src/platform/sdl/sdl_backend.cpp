@@ -81,6 +81,8 @@ bool SdlBackend::open(SdlBackend& b, const std::string& title, std::string& erro
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(b.window_, &mode) == 0 && mode.refresh_rate > 0) b.period_ = 1.0 / mode.refresh_rate;
     b.scene_ = std::make_unique<SceneRenderer>(b.renderer_);
+    const std::string platform = SDL_GetPlatform();
+    b.handheld_ = platform == "Android" || platform == "iOS";
     return true;
 }
 
@@ -99,8 +101,7 @@ ScreenMetrics SdlBackend::screen() const {
     if (w > 0 && h > 0) m.width = float(w), m.height = float(h);
     // This SDL reports no safe area; a platform that has one tells it to the backend.
     m.insets = insets_;
-    const std::string platform = SDL_GetPlatform();
-    m.handheld = platform == "Android" || platform == "iOS";
+    m.handheld = handheld_;
     return m;
 }
 

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<SoftwareCanvas> canvas_;  // made for the first screenshot
     SdlInput input_;
     ScreenInsets insets_;
+    bool handheld_ = false;       // a phone's or tablet's system, which the player can turn
     bool vsync_ = false;
     bool controllersStarted_ = false;
     bool firstFrame_ = true;
