@@ -256,10 +256,12 @@ TEST_F(StoreTest, ADamagedFileGivesEveryValueThatStillReadsToTheFreshStore) {
             int commits = 0;
             p.onCommitted([&] { ++commits; });
             EXPECT_EQ(commits, 1);
-            std::optional<zw::StoreRecovery> r = p.takeRecovery();
+            std::optional<zw::StoreReport> r = p.takeReport();
             ASSERT_TRUE(r);
+            EXPECT_EQ(r->fault, zw::StoreFault::Damaged);
+            EXPECT_TRUE(r->replaced);
             EXPECT_EQ(r->keptAs, fs::path(path).filename().string() + ".corrupt-1");
-            EXPECT_FALSE(p.takeRecovery());  // told once
+            EXPECT_FALSE(p.takeReport());  // told once
             recovered = r->recovered;
             EXPECT_EQ(recovered, k.highScores + 1 - lost);
             EXPECT_EQ(int(p.entries().size()), recovered);
@@ -277,7 +279,7 @@ TEST_F(StoreTest, ADamagedFileGivesEveryValueThatStillReadsToTheFreshStore) {
         again.onCommitted([&] { ++commits; });
         EXPECT_EQ(commits, 0);
         EXPECT_EQ(log.count(LogLevel::Error), 0);
-        EXPECT_FALSE(again.takeRecovery());
+        EXPECT_FALSE(again.takeReport());
         EXPECT_EQ(again.getFloat("ZW_Game1HighScore"), 5000);
         EXPECT_GE(int(again.entries().size()), recovered);
     }

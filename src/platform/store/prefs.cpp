@@ -1,5 +1,7 @@
 #include "platform/store/prefs.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 
 namespace zw {
@@ -35,6 +37,20 @@ void Prefs::deleteKey(std::string_view key) {
     values_.erase(it);
     if (auto u = unkept_.find(name); u != unkept_.end()) unkept_.erase(u);
     persistDelete(name);
+}
+
+std::optional<StoreReport> Prefs::takeReport() {
+    if (reports_.empty()) return std::nullopt;
+    StoreReport r = std::move(reports_.front());
+    reports_.pop_front();
+    return r;
+}
+
+void Prefs::report(StoreReport r) {
+    const std::pair<StoreFault, bool> kind{r.fault, r.replaced};
+    if (std::find(reported_.begin(), reported_.end(), kind) != reported_.end()) return;
+    reported_.push_back(kind);
+    reports_.push_back(std::move(r));
 }
 
 std::vector<std::pair<std::string, float>> Prefs::entries() const {
