@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -184,14 +185,18 @@ TEST_F(StoreTest, ValuesSurviveReopeningExactlyAndKeysAreNeverSql) {
         p.setFloat("gone", 5.0f);
         p.deleteKey("gone");
     }
+    // The file keeps every float as it was given, the ones the game never writes included.
     zw::FilePrefs again(path);
+    std::map<std::string, float> back;
+    for (auto& [k, v] : again.entries()) back[k] = v;
     for (auto& [k, v] : cases) {
-        ASSERT_TRUE(again.hasKey(k)) << k;
-        EXPECT_EQ(again.getFloat(k), v) << k;
+        ASSERT_TRUE(back.count(k)) << k;
+        EXPECT_EQ(back[k], v) << k;
     }
-    EXPECT_TRUE(std::isnan(again.getFloat("nan", 0.0f)));
+    ASSERT_TRUE(back.count("nan"));
+    EXPECT_TRUE(std::isnan(back["nan"]));
     EXPECT_FALSE(again.hasKey("gone"));
-    EXPECT_EQ(again.entries().size(), cases.size() + 1);
+    EXPECT_EQ(back.size(), cases.size() + 1);
     EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 

@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/numbers.h"
 
 namespace zw {
 
-float Prefs::getFloat(std::string_view key, float defaultValue) const {
+float Prefs::getFloat(std::string_view key, float defaultValue, const StoredRange& range) const {
     auto it = values_.find(key);
-    return it == values_.end() ? defaultValue : it->second;
+    if (it == values_.end()) return defaultValue;
+    if (range.admits(it->second)) return it->second;
+    if (refused_.insert(it->first).second)
+        logWarning("Stored value of \"" + it->first + "\" (" + formatFloat(it->second) +
+                   ") is not one the game writes; it reads as absent");
+    return defaultValue;
 }
 
 bool Prefs::setFloat(std::string_view key, float value) {

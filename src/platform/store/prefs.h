@@ -5,7 +5,9 @@
 // (FilePrefs, file_prefs.h) also writes each change through to the file before the call returns.
 // Game code uses the context's store, zw::prefs(); until the app sets another one it is an
 // in-memory store, so tests and tools never touch the player's file by accident.
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +44,20 @@ struct StoreReport {
     bool operator==(const StoreReport&) const = default;
 };
 
+// The values the game itself can have stored under a key. A value outside them, one that is not
+// a finite number, or a subnormal one (below the smallest normal float, which none of the game's
+// sums and settings come near) comes from a damaged or edited store and reads as absent.
+struct StoredRange {
+    float lowest = -std::numeric_limits<float>::max();
+    float highest = std::numeric_limits<float>::max();
+    bool wholeOnly = false;  // only whole numbers (switches)
+
+    bool admits(float value) const {
+        return (value == 0 || std::isnormal(value)) && value >= lowest && value <= highest &&
+               (!wholeOnly || value == std::trunc(value));
+    }
+};
+
 class Prefs {
 public:
     Prefs() = default;
@@ -49,7 +65,9 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    // The stored value, or `defaultValue` when the key is absent or its value is not in `range`
+    // (logged once per key, as a warning).
+    float getFloat(std::string_view key, float defaultValue = 0.0f, const StoredRange& range = {}) const;
     // False when the value could not be kept (a file store that cannot write): it is then held
     // in memory for this run only.
     bool setFloat(std::string_view key, float value);
@@ -79,6 +97,7 @@ protected:
 private:
     std::map<std::string, float, std::less<>> values_;
     std::set<std::string, std::less<>> unkept_;
+    mutable std::set<std::string, std::less<>> refused_;  // keys whose value was read as absent, logged
     std::deque<StoreReport> reports_;
     std::vector<std::pair<StoreFault, bool>> reported_;
 };
