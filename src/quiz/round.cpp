@@ -1,7 +1,6 @@
 #include "quiz/round.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -390,7 +389,7 @@ struct Fnv {
         number(s.size());
         bytes(s.data(), s.size());
     }
-    void real(float f) { number(std::bit_cast<std::uint32_t>(f)); }
+    void real(float f) { number(bitsOf(f)); }
 };
 
 void hashQuestion(Fnv& f, const Types::Question& q, const std::vector<int>* answerFrom) {

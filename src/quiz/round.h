@@ -15,6 +15,7 @@
 // copy of the same list (write, read). A copy of a Round shares its list; detached() gives one
 // with a list of its own.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -91,6 +92,13 @@ struct Ranking {
     // The winner mark stays on a row only for a top score above 0.
     bool isWinner(int row, float score) const { return score > 0 && row < winners; }
 };
+
+// A float's IEEE bits (the web build's library has no std::bit_cast).
+inline std::uint32_t bitsOf(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 
 // Whether an order moves nothing (an empty one included).
 bool isIdentity(const std::vector<int>& order);

@@ -18,8 +18,8 @@
 // A reader takes nothing on trust: every count is bounded by the bytes left, every value is
 // checked against the list it is read onto, and the bytes must end exactly where the body does.
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "quiz/round.h"
@@ -60,7 +60,7 @@ struct Out {
         byte(std::uint8_t(v));
     }
     void integer(int v) { varint((std::uint64_t(std::int64_t(v)) << 1) ^ std::uint64_t(std::int64_t(v) >> 63)); }
-    void real(float f) { fixed(std::bit_cast<std::uint32_t>(f), 4); }
+    void real(float f) { fixed(bitsOf(f), 4); }
     void text(const std::string& t) {
         varint(t.size());
         s += t;
@@ -113,7 +113,9 @@ struct In {
         return size_t(n);
     }
     float real() {
-        const float f = std::bit_cast<float>(std::uint32_t(fixed(4)));
+        const std::uint32_t bits = std::uint32_t(fixed(4));
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
         if (!std::isfinite(f)) ok = false;
         return f;
     }
