@@ -306,7 +306,7 @@ void OWLGameController::Update() {
             playersObject->setAnchoredPosition(p);
         }
         if (player->score < player->scoreCount) {
-            player->score = std::ceil(zw::lerp(player->score, player->scoreCount, dt * 10));
+            player->score = countUp(player->score, player->scoreCount, dt * 10);
             gliding_ = true;
             UpdateScore();
         }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "components/player_settings.h"
@@ -107,6 +108,17 @@ TEST_F(SettingsScreen, EverySwitchSaysWhatItIsAndIsKeptAcrossARestart) {
     ASSERT_TRUE(h->tap("Canvas/Rows/ReducedMotion"));
     EXPECT_EQ(h->engine().textScale(), 1);
     EXPECT_FALSE(h->engine().reducedMotion());
+}
+
+TEST(PlayerSettings, ASwitchIsOnOnlyWhenStoredAsOne) {
+    Harness h;
+    setPrefs(nullptr);
+    const std::pair<float, bool> stored[] = {
+        {1, true}, {0, false}, {0.5f, false}, {7, false}, {std::numeric_limits<float>::infinity(), false}};
+    for (auto [value, on] : stored) {
+        prefs().setFloat(Settings::kLargeText, value);
+        EXPECT_EQ(Settings::isOn(Settings::kLargeText), on) << value;
+    }
 }
 
 TEST(PlayerSettingsEverywhere, EverySceneAppliesTheTextAndMotionSettingsAsItWakes) {
