@@ -190,8 +190,9 @@ void OWLGameController::Start() {
 }
 
 void OWLGameController::SetNumberOfPlayers(float setValue) {
-    numberOfPlayers = zw::roundToInt(setValue);
-    questionsPerGroup = numberOfPlayers * defaultQuestionsPerGroup;
+    toRound();
+    round_.setNumberOfPlayers(zw::roundToInt(setValue), defaultQuestionsPerGroup);
+    fromRound();
     if (startCanvas)
         if (zw::GameObject* label = startCanvas->find("NumberOfPlayers/HandleSlideArea/Handle/Text"))
             setText(label, zw::formatInt(numberOfPlayers) + " PLAYERS");
@@ -199,13 +200,14 @@ void OWLGameController::SetNumberOfPlayers(float setValue) {
 }
 
 zw::Task OWLGameController::StartGame() {
-    isGameOver = false;
-    questionCount = 0;
-    questionNumber = 0;
-    currentQuestion = firstQuestion - 2;
-    questionLimit = std::clamp(questionLimit, 0, questions ? int(questions->size()) : 0);
+    // The count of questions asked starts again only where the progress row has its label.
+    zw::GameObject* row = engine().find("ProgressObject");
+    zw::GameObject* label = row ? engine().find("ProgressObject/Text") : nullptr;
+    toRound();
+    round_.begin(questions ? int(questions->size()) : 0, label != nullptr);
+    fromRound();
 
-    if (zw::GameObject* row = engine().find("ProgressObject")) {
+    if (row) {
         progressObject = row;
         if (zw::GameObject* tab = engine().find("ProgressObject/Tab")) {
             progressTabObject = tab;
@@ -220,8 +222,7 @@ zw::Task OWLGameController::StartGame() {
             if (auto* grid = row->getComponent<zw::GridLayoutGroup>()) progressTabSize = grid->cellSize.x;
             tab->setActive(false);
         }
-        if (zw::GameObject* label = engine().find("ProgressObject/Text")) {
-            questionLimitCount = 0;
+        if (label) {
             progressTextObject = label;
             setText(label, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
         }
@@ -332,7 +333,9 @@ void OWLGameController::Update() {
         zw::Input::GetMouseButtonDown(0) || zw::Input::touchCount() > 0)
         keyboardControls = false;
 
-    if (timeLeft > 0 && timerRunning) timeLeft -= dt;
+    toRound();
+    round_.elapse(dt);
+    fromRound();
     const float fill = timerBar ? timerBar->fillAmount : 0;
     UpdateTime();
     gliding_ |= timerBar && timerBar->fillAmount != fill;  // the bar refills between questions
@@ -358,14 +361,14 @@ void OWLGameController::UpdateTime() {
     }
     if (timerText) timerText->text = timerRunning ? timerSeconds(timeLeft) : std::string();
 
-    if (timeLeft <= 0 && timerRunning) {
-        if (!answerHistory.empty()) answerHistory.back().timedOut = true;
-        if (Player* player = currentPlayerRecord()) player->lives -= 1;
-        Updatelives();
-        playTimeUpAnimation(timerIcon);
-        playSound(soundTimeUp);
-        ShowResult(false);
-    }
+    toRound();
+    if (!round_.outOfTime()) return;
+    const RoundEvents ev = round_.timeUp();
+    fromRound();
+    showEnding(ev);
+    playTimeUpAnimation(timerIcon);
+    playSound(soundTimeUp);
+    showResult();
 }
 
 // The names are copied: a load outside a frame replaces the scene, this component included, at once.
@@ -386,6 +389,87 @@ std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath
     if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
     if (!xmlWebAddress.empty()) questionsFromWeb = questions;
     return std::nullopt;
+}
+
+// The controller's fields are the round's settings and its state as the scene, the state dump
+// and tests see them; the round takes them before each step and gives them back after it.
+void OWLGameController::toRound() {
+    RoundRules& r = round_.rules;
+    r.playInTurns = playInTurns;
+    r.lives = lives;
+    r.maximumMistakes = maximumMistakes;
+    r.bonusLoss = bonusLoss;
+    r.firstQuestion = firstQuestion;
+    r.randomizeQuestions = randomizeQuestions;
+    r.sortQuestions = sortQuestions;
+    r.randomizeAnswers = randomizeAnswers;
+    r.timeFactor = timeFactor;
+    r.countCorrectAnswers = progressObject != nullptr;
+
+    round_.questions = questions;
+    round_.numberOfPlayers = numberOfPlayers;
+    round_.currentPlayer = currentPlayer;
+    round_.currentQuestion = currentQuestion;
+    round_.questionsPerGroup = questionsPerGroup;
+    round_.questionCount = questionCount;
+    round_.questionNumber = questionNumber;
+    round_.questionLimit = questionLimit;
+    round_.questionLimitCount = questionLimitCount;
+    round_.correctAnswers = correctAnswers;
+    round_.mistakeCount = mistakeCount;
+    round_.bonus = bonus;
+    round_.timeLeft = timeLeft;
+    round_.askingQuestion = askingQuestion;
+    round_.timerRunning = timerRunning;
+    round_.highScore = highScore;
+    if (!isGameOver) round_.ending = RoundEnding::None;
+    else if (!round_.isGameOver()) round_.ending = RoundEnding::GameOver;
+
+    const size_t slots = players ? players->size() : 0;
+    round_.players.resize(slots);
+    for (size_t i = 0; i < slots; ++i) {
+        const Player& from = (*players)[i];
+        RoundPlayer& to = round_.players[i];
+        to.score = from.scoreCount;
+        to.lives = from.lives;
+        to.livesEndGame = from.livesBar != nullptr;
+    }
+}
+
+void OWLGameController::fromRound() {
+    questions = round_.questions;
+    numberOfPlayers = round_.numberOfPlayers;
+    currentPlayer = round_.currentPlayer;
+    currentQuestion = round_.currentQuestion;
+    questionsPerGroup = round_.questionsPerGroup;
+    questionCount = round_.questionCount;
+    questionNumber = round_.questionNumber;
+    questionLimit = round_.questionLimit;
+    questionLimitCount = round_.questionLimitCount;
+    correctAnswers = round_.correctAnswers;
+    mistakeCount = round_.mistakeCount;
+    bonus = round_.bonus;
+    timeLeft = round_.timeLeft;
+    askingQuestion = round_.askingQuestion;
+    timerRunning = round_.timerRunning;
+    highScore = round_.highScore;
+    isGameOver = round_.isGameOver();
+    const size_t slots = players ? std::min(players->size(), round_.players.size()) : 0;
+    for (size_t i = 0; i < slots; ++i) {
+        (*players)[i].scoreCount = round_.players[i].score;
+        (*players)[i].lives = round_.players[i].lives;
+    }
+}
+
+// An ending the round has just decided: the interstitial step, then its sequence.
+void OWLGameController::showEnding(const RoundEvents& ev) {
+    if (ev.ended == RoundEnding::None) return;
+    if (ev.ad.due) {
+        zw::Ads& ads = zw::ads();
+        if (!ads.isLoaded(interstitial)) ads.loadInterstitial(interstitial, request);
+        else if (ev.ad.show) ads.showInterstitial(interstitial);
+    }
+    StartCoroutine(ev.ended == RoundEnding::Victory ? Victory(0) : GameOver(1));
 }
 
 OWLGameController::Question* OWLGameController::currentQuestionRecord() {
@@ -411,12 +495,6 @@ void OWLGameController::playClip(zw::GameObject* target, const zw::AnimationClip
 
 void OWLGameController::selectObject(zw::GameObject* o) {
     if (eventSystem) eventSystem->SetSelectedGameObject(o);
-}
-
-void OWLGameController::showOrReloadInterstitial() {
-    zw::Ads& ads = zw::ads();
-    if (ads.isLoaded(interstitial)) ads.showInterstitial(interstitial);
-    else ads.loadInterstitial(interstitial, request);
 }
 
 }  // namespace Owlery
