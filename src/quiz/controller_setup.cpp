@@ -1,6 +1,7 @@
 // Set-up of a quiz scene, the start sequence, the per-frame step and the small operations.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "ads/ad_config.h"
 #include "components/controller_helpers.h"
@@ -26,7 +27,18 @@ std::string xmlLoadErrorMessage(const std::string& error) {
     return error;
 }
 
-zw::ListRef<Types::Question> OWLGameController::questionsFromWeb = zw::makeList<Types::Question>();
+namespace {
+// The lists read from web addresses in this context, by address.
+struct WebQuestionLists {
+    std::map<std::string, zw::ListRef<Types::Question>, std::less<>> byAddress;
+};
+}  // namespace
+
+zw::ListRef<Types::Question>& OWLGameController::questionsFromWeb(const std::string& address) {
+    zw::ListRef<Types::Question>& list = zw::engine().state<WebQuestionLists>().byAddress[address];
+    if (!list) list = zw::makeList<Types::Question>();
+    return list;
+}
 
 void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
     using C = OWLGameController;
@@ -207,29 +219,11 @@ zw::Task OWLGameController::StartGame() {
     round_.begin(questions ? int(questions->size()) : 0, label != nullptr);
     fromRound();
 
-    if (row) {
-        progressObject = row;
-        if (zw::GameObject* tab = engine().find("ProgressObject/Tab")) {
-            progressTabObject = tab;
-            for (index = 0; index < questionLimit; ++index) {
-                zw::GameObject* copy = engine().instantiate(*tab, row);
-                // Named apart from the template, so that a later start finds no template to copy.
-                copy->name = "Tab" + zw::formatInt(index + 1);
-                copy->setLocalScale({1, 1, 1});
-                copy->setLocalPosition({1, 1, 1});
-                setChildText(copy, "Text", zw::formatInt(index + 1));
-            }
-            if (auto* grid = row->getComponent<zw::GridLayoutGroup>()) progressTabSize = grid->cellSize.x;
-            tab->setActive(false);
-        }
-        if (label) {
-            progressTextObject = label;
-            setText(label, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
-        }
-    }
+    showProgressRow(row, label);
 
     if (!xmlWebAddress.empty()) {
-        if (!questionsFromWeb || questionsFromWeb->empty()) {
+        const zw::ListRef<Question>& cached = questionsFromWeb(xmlWebAddress);
+        if (cached->empty()) {
             zw::WebOptions options;
             options.maxBodyBytes = kQuestionListMaxBytes;
             options.totalTimeoutMs = std::lround(double(xmlLoadTimeLimit()) * 1000.0);
@@ -240,49 +234,72 @@ zw::Task OWLGameController::StartGame() {
             // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
             co_await zw::WaitUntil([this] { return !fetch_ || fetch_->isDone(); });
             if (waiting) waiting->setActive(false);
-            if (!fetch_) co_return;
-
-            const std::string error = fetch_->error();
-            if (!error.empty()) {
-                zw::logError(error);
-                if (xmlLoadErrorCanvas) {
-                    xmlLoadErrorCanvas->setActive(true);
-                    appendChildText(xmlLoadErrorCanvas, "Text", xmlLoadErrorMessage(error));
-                }
-            }
-            std::optional<std::string> problem = LoadXml(fetch_->text());
-            fetch_.reset();
-            if (problem) {
-                // Nothing to play: the start ends here, on the error screen. A list that arrived
-                // but cannot be read shows it too, or the player would wait on an empty card.
-                zw::logError("The question list from " + xmlWebAddress + " could not be read: " + *problem);
-                if (error.empty() && xmlLoadErrorCanvas) {
-                    xmlLoadErrorCanvas->setActive(true);
-                    appendChildText(xmlLoadErrorCanvas, "Text", "Question list can't be read");
-                }
-                co_return;
-            }
-            // An error page can be well-formed and read as a list without questions: playing
-            // that would end at once in a victory, and an ad, over the error screen.
-            if (!error.empty() && (!questions || questions->empty())) co_return;
+            if (!fetch_ || !takeFetchedList()) co_return;
         } else {
-            questions = questionsFromWeb;
+            questions = cached;
         }
     }
 
     // A list without questions would end at once in a victory, and an ad: it is never played.
     if (!questions || questions->empty()) {
         zw::logError("The question list has no questions");
-        if (xmlLoadErrorCanvas) {
-            xmlLoadErrorCanvas->setActive(true);
-            appendChildText(xmlLoadErrorCanvas, "Text", "Question list is empty");
-        }
+        showListError("Question list is empty");
         co_return;
     }
 
     co_await zw::NextFixedStep();
     SetQuestionList();
     StartCoroutine(AskQuestion(false));
+}
+
+// One numbered tab per question of the limit, cloned from the template tab, which is hidden
+// (so that a later start finds none and keeps these), and the label of questions asked.
+void OWLGameController::showProgressRow(zw::GameObject* row, zw::GameObject* label) {
+    if (!row) return;
+    progressObject = row;
+    if (zw::GameObject* tab = engine().find("ProgressObject/Tab")) {
+        progressTabObject = tab;
+        for (index = 0; index < questionLimit; ++index) {
+            zw::GameObject* copy = engine().instantiate(*tab, row);
+            // Named apart from the template, so that a later start finds no template to copy.
+            copy->name = "Tab" + zw::formatInt(index + 1);
+            copy->setLocalScale({1, 1, 1});
+            copy->setLocalPosition({1, 1, 1});
+            setChildText(copy, "Text", zw::formatInt(index + 1));
+        }
+        if (auto* grid = row->getComponent<zw::GridLayoutGroup>()) progressTabSize = grid->cellSize.x;
+        tab->setActive(false);
+    }
+    if (label) {
+        progressTextObject = label;
+        setText(label, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
+    }
+}
+
+bool OWLGameController::takeFetchedList() {
+    const std::string error = fetch_->error();
+    if (!error.empty()) {
+        zw::logError(error);
+        showListError(xmlLoadErrorMessage(error));
+    }
+    std::optional<std::string> problem = LoadXml(fetch_->text());
+    fetch_.reset();
+    if (problem) {
+        // Nothing to play: the start ends here, on the error screen. A list that arrived but
+        // cannot be read shows it too, or the player would wait on an empty card.
+        zw::logError("The question list from " + xmlWebAddress + " could not be read: " + *problem);
+        if (error.empty()) showListError("Question list can't be read");
+        return false;
+    }
+    // An error page can be well-formed and read as a list without questions: playing that
+    // would end at once in a victory, and an ad, over the error screen.
+    return error.empty() || (questions && !questions->empty());
+}
+
+void OWLGameController::showListError(const std::string& line) {
+    if (!xmlLoadErrorCanvas) return;
+    xmlLoadErrorCanvas->setActive(true);
+    appendChildText(xmlLoadErrorCanvas, "Text", line);
 }
 
 float OWLGameController::xmlLoadTimeLimit() const { return xmlLoadTimeout > 0 ? xmlLoadTimeout : kDefaultXmlLoadTimeLimit; }
@@ -387,7 +404,7 @@ std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath
     options.readFollowup = true;
     options.answerButtons = int(answerObjects.size());
     if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
-    if (!xmlWebAddress.empty()) questionsFromWeb = questions;
+    if (!xmlWebAddress.empty()) questionsFromWeb(xmlWebAddress) = questions;
     return std::nullopt;
 }
 

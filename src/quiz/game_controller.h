@@ -48,8 +48,9 @@ public:
     int currentAnswer = 0;
     std::vector<std::string> tempAnswers;
     zw::ListRef<Question> questions;
-    // Class-wide: the list last read from the web address, kept for the whole run.
-    static zw::ListRef<Question> questionsFromWeb;
+    // The list read from a web address, kept for the rest of the run (in the engine context) so
+    // that a level's list is fetched once; each address has its own. Empty until it is read.
+    static zw::ListRef<Question>& questionsFromWeb(const std::string& address);
     int firstQuestion = 1;
     int currentQuestion = -1;
     bool askingQuestion = false;
@@ -183,6 +184,11 @@ private:
     void showQuestion();
     void showResult();
     void showEnding(const RoundEvents& ev);
+    void showProgressRow(zw::GameObject* row, zw::GameObject* label);
+    // The fetched list, read; false when there is nothing to play (the error screen says why).
+    bool takeFetchedList();
+    // Shows the error screen with this line added to its text.
+    void showListError(const std::string& line);
     void fillScoreTexts(zw::GameObject* canvas);
     void fillPlayersTable(zw::GameObject* canvas);
     std::string highScoreStoreKey() const;
