@@ -118,7 +118,6 @@ protected:
         setAds(std::make_unique<RecordingAds>());  // no ad arrives to cover the game
         setPrefs(nullptr);
         setAudioOutput(nullptr);
-        Owlery::OWLGameController::questionsFromWeb = makeList<Owlery::Types::Question>();
         h.backend().setScreen(GetParam().metrics);
         h.frame();
     }
