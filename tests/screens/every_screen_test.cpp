@@ -31,13 +31,15 @@ namespace {
 struct Screen {
     const char* name;
     ScreenMetrics metrics;
+    bool largeText = false;  // the player's setting
 };
 
-// Phones held upright (the second with a notch and a home indicator), a tablet, and a phone on
-// its side with its notch to the left and its home indicator below.
+// Phones held upright (the second with a notch and a home indicator, and once more with large
+// text), a tablet, and a phone on its side with its notch to the left and its home indicator below.
 const Screen kScreens[] = {
     {"360x640", {360, 640, {}, true}},
     {"390x844", {390, 844, {47, 0, 34, 0}, true}},
+    {"390x844_large_text", {390, 844, {47, 0, 34, 0}, true}, true},
     {"412x915", {412, 915, {}, true}},
     {"820x1180", {820, 1180, {24, 0, 20, 0}, true}},
     {"844x390", {844, 390, {0, 47, 21, 47}, true}},
@@ -118,6 +120,7 @@ protected:
         setAds(std::make_unique<RecordingAds>());  // no ad arrives to cover the game
         setPrefs(nullptr);
         setAudioOutput(nullptr);
+        if (GetParam().largeText) prefs().setFloat("SettingLargeText", 1);
         h.backend().setScreen(GetParam().metrics);
         h.frame();
     }
