@@ -131,7 +131,8 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .field("highScoreName", &C::highScoreName)
         .field("timeFactor", &C::timeFactor)
         .field("handOff", &C::handOff)
-        .field("handOffCanvas", &C::handOffCanvas);
+        .field("handOffCanvas", &C::handOffCanvas)
+        .field("xmlTimedOutMessage", &C::xmlTimedOutMessage);
 
     b.op("StartGame", &C::StartGame)
         .op("SetNumberOfPlayers", &C::SetNumberOfPlayers)
@@ -269,7 +270,8 @@ zw::Task OWLGameController::StartGame() {
                 zw::logError(error);
                 if (xmlLoadErrorCanvas) {
                     xmlLoadErrorCanvas->setActive(true);
-                    appendChildText(xmlLoadErrorCanvas, "Text", xmlLoadErrorMessage(error));
+                    const bool slow = fetch_->timedOut() && !xmlTimedOutMessage.empty();
+                    appendChildText(xmlLoadErrorCanvas, "Text", slow ? xmlTimedOutMessage : xmlLoadErrorMessage(error));
                 }
             }
             std::optional<std::string> problem = LoadXml(fetch_->text());
