@@ -40,6 +40,9 @@ void OWLListProgress::Update() {
                                                        : authored_);
 }
 
+// The card goes when the list has come (or failed): the next wait starts from the scene's text.
+void OWLListProgress::OnDisable() { setText(label, authored_); }
+
 std::string OWLListProgress::progressText(std::size_t received, long long expected) {
     std::string text = "已收到 " + sizeText(double(received));
     // A server may announce less than it sends: then the size is as unknown as with no announcement.

@@ -19,6 +19,7 @@ public:
     static void describe(zw::TypeBuilder<OWLListProgress>& b);
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
     // The label's text for `received` bytes of `expected` (negative: not announced).
     static std::string progressText(std::size_t received, long long expected);
