@@ -57,8 +57,9 @@ public:
 
     // --- screen ---
     // The screen's size in CSS pixels, its safe area and whether it is handheld (screen.h); the
-    // loop hands it to the context each frame, before the events.
-    virtual ScreenMetrics screen() const = 0;
+    // loop hands it to the context each frame, before the events. Unless a backend says
+    // otherwise, the reference screen (360 x 640, no insets).
+    virtual ScreenMetrics screen() const { return {}; }
 
     // --- surface and present ---
     // Whether frames are drawn at all; a backend without a surface draws only screenshots.
