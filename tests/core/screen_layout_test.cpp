@@ -20,31 +20,60 @@ TEST(ScreenLayoutTest, TheReferenceGrowsToTheScreensShapeAroundTheReferenceBox) 
     const Case cases[] = {
         {"9:16, the reference itself", {360, 640}, {0, 0, 720, 1280}, {0, 0, 720, 1280}, 0.5f, false},
         {"a window of 9:16 at another size", {450, 800}, {0, 0, 720, 1280}, {0, 0, 720, 1280}, 0.625f, false},
-        {"a tall phone grows in height", {390, 844}, {0, -139.08f, 720, 1558.15f}, {0, -139.08f, 720, 1558.15f}, 390.0f / 720, false},
+        {"a tall phone grows in height",
+         {390, 844},
+         {0, -139.08f, 720, 1558.15f},
+         {0, -139.08f, 720, 1558.15f},
+         390.0f / 720,
+         false},
         {"its notch and home indicator: the safe area is the rest",
          {390, 844, {47, 0, 34, 0}},
          {0, -64.31f, 720, 1408.62f},
          {0, -127.08f, 720, 1558.15f},
          390.0f / 720,
          false},
-        {"a tablet grows in width", {820, 1180}, {-84.75f, 0, 889.49f, 1280}, {-84.75f, 0, 889.49f, 1280}, 1180.0f / 1280, false},
-        {"longer than 9:22: bars above and below", {300, 900}, {0, -240, 720, 1760}, {0, -240, 720, 1760}, 300.0f / 720, false},
+        {"a tablet grows in width",
+         {820, 1180},
+         {-84.75f, 0, 889.49f, 1280},
+         {-84.75f, 0, 889.49f, 1280},
+         1180.0f / 1280,
+         false},
+        {"longer than 9:22: bars above and below",
+         {300, 900},
+         {0, -240, 720, 1760},
+         {0, -240, 720, 1760},
+         300.0f / 720,
+         false},
         {"a phone on its side: the portrait picture at 3:4 between bars, the hint over it",
          {844, 390, {0, 47, 21, 47}, true},
          {-120, 0, 960, 1280},
          {-120, -72.85f, 960, 1352.85f},
          369.0f / 1280,
          true},
-        {"a desktop window on its side: no hint", {844, 390, {}, false}, {-120, 0, 960, 1280}, {-120, 0, 960, 1280}, 390.0f / 1280, false},
-        {"a tablet on its side: no hint", {1180, 820, {}, true}, {-120, 0, 960, 1280}, {-120, 0, 960, 1280}, 820.0f / 1280, false},
-        {"insets that leave no room are dropped", {360, 640, {400, 0, 300, 0}}, {0, 0, 720, 1280}, {0, 0, 720, 1280}, 0.5f, false},
+        {"a desktop window on its side: no hint",
+         {844, 390, {}, false},
+         {-120, 0, 960, 1280},
+         {-120, 0, 960, 1280},
+         390.0f / 1280,
+         false},
+        {"a tablet on its side: no hint",
+         {1180, 820, {}, true},
+         {-120, 0, 960, 1280},
+         {-120, 0, 960, 1280},
+         820.0f / 1280,
+         false},
+        {"insets that leave no room are dropped",
+         {360, 640, {400, 0, 300, 0}},
+         {0, 0, 720, 1280},
+         {0, 0, 720, 1280},
+         0.5f,
+         false},
     };
     auto near = [](const Rect& a, const Rect& b) {
-        return std::abs(a.x - b.x) < 0.1f && std::abs(a.y - b.y) < 0.1f && std::abs(a.w - b.w) < 0.1f && std::abs(a.h - b.h) < 0.1f;
+        return std::abs(a.x - b.x) < 0.1f && std::abs(a.y - b.y) < 0.1f && std::abs(a.w - b.w) < 0.1f &&
+               std::abs(a.h - b.h) < 0.1f;
     };
-    auto show = [](const Rect& r) {
-        return testing::Message() << r.x << ", " << r.y << ", " << r.w << " x " << r.h;
-    };
+    auto show = [](const Rect& r) { return testing::Message() << r.x << ", " << r.y << ", " << r.w << " x " << r.h; };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const ScreenLayout l = ScreenLayout::of(k.m);

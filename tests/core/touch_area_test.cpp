@@ -40,10 +40,10 @@ TEST(TouchAreaTest, SmallControlsTakePressesAroundThemWhereNothingElseDoes) {
     // A spans x 230..290, B 300..360: the gap between them goes to the nearer one; A's own
     // rectangle stays A's under B's grown area.
     const Case cases[] = {
-        {{260, 1000}, "A"},      {{292, 1000}, "A"},      {{298, 1000}, "B"},      {{288, 1000}, "A"},
-        {{210, 1000}, ""},       {{260, 1047}, "A"},      {{260, 1049}, ""},       {{360, 845}, "Wide"},
-        {{360, 850}, ""},        {{205, 800}, ""},       {{360, 560}, "Covered"}, {{360, 645}, ""},
-        {{100, 640}, ""},        {{600, 340}, "OnIt"},    {{600, 360}, "Screen"},  {{400, 300}, "Screen"},
+        {{260, 1000}, "A"}, {{292, 1000}, "A"},   {{298, 1000}, "B"},      {{288, 1000}, "A"},
+        {{210, 1000}, ""},  {{260, 1047}, "A"},   {{260, 1049}, ""},       {{360, 845}, "Wide"},
+        {{360, 850}, ""},   {{205, 800}, ""},     {{360, 560}, "Covered"}, {{360, 645}, ""},
+        {{100, 640}, ""},   {{600, 340}, "OnIt"}, {{600, 360}, "Screen"},  {{400, 300}, "Screen"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.at.x << ", " << k.at.y);

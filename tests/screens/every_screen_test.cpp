@@ -68,7 +68,8 @@ std::string pathOf(const GameObject& o) {
     return p;
 }
 
-template <class T> T* enabledOn(const GameObject& o) {
+template <class T>
+T* enabledOn(const GameObject& o) {
     for (auto& c : o.components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
     return nullptr;
@@ -181,8 +182,7 @@ protected:
                     problems.push_back(moment + ": the control " + pathOf(o) + " at " + describe(box) +
                                        " leaves the safe area " + describe(safe));
                 const float least = screen.minTouch(), limit = 2 * least;
-                const float across = touchExtent(e, *sel, at, {1, 0}, limit),
-                            down = touchExtent(e, *sel, at, {0, 1}, limit);
+                const float across = touchExtent(e, *sel, at, {1, 0}, limit), down = touchExtent(e, *sel, at, {0, 1}, limit);
                 if (across < least - 1 || down < least - 1)
                     problems.push_back(moment + ": the control " + pathOf(o) + " takes touches over " +
                                        std::to_string(int(screen.css(across))) + " x " +

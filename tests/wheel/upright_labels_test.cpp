@@ -34,7 +34,8 @@ std::vector<bool> ink(SDL_Surface* s, const Rect& box) {
     };
     const int groundColour[3] = {ground[0], ground[1], ground[2]};
     for (int y = y0; y < y0 + int(box.h); ++y)
-        for (int x = x0; x < x0 + int(box.w); ++x) out.push_back(distance(at(x, y), words) < distance(at(x, y), groundColour));
+        for (int x = x0; x < x0 + int(box.w); ++x)
+            out.push_back(distance(at(x, y), words) < distance(at(x, y), groundColour));
     return out;
 }
 
@@ -66,8 +67,10 @@ TEST(WheelLabels, EverySliceNameReadsAsTheLabelDrawnAloneUpright) {
     h.engine().forEachObject(
         [&](GameObject& o) {
             auto* t = o.getComponent<Text>();
-            if (!t || o.name != "Text" || !o.parent() || !o.parent()->parent() || o.parent()->parent()->name != "Wheel") return;
-            labels.push_back({&o, t->text, o.worldRect(), normalizedDegrees(o.rotation()), ink(wheel.surface(), o.worldRect())});
+            if (!t || o.name != "Text" || !o.parent() || !o.parent()->parent() || o.parent()->parent()->name != "Wheel")
+                return;
+            labels.push_back(
+                {&o, t->text, o.worldRect(), normalizedDegrees(o.rotation()), ink(wheel.surface(), o.worldRect())});
         },
         false);
     ASSERT_EQ(labels.size(), 6u);
@@ -84,8 +87,12 @@ TEST(WheelLabels, EverySliceNameReadsAsTheLabelDrawnAloneUpright) {
         Harness alone;
         Json label = {{"name", "Label"},
                       {"rect", {{"anchor", {0, 0}}, {"pos", {c.x, c.y}}, {"size", {size.x, size.y}}}},
-                      {"components", Json::array({{{"type", "Text"}, {"text", t.text}, {"fontSize", t.fontSize},
-                                                   {"bold", t.bold}, {"wrap", t.wrap}, {"color", "#1d2340"}}})}};
+                      {"components", Json::array({{{"type", "Text"},
+                                                   {"text", t.text},
+                                                   {"fontSize", t.fontSize},
+                                                   {"bold", t.bold},
+                                                   {"wrap", t.wrap},
+                                                   {"color", "#1d2340"}}})}};
         Json scene = {{"objects", Json::array({{{"name", "Canvas"},
                                                 {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
                                                 {"components", Json::array({{{"type", "Image"}}})},
@@ -101,7 +108,8 @@ TEST(WheelLabels, EverySliceNameReadsAsTheLabelDrawnAloneUpright) {
     }
     // The wheel at rest has a name at its top and one at its bottom.
     int squared = 0;
-    for (const Label& l : labels) squared += std::fabs(l.turn - 180) < 1 || std::fabs(l.turn) < 1 || std::fabs(l.turn - 360) < 1;
+    for (const Label& l : labels)
+        squared += std::fabs(l.turn - 180) < 1 || std::fabs(l.turn) < 1 || std::fabs(l.turn - 360) < 1;
     EXPECT_EQ(squared, 2);
 }
 

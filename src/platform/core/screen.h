@@ -40,7 +40,7 @@ struct ScreenInsets {
 struct ScreenMetrics {
     float width = 360, height = 640;  // CSS pixels
     ScreenInsets insets;
-    bool handheld = false;            // a phone or tablet, which the player can turn
+    bool handheld = false;  // a phone or tablet, which the player can turn
     friend bool operator==(const ScreenMetrics&, const ScreenMetrics&) = default;
 };
 
@@ -50,8 +50,8 @@ struct ScreenLayout {
     Rect safe{0, 0, float(kReferenceWidth), float(kReferenceHeight)};    // the top level's rectangle
     Rect screen{0, 0, float(kReferenceWidth), float(kReferenceHeight)};  // what the picture covers
     float cssPerUnit = 0.5f;
-    Vec2 safeCss{};          // where the safe rectangle's top left corner lies, CSS pixels from the top left
-    bool turnHint = false;   // a phone in landscape: the game is paused under a hint to turn it
+    Vec2 safeCss{};         // where the safe rectangle's top left corner lies, CSS pixels from the top left
+    bool turnHint = false;  // a phone in landscape: the game is paused under a hint to turn it
 
     static ScreenLayout of(const ScreenMetrics& m);
     // A length in CSS pixels in reference units, and back.
