@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace zw {
-struct XmlError;
-}
-
 namespace authoring {
 
 enum CommandStatus : int { kCommandOk = 0, kCommandFailed = 1, kCommandUsage = 2 };
@@ -20,8 +16,5 @@ int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 int convertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 extern const char* const kAuthorUsage;
-
-// Where a read failed, as the commands print it ("第 3 行第 7 欄："), or nothing without a line.
-std::string placeOf(const zw::XmlError& e);
 
 }  // namespace authoring

@@ -12,6 +12,7 @@
 #include "platform/core/utf8.h"
 #include "platform/resources/resources.h"
 #include "platform/sdl/fonts.h"
+#include "quiz/list_messages.h"
 #include "quiz/xml_reader.h"
 
 namespace authoring {
@@ -56,9 +57,9 @@ std::optional<std::string> rightAnswerInFollowup(const Question& q) {
 ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyphs) {
     ListReport report;
     report.file = path;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (auto why = Owlery::unopenableInWords(path)) {
         report.found = false;
+        report.unopenable = *why;
         return report;
     }
 
@@ -82,7 +83,11 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
     std::map<std::string, size_t> firstWithText;
     for (size_t k = 0; k < questions.size(); ++k) {
         const Question& q = questions[k];
+        if (trimmed(q.question).empty()) warn(k, "empty-question", "題目是空的：這題出現時不會有題目文字");
         const size_t answers = q.answers ? q.answers->size() : 0;
+        for (size_t a = 0; a < answers; ++a)
+            if (trimmed((*q.answers)[a].answer).empty())
+                warn(k, "empty-answer", "第 " + std::to_string(a + 1) + " 個答案是空的：會出現一個沒有字的答案按鈕");
         if (answers == 0) {
             warn(k, "no-answers", "沒有答案");
         } else {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "quiz/list_messages.h"
 #include "quiz/quiz_ui.h"
 #include "quiz/xml_reader.h"
 
@@ -55,10 +56,14 @@ bool OWLCustomList::choose(const std::string& fileOrAddress, std::string& why) {
     }
     std::error_code ec;
     const std::string path = std::filesystem::absolute(fileOrAddress, ec).lexically_normal().string();
+    if (auto reason = unopenableInWords(ec ? fileOrAddress : path)) {
+        why = fileOrAddress + "：" + *reason;
+        return false;
+    }
     std::vector<zw::XmlNode> records;
     zw::ListRef<Types::Question> questions;
     if (auto problem = readQuestionListFile(ec ? fileOrAddress : path, records, questions)) {
-        why = fileOrAddress + ": " + problem->describe();
+        why = fileOrAddress + "：" + describeInWords(*problem);
         return false;
     }
     chosenList() = ec ? fileOrAddress : path;

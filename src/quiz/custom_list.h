@@ -24,7 +24,8 @@ public:
     static void describe(zw::TypeBuilder<OWLCustomList>& b);
 
     // Chooses the list of this run: an http or https address as it is, or a file, which must
-    // read as a question list (`why` says what is wrong when it does not).
+    // read as a question list (`why` says what is wrong when it does not, in words for the
+    // list's author).
     static bool choose(const std::string& fileOrAddress, std::string& why);
     static const std::string& chosen();
 
