@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "platform/resources/resources.h"
 #include "platform/sdl/fonts.h"
 #include "quiz/list_messages.h"
+#include "quiz/list_pictures.h"
 #include "quiz/xml_reader.h"
 
 namespace authoring {
@@ -42,6 +44,31 @@ std::vector<char32_t> missingGlyphs(const Question& q, const zw::GlyphCoverage& 
     return missing;
 }
 
+// Where a picture was looked for, for a name that found none.
+std::string missingPicture(const std::string& name, const std::string& folder) {
+    const std::vector<std::string> files = Owlery::pictureFilesFor(folder, name);
+    if (files.empty()) return "圖片名稱「" + name + "」不能有空的部分、「..」或「\\」";
+    std::string looked;
+    for (const std::string& f : files) {
+        // The same names in capitals are looked for too; the small ones say where.
+        if (f.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", f.rfind('.')) != std::string::npos) continue;
+        looked += (looked.empty() ? "" : "、") + f;
+    }
+    std::string message = "找不到圖片「" + name + "」：清單旁邊沒有 " + looked + "，遊戲也沒有內建這個名稱的圖片";
+    const std::string stem = name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+    if (asciiLower(name.substr(stem.size())) == ".png" && zw::findImageResource("Images/" + stem))
+        message = "找不到圖片「" + name + "」：遊戲內建的圖片名稱不用寫 .png，寫「" + stem + "」就好";
+    return message;
+}
+
+bool isPicture(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string first(8, '\0');
+    in.read(first.data(), 8);
+    first.resize(size_t(in.gcount()));
+    return Owlery::looksLikePicture(first);
+}
+
 }  // namespace
 
 std::optional<std::string> rightAnswerInFollowup(const Question& q) {
@@ -68,7 +95,12 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
     {
         // The reader's own warnings say what the warnings below say, by record.
         zw::LogCapture quiet;
-        report.error = Owlery::readQuestionListFile(path, records, list);
+        // Pictures as a list the player opens finds them: beside the list first.
+        Owlery::QuestionXmlOptions options;
+        options.picture = [folder = Owlery::pictureFolderOf(path)](size_t, const std::string& name) {
+            return Owlery::findListPicture(name, folder);
+        };
+        report.error = Owlery::readQuestionListFile(path, records, list, options);
     }
     if (report.error) return report;
     const std::vector<Question>& questions = *list;
@@ -109,13 +141,9 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
         }
 
         const std::string image = imageNameOf(records[k]);
-        if (!image.empty() && !q.image) {
-            std::string message = "找不到圖片「" + image + "」（要放在 images/" + image + ".png）";
-            const std::string stem = image.size() > 4 ? image.substr(0, image.size() - 4) : "";
-            if (asciiLower(image.substr(stem.size())) == ".png" && zw::findImageResource("Images/" + stem))
-                message = "找不到圖片「" + image + "」：圖片名稱不用寫 .png，寫「" + stem + "」就好";
-            warn(k, "missing-image", message);
-        }
+        if (!image.empty() && !q.image) warn(k, "missing-image", missingPicture(image, Owlery::pictureFolderOf(path)));
+        if (q.image && !isPicture(q.image->file))
+            warn(k, "not-a-picture", "「" + q.image->file + "」不是 PNG 或 JPEG 圖片，遊戲裡不會顯示");
 
         if (auto answer = rightAnswerInFollowup(q))
             warn(k, "followup-gives-answer", "補充說明裡有正確答案「" + *answer + "」：題目還沒答就洩露了答案");

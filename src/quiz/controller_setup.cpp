@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/store/prefs.h"
 #include "quiz/game_controller.h"
+#include "quiz/list_pictures.h"
 #include "quiz/quiz_ui.h"
 #include "quiz/xml_reader.h"
 
@@ -264,6 +265,12 @@ zw::Task OWLGameController::StartGame() {
             // An error page can be well-formed and read as a list without questions: playing
             // that would end at once in a victory, and an ad, over the error screen.
             if (!error.empty() && (!questions || questions->empty())) co_return;
+            // The list's own pictures come from beside it before the first question is asked.
+            if (webPictures_) {
+                webPictures_->start(questions);
+                co_await zw::WaitUntil([this] { return !webPictures_ || webPictures_->done(); });
+                webPictures_.reset();
+            }
         } else {
             questions = questionsFromWeb;
         }
@@ -383,6 +390,11 @@ std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath
     QuestionXmlOptions options;
     options.readFollowup = true;
     options.answerButtons = int(answerObjects.size());
+    webPictures_.reset();
+    if (!xmlWebAddress.empty()) {
+        webPictures_ = std::make_shared<WebListPictures>(xmlWebAddress);
+        options.picture = [pictures = webPictures_](size_t k, const std::string& name) { return pictures->lookUp(k, name); };
+    }
     if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
     if (!xmlWebAddress.empty()) questionsFromWeb = questions;
     return std::nullopt;

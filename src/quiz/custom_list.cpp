@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "quiz/list_messages.h"
+#include "quiz/list_pictures.h"
 #include "quiz/quiz_ui.h"
 #include "quiz/xml_reader.h"
 
@@ -41,6 +42,14 @@ std::string percentDecoded(const std::string& s) {
 
 }  // namespace
 
+QuestionXmlOptions OWLCustomList::picturesBeside(const std::string& listFile) {
+    QuestionXmlOptions options;
+    options.picture = [folder = pictureFolderOf(listFile)](size_t, const std::string& name) {
+        return findListPicture(name, folder);
+    };
+    return options;
+}
+
 void OWLCustomList::describe(zw::TypeBuilder<OWLCustomList>& b) {
     b.field("controller", &OWLCustomList::controller).field("titleLabels", &OWLCustomList::titleLabels);
 }
@@ -62,7 +71,7 @@ bool OWLCustomList::choose(const std::string& fileOrAddress, std::string& why) {
     }
     std::vector<zw::XmlNode> records;
     zw::ListRef<Types::Question> questions;
-    if (auto problem = readQuestionListFile(ec ? fileOrAddress : path, records, questions)) {
+    if (auto problem = readQuestionListFile(ec ? fileOrAddress : path, records, questions, picturesBeside(path))) {
         why = fileOrAddress + "：" + describeInWords(*problem);
         return false;
     }
@@ -99,7 +108,7 @@ void OWLCustomList::Awake() {
     }
     std::vector<zw::XmlNode> records;
     zw::ListRef<Types::Question> questions;
-    if (auto problem = readQuestionListFile(list, records, questions)) {
+    if (auto problem = readQuestionListFile(list, records, questions, picturesBeside(list))) {
         // Read when the run began; changed since, and no longer readable.
         zw::logError("The question list " + list + " could not be read: " + problem->describe());
         unreadable_ = true;

@@ -11,6 +11,7 @@
 
 #include "platform/core/component.h"
 #include "quiz/game_controller.h"
+#include "quiz/xml_reader.h"
 
 namespace Owlery {
 
@@ -35,6 +36,8 @@ public:
     static std::string titleOf(const std::string& list);
     // The name the list's high score is kept under (its key is this name followed by "HighScore").
     static std::string highScoreNameOf(const std::string& list);
+    // How a list file is read: its own pictures beside it first (list_pictures.h).
+    static QuestionXmlOptions picturesBeside(const std::string& listFile);
 
     void Awake() override;
     void Start() override;

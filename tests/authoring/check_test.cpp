@@ -198,11 +198,17 @@ TEST(ListCheck, WarningsNameTheQuestionAndFailOnlyAStrictCheck) {
                                                    "11 empty-question", "11 empty-answer"}));
     Outcome plain = check({file});
     EXPECT_EQ(plain.status, kCommandOk) << plain.out;
-    for (const char* said : {"第 5 題：和第 1 題的題目相同", "第 7 題：找不到圖片「cat.png」：圖片名稱不用寫 .png，寫「cat」就好",
+    for (const char* said : {"第 5 題：和第 1 題的題目相同", "第 7 題：找不到圖片「cat.png」：遊戲內建的圖片名稱不用寫 .png，寫「cat」就好",
                              "第 8 題：補充說明裡有正確答案「CPU」", "第 9 題：遊戲的字型畫不出這些字：🦄（U+1F984）",
                              "第 10 題：有 5 個答案，遊戲畫面只有 4 個答案按鈕", "第 11 題：題目是空的",
                              "第 11 題：第 2 個答案是空的：會出現一個沒有字的答案按鈕"})
         EXPECT_NE(plain.out.find(said), std::string::npos) << said << "\n" << plain.out;
+    // Where a missing picture was looked for.
+    const std::string beside = (dir.path / "images" / "no_such_picture").string();
+    EXPECT_NE(plain.out.find("第 6 題：找不到圖片「no_such_picture」：清單旁邊沒有 " + beside + ".png、" + beside + ".jpg、" +
+                             beside + ".jpeg，遊戲也沒有內建這個名稱的圖片"),
+              std::string::npos)
+        << plain.out;
     EXPECT_EQ(check({"--strict", file}).status, kCommandFailed);
 
     // Well-formed without a record: readable, with nothing to play.
@@ -213,6 +219,24 @@ TEST(ListCheck, WarningsNameTheQuestionAndFailOnlyAStrictCheck) {
     EXPECT_EQ(kinds(empty), std::vector<std::string>{"0 no-records"});
     EXPECT_EQ(check({dir.file("empty.xml")}).status, kCommandOk);
     EXPECT_EQ(check({"--strict", dir.file("empty.xml")}).status, kCommandFailed);
+}
+
+TEST(ListCheck, PicturesBesideTheListAreFoundAndMustBePicturesOfAKindTheGameShows) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "images");
+    std::filesystem::copy_file(zw::assetDir() + "/images/cat.png", dir.path / "images" / "我的貓.png");
+    dir.write("images/fake.png", "<html>a page saved under a picture's name</html>");
+    auto record = [](const std::string& name) {
+        return "<record><Question>" + name + "</Question><Image>" + name + "</Image><Bonus>1</Bonus><Time>5</Time>"
+               "<Answers><Answer c=\"True\">a</Answer></Answers></record>";
+    };
+    const std::string file = dir.write("list.xml", "<quiz>" + record("我的貓") + record("cat") + record("fake") + "</quiz>");
+    ListReport r = checkListFile(file, nullptr);
+    ASSERT_TRUE(r.readable());
+    EXPECT_EQ(kinds(r), std::vector<std::string>{"3 not-a-picture"});
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0].message, "「" + (dir.path / "images" / "fake.png").string() + "」不是 PNG 或 JPEG 圖片，遊戲裡不會顯示");
 }
 
 TEST(ListCheck, AFollowupGivesItsQuestionAwayOnlyWithARightAnswer) {
