@@ -16,7 +16,8 @@ namespace zw {
 #define ZW_AUTHOR_LINES                                                                             \
     "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   檢查題目清單 (check question lists)\n" \
     "       zwquiz convert IN OUT   試算表（.xlsx、.ods、.csv、.tsv）和題目清單互轉 (a spreadsheet to a list, or back)\n" \
-    "       zwquiz convert --template FILE.xlsx   題目試算表的範本 (a spreadsheet to start from)\n"
+    "       zwquiz convert --template FILE.xlsx   題目試算表的範本 (a spreadsheet to start from)\n" \
+    "       zwquiz simulate [--rule RULE] [--games N] [--seed N] FILE...   play lists blind\n"
 #define ZW_SCRIPT_LINES                                                                             \
     "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | wheel X Y STEPS |\n"    \
     "              key NAME | shot FILE | dump FILE|- | quit\n"

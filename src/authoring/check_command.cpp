@@ -18,6 +18,8 @@ const char* const kAuthorUsage =
     "        試算表（.xlsx、.ods、.csv、.tsv、.txt）轉成題目清單（.xml），或把題目清單轉成試算表\n"
     "      zwquiz convert --template 檔案.xlsx（或 .csv）\n"
     "        寫出一份題目試算表的範本：欄位名稱和一題範例\n"
+    "      zwquiz simulate [--rule RULE] [--games N] [--seed N] 題目清單...\n"
+    "        讓不看題目的玩家玩這份清單（plays lists blind）\n"
     "詳細說明：遊戲說明文件裡的 question-lists.md（原始碼的 docs/question-lists.md）\n";
 
 namespace {
