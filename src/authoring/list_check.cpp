@@ -151,6 +151,16 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
 
         const std::string image = imageNameOf(records[k]);
         if (!image.empty() && !q.image) warn(k, "missing-image", missingPicture(image, Owlery::pictureFolderOf(path)));
+        if (!image.empty() && q.image && q.image->file.rfind(zw::assetDir(), 0) == 0) {
+            std::error_code ec;
+            for (const std::string& f : Owlery::pictureFilesFor(Owlery::pictureFolderOf(path), image))
+                if (std::filesystem::is_regular_file(f, ec)) {
+                    warn(k, "built-in-picture-first",
+                         "清單旁邊的「" + f + "」不會用到：遊戲內建了叫「" + image +
+                             "」的圖片，會顯示內建的那張；想用自己的圖片，請把檔案和圖片名稱改成別的名字");
+                    break;
+                }
+        }
         if (q.image && !isPicture(q.image->file))
             warn(k, "not-a-picture", "「" + q.image->file + "」不是 PNG 或 JPEG 圖片，遊戲裡不會顯示");
 

@@ -108,13 +108,13 @@ std::vector<std::string> pictureFilesFor(const std::string& folder, const std::s
 }
 
 zw::SpriteRef findListPicture(const std::string& name, const std::string& folder) {
-    if (!folder.empty()) {
-        std::error_code ec;
-        for (const std::string& file : pictureFilesFor(folder, name))
-            if (fs::is_regular_file(file, ec)) return zw::loadSpriteFile(file, name);
-    }
     const std::string path = "Images/" + name;
-    return zw::findImageResource(path) ? zw::loadSprite(path) : nullptr;
+    if (zw::findImageResource(path)) return zw::loadSprite(path);
+    if (folder.empty()) return nullptr;
+    std::error_code ec;
+    for (const std::string& file : pictureFilesFor(folder, name))
+        if (fs::is_regular_file(file, ec)) return zw::loadSpriteFile(file, name);
+    return nullptr;
 }
 
 bool looksLikePicture(const std::string& b) {
@@ -142,8 +142,11 @@ WebListPictures::WebListPictures(std::string listAddress)
 WebListPictures::~WebListPictures() = default;
 
 zw::SpriteRef WebListPictures::lookUp(std::size_t k, const std::string& name) {
-    named_[k] = name;
-    return findListPicture(name, "");
+    zw::SpriteRef builtIn = findListPicture(name, "");
+    // A later Image of the record overwrites an earlier one, which is then not fetched either.
+    if (builtIn || name.empty()) named_.erase(k);
+    else named_[k] = name;
+    return builtIn;
 }
 
 void WebListPictures::start(const zw::ListRef<Types::Question>& questions) {

@@ -5,8 +5,10 @@
 //   a list file:  the folder "images" next to it ("lists/動物.xml" -> "lists/images/NAME.png")
 //   a web list:   "images/" under the list's address ("https://host/q/動物.xml" ->
 //                 "https://host/q/images/NAME.png")
-// as NAME.png, NAME.jpg or NAME.jpeg (or NAME itself, when it ends in one of these). A picture
-// beside the list comes before a built-in one of the same name: it is the one its author meant.
+// as NAME.png, NAME.jpg or NAME.jpeg (or NAME itself, when it ends in one of these). A built-in
+// picture comes first, so that a name the game has asks nothing of the web (and means the same
+// picture wherever the list is); the authors' check says when a picture beside a list is not
+// used for that.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -32,17 +34,17 @@ std::string pictureFolderOf(const std::string& listFile);
 // name that would leave the folder (an empty part, "..", a backslash).
 std::vector<std::string> pictureFilesFor(const std::string& folder, const std::string& name);
 
-// The picture a record names: beside the list (`folder`, may be empty), else built in.
+// The picture a record names: built in, else beside the list (`folder`, may be empty).
 zw::SpriteRef findListPicture(const std::string& name, const std::string& folder);
 
 // Whether a file's first bytes are those of a PNG or a JPEG image.
 bool looksLikePicture(const std::string& firstBytes);
 
-// The pictures of a list read from the web, fetched from beside its address. The reader asks
-// lookUp() for each picture a record names, which notes the name; start() then fetches every
-// name noted, and each picture that arrives (a PNG or JPEG) is written to a folder of the run's
-// own and set as its questions' picture; one that does not arrive leaves the built-in picture of
-// that name, if any. done() once every one has arrived or failed.
+// The pictures of a list read from the web that the game does not have, fetched from beside its
+// address. The reader asks lookUp() for each picture a record names, which notes the names the
+// game lacks; start() then fetches them, and each picture that arrives (a PNG or JPEG) is written
+// to a folder of the run's own and set as its questions' picture. done() once every one has
+// arrived or failed.
 class WebListPictures {
 public:
     explicit WebListPictures(std::string listAddress);

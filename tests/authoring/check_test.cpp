@@ -221,7 +221,7 @@ TEST(ListCheck, WarningsNameTheQuestionAndFailOnlyAStrictCheck) {
     EXPECT_EQ(check({"--strict", dir.file("empty.xml")}).status, kCommandFailed);
 }
 
-TEST(ListCheck, PicturesBesideTheListAreFoundAndMustBePicturesOfAKindTheGameShows) {
+TEST(ListCheck, PicturesBesideTheListAreFoundAfterTheGamesOwnAndMustBePictures) {
     zw::Engine context;  // the lists are read, and played, in an engine context
     TempDir dir;
     std::filesystem::create_directory(dir.path / "images");
@@ -231,12 +231,18 @@ TEST(ListCheck, PicturesBesideTheListAreFoundAndMustBePicturesOfAKindTheGameShow
         return "<record><Question>" + name + "</Question><Image>" + name + "</Image><Bonus>1</Bonus><Time>5</Time>"
                "<Answers><Answer c=\"True\">a</Answer></Answers></record>";
     };
+    // The author's own picture under a name the game has: the game's is shown.
+    std::filesystem::copy_file(zw::assetDir() + "/images/dog.png", dir.path / "images" / "cat.png");
     const std::string file = dir.write("list.xml", "<quiz>" + record("我的貓") + record("cat") + record("fake") + "</quiz>");
     ListReport r = checkListFile(file, nullptr);
     ASSERT_TRUE(r.readable());
-    EXPECT_EQ(kinds(r), std::vector<std::string>{"3 not-a-picture"});
-    ASSERT_EQ(r.warnings.size(), 1u);
-    EXPECT_EQ(r.warnings[0].message, "「" + (dir.path / "images" / "fake.png").string() + "」不是 PNG 或 JPEG 圖片，遊戲裡不會顯示");
+    EXPECT_EQ(kinds(r), (std::vector<std::string>{"2 built-in-picture-first", "3 not-a-picture"}));
+    ASSERT_EQ(r.warnings.size(), 2u);
+    EXPECT_NE(r.warnings[0].message.find("清單旁邊的「" + (dir.path / "images" / "cat.png").string() +
+                                         "」不會用到：遊戲內建了叫「cat」的圖片"),
+              std::string::npos)
+        << r.warnings[0].message;
+    EXPECT_EQ(r.warnings[1].message, "「" + (dir.path / "images" / "fake.png").string() + "」不是 PNG 或 JPEG 圖片，遊戲裡不會顯示");
 }
 
 TEST(ListCheck, AFollowupGivesItsQuestionAwayOnlyWithARightAnswer) {

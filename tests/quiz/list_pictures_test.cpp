@@ -1,6 +1,5 @@
 // A list the player brings may bring its own pictures: in "images" beside a list file, or under
-// a web list's address; a picture beside the list comes before a built-in one of that name, and
-// built-in pictures still work by name.
+// a web list's address; built-in pictures still work by name, and come first.
 #include <SDL_image.h>
 
 #include <filesystem>
@@ -86,12 +85,12 @@ struct ListPictures : QuizTest {
 TEST_F(ListPictures, AListFilesOwnPicturesAreFoundBesideIt) {
     put("images/我的貓.png", png);
     put("images/photo.jpg", jpeg);
-    put("images/airplane.png", jpeg);  // the author's own, over the game's picture of that name
+    put("images/airplane.png", jpeg);  // the author's own, under a name the game has
     put("images/named.jpeg", jpeg);
     put("list.xml", listNaming({"我的貓", "photo", "airplane", "anchor", "named.jpeg", "../list", "nothing"}));
     play((dir / "list.xml").string());
     const std::map<std::string, std::string> expected = {
-        {"我的貓", png},         {"photo", jpeg},  {"airplane", jpeg}, {"anchor", "built in Images/anchor"},
+        {"我的貓", png}, {"photo", jpeg}, {"airplane", "built in Images/airplane"}, {"anchor", "built in Images/anchor"},
         {"named.jpeg", jpeg}, {"../list", "none"}, {"nothing", "none"},
     };
     EXPECT_EQ(picturesOfTheGame(), expected);
@@ -116,4 +115,6 @@ TEST_F(ListPictures, AWebListsOwnPicturesComeFromBesideItsAddressBeforeTheFirstQ
         {"貓", png}, {"photo", jpeg}, {"anchor", "built in Images/anchor"}, {"nothing", "none"}};
     EXPECT_EQ(picturesOfTheGame(), expected);
     EXPECT_TRUE(c->askingQuestion);
+    // The list, 貓.png, photo.png and .jpg, nothing.png, .jpg and .jpeg: none for the built-in one.
+    EXPECT_EQ(server.served(), 7);
 }
