@@ -14,6 +14,7 @@
 #include "platform/headless/harness.h"
 #include "platform/sdl/fonts.h"
 #include "quiz/game_controller.h"
+#include "quiz/list_messages.h"
 #include "temp_dir.h"
 
 using namespace authoring;
@@ -279,7 +280,7 @@ TEST(ListCheck, APlaceNamesTheColumnOnlyWhenItIsKnown) {
         const char* said;
     };
     for (const Case& c : {Case{3, 5, "第 3 行第 5 欄："}, Case{3, 0, "第 3 行："}, Case{0, 0, ""}})
-        EXPECT_EQ(placeOf(zw::XmlError{"m", c.line, c.column}), c.said) << c.line << ":" << c.column;
+        EXPECT_EQ(Owlery::placeInWords(zw::XmlError{"m", c.line, c.column}), c.said) << c.line << ":" << c.column;
 }
 
 TEST(ListCheck, UsageMistakesAreStatusTwo) {

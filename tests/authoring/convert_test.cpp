@@ -127,8 +127,9 @@ TEST(Convert, ASpreadsheetToAListAndBackKeepsEveryValue) {
         dir.write("bom.xml", "\xEF\xBB\xBF" + dir.read("list.xml"));
         Outcome bom = convert(dir.file("bom.xml"), dir.file("bom" + fs::path(name).extension().string()));
         ASSERT_EQ(bom.status, kCommandOk) << bom.out;
-        if (fs::path(name).extension() != ".xlsx")
+        if (fs::path(name).extension() != ".xlsx") {
             EXPECT_EQ(dir.read("bom" + fs::path(name).extension().string()), dir.read(back));
+        }
     }
 }
 
