@@ -21,6 +21,7 @@ struct State {
     bool hidden = false, hiddenBefore = false;  // now, and at the end of the last frame
     bool turned = false;      // a phone held in landscape, its game under the hint to turn it
     bool navigating = false;  // keys or a gamepad steer the selection
+    std::optional<OpenedFile> opened;            // this frame's
     float smoothH = 0, smoothV = 0;
     std::array<long long, size_t(Key::Count)> pressedInScene{};  // scene load count at each key's press
 };
@@ -116,6 +117,7 @@ float mouseWheel() { return st().wheel; }
 bool hidden() { return st().hidden || st().turned; }
 bool wentHidden() { return hidden() && !st().hiddenBefore; }
 bool navigatingByKeys() { return st().navigating; }
+const OpenedFile* fileOpened() { return st().opened ? &*st().opened : nullptr; }
 
 }  // namespace Input
 
@@ -130,6 +132,7 @@ void endFrame() {
     s.mouseDelta = {};
     s.wheel = 0;
     s.hiddenBefore = s.hidden || s.turned;
+    s.opened.reset();
 }
 
 void setKey(Key key, bool down) {
@@ -178,6 +181,7 @@ void setGamepadAxis(int axis, float v) {
 
 void setHidden(bool hidden) { st().hidden = hidden; }
 void setTurned(bool turned) { st().turned = turned; }
+void openFile(OpenedFile file) { st().opened = std::move(file); }
 
 bool atRest() {
     const State& s = st();
