@@ -234,6 +234,11 @@ TEST_P(EveryScreen, Menus) {
     prefs().setFloat("ZW_Game1HighScore", 2725);
     load("ZW_LevelSelect");
     check("the level list");
+    if (!onItsSide()) {
+        ASSERT_TRUE(h.touch("Canvas/LevelList/Content/OwnList"));
+        h.seconds(0.5);
+        check("how to play one's own list");
+    }
     load("ZW_MatchingSelect");
     check("the matching difficulties");
     expectNoProblems();
