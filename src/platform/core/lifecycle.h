@@ -60,6 +60,7 @@ private:
     // Stops the sequences (and for a tree that goes, the delayed calls) of every component below
     // root and calls OnDisable; returns the objects, root first.
     std::vector<GameObject*> disableTree(GameObject& root, bool cancelInvocations);
+    static void collectCallees(const std::vector<GameObject*>& list, bool late, std::vector<Component*>& out);
     static void componentsBelow(const std::vector<GameObject*>& roots, std::vector<Component*>& out);
     Engine& engine_;
     std::vector<Component*> startQueue_;

@@ -43,7 +43,7 @@ float normalizedDegrees(float d) {
 
 Vec2 Placement::toPixels(Vec2 local) const {
     if (turned) local = turnCentre * 2 - local;
-    return view->toPixels(object ? object->localToWorld(local) : local);
+    return view->toPixels(object ? map.apply(local) : local);
 }
 
 bool Placement::axisAligned() const {
