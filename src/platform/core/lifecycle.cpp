@@ -1,5 +1,7 @@
 #include "platform/core/lifecycle.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -166,6 +168,14 @@ bool Lifecycle::needsFrames() const {
         for (const Component* c : callees)
             if (c->enabled() && c->needsFrames()) return true;
     return false;
+}
+
+double Lifecycle::nextFrameIn() const {
+    double in = std::numeric_limits<double>::infinity();
+    for (const auto& callees : updated_)
+        for (const Component* c : callees)
+            if (c->enabled()) in = std::min(in, c->nextFrameIn());
+    return in;
 }
 
 void Lifecycle::dropRetired() {

@@ -51,6 +51,8 @@ public:
     // After a frame in which nothing was hidden, destroyed or loaded: whether a component waits
     // to start, or one of those that this frame's updates called needs the next frame.
     bool needsFrames() const;
+    // The scaled seconds until the first of those components asks for its next frame (nextFrameIn).
+    double nextFrameIn() const;
     // Counts hidings, retirements and wakes: a frame that changes it changed the shown tree.
     long long treeChanges() const { return hidings_ + wakes_; }
 
