@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ads/ads.h"
+#include "platform/core/dump_sections.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/widgets.h"
@@ -63,6 +64,7 @@ nlohmann::ordered_json stateDump(const Engine& engine) {
     out["prefs"] = std::move(prefsJson);
     // A shown test interstitial covers the game and takes the pointer; a driver needs to know.
     out["interstitialShown"] = ads().isInterstitialShowing();
+    for (auto& [key, section] : dumpSections()) out[key] = section();
     Out objects = Out::array();
     engine.forEachObject([&](GameObject& o) { objects.push_back(objectEntry(o)); }, true);
     out["objects"] = std::move(objects);
