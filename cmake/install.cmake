@@ -85,9 +85,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZW_WEB_ADDRESS}")
 # The linked libraries' packages, from dpkg-shlibdeps; then what is loaded by name and the fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZW_DLOPEN_DEPENDS}, fonts-noto-cjk")
+# SDL2_image (pictures other than PNG), minizip and libxlsxwriter (workbooks, for the authors'
+# commands) are loaded by name too, when first needed.
+set(ZW_LOADED_LATER "libsdl2-image-2.0-0, libminizip1, libxlsxwriter4")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZW_DLOPEN_DEPENDS}, ${ZW_LOADED_LATER}, fonts-noto-cjk")
 if(NOT ZW_DLOPEN_DEPENDS)
   message(WARNING "libcurl.so.4 is not a Debian package's file here: the package will not depend on libcurl")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZW_LOADED_LATER}, fonts-noto-cjk")
 endif()
 include(CPack)

@@ -1,7 +1,7 @@
 #include "platform/sdl/scene_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "platform/sdl/image_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +49,14 @@ SceneRenderer::~SceneRenderer() {
 
 DrawList::Texture SceneRenderer::spriteTexture(const std::string& file) {
     if (auto it = sprites_.find(file); it != sprites_.end()) return it->second;
-    DrawList::Texture t{IMG_LoadTexture(renderer_, file.c_str())};
-    if (!t.texture) logWarning("Cannot load the image " + file + ": " + IMG_GetError());
+    std::string why;
+    DrawList::Texture t{};
+    if (SDL_Surface* s = loadImageFile(file, why)) {
+        t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (!t.texture) why = SDL_GetError();
+        SDL_FreeSurface(s);
+    }
+    if (!t.texture) logWarning("Cannot load the image " + file + ": " + why);
     else SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     // Sprite textures live as long as the renderer; their ids stay apart from the labels'.
     t.id = (std::uint64_t(1) << 63) | std::uint64_t(sprites_.size());
