@@ -147,6 +147,27 @@ std::string problemInWords(const std::string& text) {
 
 std::string describeInWords(const zw::XmlError& e) { return placeInWords(e) + problemInWords(e.message); }
 
+std::string listErrorInWords(const std::string& line, const std::string& problem) {
+    if (line == "Question list can't be found (404)") return "找不到題目清單：網址不對，或是伺服器上沒有這個檔案";
+    if (line == "Internet connection problem") return "連不上網路，或是找不到這個網站：請檢查網路連線和網址";
+    if (line == "Question list can't be found")
+        return "下載不到題目清單：連不上伺服器，或是被拒絕了（網頁版只能讀同一個網站上的清單，除非那個網站允許）";
+    if (line == "Question list is empty") return "題目清單裡沒有任何題目（沒有 record 元素）";
+    if (line == "Question list can't be read") {
+        // "line L, column C: message", as XmlError::describe writes it, back into its parts (the
+        // place is matched in the first characters only: the message may be long).
+        static const std::regex place(R"(line (\d+)(?:, column (\d+))?: [\s\S]*)");
+        std::smatch m;
+        const std::string head = problem.substr(0, 64);
+        const size_t colon = problem.find(": ");
+        if (colon != std::string::npos && std::regex_match(head, m, place))
+            return describeInWords({problem.substr(colon + 2), std::stoi(m[1]), m[2].matched ? std::stoi(m[2]) : 0});
+        return problemInWords(problem);
+    }
+    if (line.empty() || (static_cast<unsigned char>(line[0]) >= 0x80)) return "";  // already in words
+    return "題目清單下載失敗";
+}
+
 std::string systemReasonInWords(int error) {
     switch (error) {
         case ENOENT: return "找不到這個檔案或資料夾";
