@@ -1,18 +1,14 @@
 #include "authoring/workbook.h"
 
-#include <dlfcn.h>
-#include <minizip/unzip.h>
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
-#include <type_traits>
 
 #include "authoring/text.h"
+#include "authoring/workbook_library.h"
 #include "platform/core/utf8.h"
 #include "platform/xml/xml_stream.h"
 #include "quiz/xml_reader.h"
@@ -33,94 +29,21 @@ constexpr size_t kMaxTextBytes = Owlery::kQuestionListMaxBytes;
 constexpr long long kMaxRows = 1'048'576;
 constexpr long long kMaxColumns = 16'384;
 
-// --- the libraries ---
-
-// minizip and libxlsxwriter are loaded when a workbook is first read or written rather than
-// linked: the game, which never reads one, never maps them, and every start is spared their
-// loading. Each is loaded once and kept for the rest of the run; `why` says what is missing.
-struct ZipLibrary {
-    decltype(&::unzOpen64) unzOpen64 = nullptr;
-    decltype(&::unzClose) unzClose = nullptr;
-    decltype(&::unzLocateFile) unzLocateFile = nullptr;
-    decltype(&::unzOpenCurrentFile) unzOpenCurrentFile = nullptr;
-    decltype(&::unzReadCurrentFile) unzReadCurrentFile = nullptr;
-    decltype(&::unzCloseCurrentFile) unzCloseCurrentFile = nullptr;
-    std::string why;  // empty: every function is there
-};
-
-struct XlsxLibrary {
-    decltype(&::workbook_new) workbook_new = nullptr;
-    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
-    decltype(&::workbook_add_format) workbook_add_format = nullptr;
-    decltype(&::format_set_num_format) format_set_num_format = nullptr;
-    decltype(&::format_set_bold) format_set_bold = nullptr;
-    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
-    decltype(&::worksheet_freeze_panes) worksheet_freeze_panes = nullptr;
-    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
-    decltype(&::workbook_close) workbook_close = nullptr;
-    decltype(&::lxw_strerror) lxw_strerror = nullptr;
-    std::string why;
-};
-
-// Opens the library `name` and hands each slot's symbol to `bind`; `why` says what failed.
-template <class Api, class BindAll> const Api* loadLibrary(const char* name, BindAll bindAll) {
-    auto* l = new Api;  // never destroyed
-    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* e = dlerror();
-        l->why = std::string("cannot load ") + name + (e ? std::string(": ") + e : std::string());
-        return l;
-    }
-    auto bind = [&](auto& slot, const char* symbol) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(handle, symbol));
-        if (!slot && l->why.empty()) l->why = std::string(name) + " has no " + symbol;
-    };
-    bindAll(l, bind);
-    return l;
-}
-
-const ZipLibrary& zipLibrary() {
-    static const ZipLibrary* loaded = loadLibrary<ZipLibrary>("libminizip.so.1", [](ZipLibrary* l, auto& bind) {
-        bind(l->unzOpen64, "unzOpen64");
-        bind(l->unzClose, "unzClose");
-        bind(l->unzLocateFile, "unzLocateFile");
-        bind(l->unzOpenCurrentFile, "unzOpenCurrentFile");
-        bind(l->unzReadCurrentFile, "unzReadCurrentFile");
-        bind(l->unzCloseCurrentFile, "unzCloseCurrentFile");
-    });
-    return *loaded;
-}
-
-const XlsxLibrary& xlsxLibrary() {
-    static const XlsxLibrary* loaded = loadLibrary<XlsxLibrary>("libxlsxwriter.so.4", [](XlsxLibrary* l, auto& bind) {
-        bind(l->workbook_new, "workbook_new");
-        bind(l->workbook_add_worksheet, "workbook_add_worksheet");
-        bind(l->workbook_add_format, "workbook_add_format");
-        bind(l->format_set_num_format, "format_set_num_format");
-        bind(l->format_set_bold, "format_set_bold");
-        bind(l->worksheet_set_column, "worksheet_set_column");
-        bind(l->worksheet_freeze_panes, "worksheet_freeze_panes");
-        bind(l->worksheet_write_string, "worksheet_write_string");
-        bind(l->workbook_close, "workbook_close");
-        bind(l->lxw_strerror, "lxw_strerror");
-    });
-    return *loaded;
-}
-
 // --- the zip container ---
 
 class Zip {
 public:
-    explicit Zip(const std::string& path)
-        : file_(zipLibrary().why.empty() ? zipLibrary().unzOpen64(path.c_str()) : nullptr) {}
+    explicit Zip(const std::string& path) : zip_(ZipLibrary::get(missing_)) {
+        if (zip_) file_ = zip_->open64(path.c_str());
+    }
     ~Zip() {
-        if (file_) zipLibrary().unzClose(file_);
+        if (file_) zip_->close(file_);
     }
     Zip(const Zip&) = delete;
     Zip& operator=(const Zip&) = delete;
     explicit operator bool() const { return file_ != nullptr; }
 
-    bool has(const std::string& name) { return file_ && zipLibrary().unzLocateFile(file_, name.c_str(), 2) == UNZ_OK; }
+    bool has(const std::string& name) { return file_ && zip_->locateFile(file_, name.c_str(), 2) == UNZ_OK; }
 
     // Walks the part's XML through `stream`, which gets a source reading it piece by piece.
     // Returns false when the part is missing, cannot be opened (an encrypted part), or is larger
@@ -130,14 +53,14 @@ public:
             why = "少了 " + name;
             return false;
         }
-        if (zipLibrary().unzOpenCurrentFile(file_) != UNZ_OK) {
+        if (zip_->openCurrentFile(file_) != UNZ_OK) {
             why = name + " 打不開（可能有密碼保護）";
             return false;
         }
         unsigned long long total = 0;
         bool tooLarge = false;
         zw::XmlStream stream([&](char* buffer, int size) {
-            const int n = zipLibrary().unzReadCurrentFile(file_, buffer, unsigned(size));
+            const int n = zip_->readCurrentFile(file_, buffer, unsigned(size));
             if (n > 0 && (total += unsigned(n)) > kMaxPartBytes) {
                 tooLarge = true;
                 return -1;
@@ -145,7 +68,7 @@ public:
             return n < 0 ? -1 : n;
         });
         walkStream(stream);
-        const bool crcOk = zipLibrary().unzCloseCurrentFile(file_) == UNZ_OK;
+        const bool crcOk = zip_->closeCurrentFile(file_) == UNZ_OK;
         if (tooLarge) {
             why = name + " 超過 1 GB";
             return false;
@@ -159,17 +82,19 @@ public:
 
     // A small part as text (the type of an OpenDocument file).
     std::optional<std::string> small(const std::string& name, size_t most) {
-        if (!has(name) || zipLibrary().unzOpenCurrentFile(file_) != UNZ_OK) return std::nullopt;
+        if (!has(name) || zip_->openCurrentFile(file_) != UNZ_OK) return std::nullopt;
         std::string out(most, '\0');
-        const int n = zipLibrary().unzReadCurrentFile(file_, out.data(), unsigned(most));
-        zipLibrary().unzCloseCurrentFile(file_);
+        const int n = zip_->readCurrentFile(file_, out.data(), unsigned(most));
+        zip_->closeCurrentFile(file_);
         if (n < 0) return std::nullopt;
         out.resize(size_t(n));
         return out;
     }
 
 private:
-    unzFile file_;
+    std::string missing_;
+    const ZipLibrary* zip_;
+    unzFile file_ = nullptr;
 };
 
 // --- parts and their paths ---
@@ -761,7 +686,7 @@ void readOds(Zip& zip, WorkbookRead& out) {
 
 // --- writing .xlsx ---
 
-std::string xlsxReason(lxw_error e) {
+std::string xlsxReason(const XlsxLibrary& xlsx, lxw_error e) {
     switch (e) {
         case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "有一格超過試算表一格能放的 32767 個字，請改存成 .csv";
         case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return "題目超過試算表能放的 1048575 列，請改存成 .csv";
@@ -770,7 +695,7 @@ std::string xlsxReason(lxw_error e) {
         case LXW_ERROR_ZIP_FILE_OPERATION:
         case LXW_ERROR_ZIP_FILE_ADD: return "寫入檔案時出了錯（磁碟可能滿了）";
         case LXW_ERROR_MEMORY_MALLOC_FAILED: return "記憶體不足";
-        default: return std::string("寫不出試算表（") + xlsxLibrary().lxw_strerror(e) + "）";
+        default: return std::string("寫不出試算表（") + xlsx.strerror(e) + "）";
     }
 }
 
@@ -820,10 +745,6 @@ WorkbookKind workbookKindOf(const std::string& path) {
 
 WorkbookRead readWorkbook(const std::string& path, WorkbookKind kind) {
     WorkbookRead out;
-    if (!zipLibrary().why.empty()) {
-        out.problems.push_back({0, 0, "", "讀不了活頁簿（" + zipLibrary().why + "）"});
-        return out;
-    }
     Zip zip(path);
     if (!zip) {
         out.problems.push_back({0, 0, "", "不是活頁簿檔，或是檔案壞掉了"});
@@ -838,39 +759,47 @@ WorkbookRead readWorkbook(const std::string& path, WorkbookKind kind) {
 }
 
 bool writeXlsx(const std::string& path, const std::vector<Row>& rows, std::string& why) {
-    if (!xlsxLibrary().why.empty()) {
-        why = "寫不出試算表（" + xlsxLibrary().why + "）";
+    std::string missing;
+    const XlsxLibrary* xlsx = XlsxLibrary::get(missing);
+    if (!xlsx) {
+        why = "寫不了 .xlsx：" + missing + "；請改存成 .csv";
         return false;
     }
-    lxw_workbook* book = xlsxLibrary().workbook_new(path.c_str());
+    lxw_workbook* book = xlsx->workbookNew(path.c_str());
     if (!book) {
         why = "無法建立檔案";
         return false;
     }
-    lxw_worksheet* sheet = xlsxLibrary().workbook_add_worksheet(book, "題目");
-    lxw_format* text = xlsxLibrary().workbook_add_format(book);
-    xlsxLibrary().format_set_num_format(text, "@");
-    lxw_format* heading = xlsxLibrary().workbook_add_format(book);
-    xlsxLibrary().format_set_num_format(heading, "@");
-    xlsxLibrary().format_set_bold(heading);
+    lxw_worksheet* sheet = xlsx->addWorksheet(book, "題目");
+    lxw_format* text = xlsx->addFormat(book);
+    xlsx->setNumFormat(text, "@");
+    lxw_format* heading = xlsx->addFormat(book);
+    xlsx->setNumFormat(heading, "@");
+    xlsx->setBold(heading);
     size_t columns = 0;
     for (const Row& row : rows) columns = std::max(columns, row.size());
     // The question column wide, the others as wide as an answer usually needs.
-    if (columns > 0) xlsxLibrary().worksheet_set_column(sheet, 0, 0, 40, text);
-    if (columns > 1) xlsxLibrary().worksheet_set_column(sheet, 1, lxw_col_t(columns - 1), 14, text);
-    xlsxLibrary().worksheet_freeze_panes(sheet, 1, 0);
+    if (columns > 0) xlsx->setColumn(sheet, 0, 0, 40, text);
+    if (columns > 1) xlsx->setColumn(sheet, 1, lxw_col_t(columns - 1), 14, text);
+    xlsx->freezePanes(sheet, 1, 0);
     lxw_error failed = LXW_NO_ERROR;
     for (size_t r = 0; r < rows.size() && !failed; ++r)
         for (size_t c = 0; c < rows[r].size() && !failed; ++c)
             if (!rows[r][c].empty())
-                failed = xlsxLibrary().worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(),
-                                                r == 0 ? heading : text);
-    const lxw_error closed = xlsxLibrary().workbook_close(book);
+                failed = xlsx->writeString(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(),
+                                           r == 0 ? heading : text);
+    const lxw_error closed = xlsx->workbookClose(book);
     if (failed || closed) {
-        why = xlsxReason(failed ? failed : closed);
+        why = xlsxReason(*xlsx, failed ? failed : closed);
         return false;
     }
     return true;
+}
+
+std::string workbookReaderMissing() {
+    std::string missing;
+    ZipLibrary::get(missing);
+    return missing;
 }
 
 }  // namespace authoring
