@@ -7,7 +7,7 @@
 //
 // Implements: UI images (sprite or plain, colour x material colour x selectable state tint,
 // horizontal / vertical / radial fills, rounded plain panels, preserve-aspect), text labels
-// (Noto Sans CJK TC, size, bold, colour, nine alignments, wrapping in the label's rectangle by
+// (the target's text raster, size, bold, colour, nine alignments, wrapping in the label's rectangle by
 // Chinese line-breaking rules, see line_break.h; the engine's text scale where the label's
 // rectangle has room, see label_fit.cpp),
 // world-space sprites and texts, rotation and scale of every object, scroll-view clipping,
@@ -87,6 +87,7 @@ private:
     DrawList list_;
     std::unordered_map<std::string, DrawList::Texture> sprites_;
     std::unordered_map<std::string, int> fits_;  // label and box -> the pixel size that fits
+    int fitsGeneration_ = 0;                      // the text raster's generation they were measured in
     std::unordered_map<const TypeInfo*, Kind> kinds_;
     std::vector<std::pair<const Graphic*, const Selectable*>> tints_;  // reused by each record
 };
