@@ -204,6 +204,14 @@ void Engine::loadSceneNow(std::string name) {
                  "scenes/" + name + ".json).");
         return;
     }
+    if (sceneGate_) {
+        const std::string waiting = sceneGate_->waitingScene();
+        awaitedScene_.clear();
+        if (name != waiting && sceneExists(waiting) && !sceneGate_->ready(name)) {
+            awaitedScene_ = name;
+            name = waiting;
+        }
+    }
     clearScene(true);
     sceneName_ = name;
     ++sceneLoads_;
