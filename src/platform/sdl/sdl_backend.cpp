@@ -8,7 +8,6 @@
 
 #include "platform/core/log.h"
 #include "platform/input_events.h"
-#include "platform/sdl/openal_audio.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
 
@@ -200,8 +199,6 @@ bool SdlBackend::saveScreenshot(Engine& engine, const std::string& file) {
     if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>();
     return canvas_->savePng(engine, file);
 }
-
-std::unique_ptr<AudioOutput> SdlBackend::openAudio() { return OpenAlOutput::open(); }
 
 bool SdlBackend::openURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {

@@ -7,8 +7,9 @@
 // when it does not say) where the renderer has none, game controllers started once the first
 // frame is out, the frame time measured on a steady clock and clamped against hitches, the
 // window hidden, minimised or without focus reported as the game hidden (input_events.h), sound
-// on the default OpenAL device, web addresses opened by the system (SDL_OpenURL), screenshots
-// drawn at the reference size in software as the headless backend does.
+// on the default OpenAL device (the page's Web Audio in a browser), web addresses opened by the
+// system (SDL_OpenURL), screenshots drawn at the reference size in software as the headless
+// backend does.
 // A frame that looks as the one shown last is not drawn again (unless the window lost its
 // picture: exposed, resized, restored); while the game is still the window sleeps in pace()
 // until input comes or the frame in which something is due, in whole frames, so that frames
