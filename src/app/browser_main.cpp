@@ -1,6 +1,7 @@
 // ZW Quiz in a browser tab: the engine context run by the main loop on the browser backend (the
 // window backend on the page's canvas, platform/browser/browser_backend.h), the store on
-// IndexedDB, one step() per animation frame (platform/browser/animation_frames.h).
+// IndexedDB, one step() per animation frame (platform/browser/animation_frames.h), a scene whose
+// files are still on their way shown as the waiting card until they are in (stream_gate.h).
 //
 // The page's script reaches the game through four exported calls:
 //   zw_command(line)     queues a runner script line (README, "Black-box runner") for the script
@@ -31,6 +32,7 @@
 #include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_backend.h"
+#include "platform/browser/stream_gate.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/headless/script.h"
@@ -151,6 +153,7 @@ int main(int argc, char** argv) {
     game->script = std::make_unique<zw::ScriptInterpreter>(*game->loop);
     game->commands = std::make_unique<Commands>(*game->script);
     game->engine.overrides = options->sets;
+    game->engine.setSceneGate(zw::makeStreamGate());  // the page brings the scenes' files while the game runs
     std::string scene = options->scene.empty() ? "ZW_StartMenu" : options->scene;
     if (options->list) {
         if (Owlery::OWLCustomList::choose(*options->list, why)) scene = Owlery::OWLCustomList::kSceneName;

@@ -33,7 +33,7 @@ test("the start menu comes up with no console error; a tap on 開始問答 opens
 
   // A phone holds a page's audio until its first touch; headless Chromium does not, so the
   // context is put where a phone keeps it.
-  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+  await page.evaluate(() => zwAudio.context.suspend());
   assert.equal((await sound(page)).state, "suspended");
   await tap(page, labelled(d, "開始問答"));
   d = await waitFor(page, (x) => x.scene === "ZW_LevelSelect", "the level list");
@@ -210,6 +210,8 @@ test("a new build replaces the cached one on the next visit", async () => {
       const text = fs.readFileSync(path.join(copy, file), "utf8");
       assert.ok(text.includes(from), `${file} has ${from}`);
       fs.writeFileSync(path.join(copy, file), text.replace(from, to));
+      // A new build compresses its files anew: the old build's compressed copies go.
+      for (const packed of [".br", ".gz"]) fs.rmSync(path.join(copy, file + packed), { force: true });
     };
     edit("index.html", '<div id="status">', '<div id="status" data-build="2">');
     edit("sw.js", 'const BUILD = "', 'const BUILD = "2');

@@ -102,14 +102,10 @@ export async function tap(page, objectPath) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// The page's sound: the state of its audio context ("running", "suspended") and how many of
-// its sources play, as the browser's OpenAL (over Web Audio) holds them.
+// The page's sound: the state of its audio context ("running", "suspended") and how many of its
+// voices sound (page/audio.js).
 export async function sound(page) {
-  return page.evaluate(() => {
-    const context = AL.currentCtx;
-    const playing = Object.values(context.sources).filter((s) => s.state === 0x1012 /* AL_PLAYING */).length;
-    return { state: context.audioCtx.state, playing };
-  });
+  return page.evaluate(() => ({ state: zwAudio.context.state, playing: zwAudio.sounding() }));
 }
 
 // The first shown object whose label reads `text` (its path).
