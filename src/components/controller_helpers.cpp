@@ -12,8 +12,10 @@ void showChild(zw::GameObject* parent, const char* name, bool on) {
 
 std::string highScoreKey(std::string_view sceneName) { return std::string(sceneName) + "HighScore"; }
 
+float readHighScore(std::string_view key) { return zw::prefs().getFloat(key, 0, kHighScoreRange); }
+
 std::string highScoreLine(float highScore, bool kept) {
-    return "最高得分 " + zw::formatFloat(highScore) + (kept ? "" : "（無法儲存）");
+    return "最高得分 " + zw::formatPoints(highScore) + (kept ? "" : "（無法儲存）");
 }
 
 void findTimerDisplay(zw::GameObject*& icon, zw::Image*& bar, zw::Text*& seconds) {
