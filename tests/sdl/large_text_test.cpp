@@ -7,6 +7,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/headless/harness.h"
+#include "platform/headless/label_room.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/ui/widgets.h"
@@ -26,12 +27,9 @@ protected:
     // The label's lines at large text stay inside its rectangle, or inside what they already
     // took at the authored size where that was more.
     ::testing::AssertionResult keepsItsRoom(const Text& t) {
-        const Rect r = t.gameObject()->localRect();
-        const auto own = measure(t, 1), large = measure(t, kLarge);
-        const float roomH = std::max(r.h, own.height) + 0.5f, roomW = std::max(r.w, own.width) + 0.5f;
-        if (large.height <= roomH && (t.wrap || large.width <= roomW)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << t.gameObject()->path() << " '" << t.text << "' needs " << large.width << " x "
-                                             << large.height << " in " << r.w << " x " << r.h;
+        const std::string why = labelWithoutRoom(canvas.sceneRenderer(), t, kLarge);
+        if (why.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << why;
     }
 };
 
@@ -64,20 +62,10 @@ TEST_F(LargeText, ALabelGrowsByTheScaleWhereItsRectangleHasRoomAndLessWhereItHas
 
 TEST_F(LargeText, NoLabelOfAnySceneNeedsMoreRoomThanItHas) {
     ASSERT_TRUE(canvas.ok());
-    std::vector<std::string> scenes;
-    for (auto& e : std::filesystem::directory_iterator(assetPath("scenes"))) scenes.push_back(e.path().stem().string());
-    ASSERT_GT(scenes.size(), 45u);
-    for (const std::string& name : scenes) {
-        Harness h;
-        ASSERT_TRUE(h.load(name)) << name;
-        h.frame();
-        layoutScene(h.engine());
-        // Every screen of the scene, hidden ones too, with the texts its file gives them.
-        for (Text* t : h.engine().findComponents<Text>(true)) {
-            if (t->text.empty() || !t->gameObject()->hasRect()) continue;
-            EXPECT_TRUE(keepsItsRoom(*t)) << name;
-        }
-    }
+    ASSERT_GT(std::distance(std::filesystem::directory_iterator(assetPath("scenes")), std::filesystem::directory_iterator()), 45);
+    // Every screen of every scene, hidden ones too, with the texts its file gives them (the web
+    // build's browser tests ask the same of the browser's text measurement).
+    EXPECT_EQ(labelsWithoutRoom(kLarge), std::vector<std::string>{});
 }
 
 TEST_F(LargeText, TheQuizLabelsHoldTheLongestTextsTheContentAllows) {
