@@ -13,6 +13,8 @@
 //                        touch events
 //   zw_back_key()        the back gesture (platform/browser/browser_backend.h)
 //   zw_page_hidden(h)    the page went out of sight or came back (the same header)
+//   zw_labels_without_room(scale)   the labels of every scene that need more room at that text
+//                        scale than they have, measured by the browser (for the browser tests)
 //
 // The page's address may carry runner options as query parameters, which page.js hands to
 // main() as arguments: ?scene=NAME, ?set=[OBJECT/PATH:]Component.field=VALUE, ?pref=KEY=VALUE
@@ -35,6 +37,7 @@
 #include "platform/browser/stream_gate.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/headless/label_room.h"
 #include "platform/headless/script.h"
 #include "platform/main_loop.h"
 #include "platform/sdl/os.h"
@@ -114,6 +117,15 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int zw_command(const char* line) { return g_game ? g_game->commands->add(line) : 0; }
 
+// The labels that need more room at the text scale than they have, one a line, measured by the
+// browser's text (platform/headless/label_room.h); empty when all fit. For the browser tests.
+EMSCRIPTEN_KEEPALIVE const char* zw_labels_without_room(double textScale) {
+    static std::string answer;
+    answer.clear();
+    for (const std::string& why : zw::labelsWithoutRoom(float(textScale))) answer += why + "\n";
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* zw_tap_point(const char* path) {
     static std::string answer;  // the page reads it before the next call
     answer.clear();
@@ -146,6 +158,8 @@ int main(int argc, char** argv) {
     auto store = std::make_unique<zw::FilePrefs>(zw::defaultStorePath());
     store->onCommitted(zw::flushStore);
     zw::setPrefs(std::move(store));
+    // Said once on the start menu: this visit's progress is not kept.
+    if (zw::storeKeptInMemoryOnly()) zw::prefs().report({zw::StoreFault::Unavailable, false});
     for (auto& [key, value] : options->prefs) zw::prefs().setFloat(key, value);
     zw::Random::seed(options->seed ? *options->seed
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -4,6 +4,7 @@
 
 // clang-format off
 EM_JS(void, zw_store_flush, (), {
+    if (Module.zwStoreUnavailable) return;  // the folder is in memory only (store.pre.js)
     const s = Module.zwStore || (Module.zwStore = { busy: false, again: false });
     if (s.busy) { s.again = true; return; }
     s.busy = true;
@@ -13,6 +14,8 @@ EM_JS(void, zw_store_flush, (), {
         if (s.again) { s.again = false; _zw_store_flush_again(); }
     });
 });
+
+EM_JS(int, zw_store_unavailable, (), { return Module.zwStoreUnavailable ? 1 : 0; });
 
 EM_JS(void, zw_leave_page, (), {
     if (Module.zwLeave) return Module.zwLeave();
@@ -29,6 +32,8 @@ EMSCRIPTEN_KEEPALIVE void zw_store_flush_again() { zw_store_flush(); }
 namespace zw {
 
 void flushStore() { zw_store_flush(); }
+
+bool storeKeptInMemoryOnly() { return zw_store_unavailable() != 0; }
 
 void leavePage() { zw_leave_page(); }
 

@@ -13,6 +13,10 @@ namespace zw {
 // follows it, so the last write always reaches IndexedDB).
 void flushStore();
 
+// The browser keeps nothing for the page (no IndexedDB, or it refused to open): the store folder
+// is in memory only, for this visit.
+bool storeKeptInMemoryOnly();
+
 // Leaves the game: closes the window where the browser lets a page do that (an installed
 // app's window), else goes back to the page before the game, else to an empty page.
 void leavePage();
