@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Makes the web build's fallback font, for a device without a CJK face of its own: Noto Sans
 CJK TC regular and bold (face 3 of Debian's fonts-noto-cjk collections) cut into slices of a
-few hundred characters each, as WOFF2. The page declares each slice as a face for just its
-characters, so the browser fetches only the slices of the characters that it draws (page/text.js).
+hundred to a few hundred characters each, as WOFF2. The page declares each slice as a face for
+just its characters, so the browser fetches only the slices of the characters that it draws
+(page/text.js).
 
 The characters: every character of the shipped text assets (scenes, prefabs, question lists and
 levels.json, pairs, animations, configuration) and of the sources under src/ (where the player
-texts of the code are), and printable ASCII, in both weights, ordered by where they first
-appear (the menus' texts first, then the levels' lists in level order), so that the slices a
-screen needs are few; then, in the regular weight only, the rest of Big5's levels 1 and 2 (the
-common and the less common Traditional Chinese sets, which Python's big5 codec lists offline) in
-code point order, for the players' own question lists. A bold label of such a character is the
+texts of the code are) but ASCII, which every device's own faces draw, in both weights, ordered
+by where they first appear (the menus' texts first, then the levels' lists in level order), so
+that the slices a screen needs are few; then, in the regular weight only and in code point
+order, the rest of Big5 with its Hong Kong supplement (levels 1 and 2 and the supplement's
+characters), for the players' own question lists. A bold label of such a character is the
 regular face made bold by the browser.
 
   subset-fonts.py SOURCE_DIR OUT_DIR [--font-dir DIR]
@@ -36,15 +37,18 @@ TEXT_ASSETS = ("*.json", "*.xml")
 
 
 def big5_characters():
-    """Big5's levels 1 (lead bytes 0xA4 to 0xC6) and 2 (0xC9 to 0xF9): about 13,000 characters."""
+    """Big5 with the Hong Kong supplement (HKSCS): its levels 1 and 2 and the supplement's
+    characters (犇 among them), about 18,000 in all, as Python's big5hkscs codec lists them offline."""
     chars = set()
-    for lead in list(range(0xA4, 0xC7)) + list(range(0xC9, 0xFA)):
+    for lead in range(0x87, 0xFF):
         for trail in list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF)):
             try:
-                chars.add(bytes([lead, trail]).decode("big5"))
+                c = bytes([lead, trail]).decode("big5hkscs")
             except UnicodeDecodeError:
-                pass
-    return {c for c in chars if c.isprintable()}
+                continue
+            if len(c) == 1 and c.isprintable() and ord(c) > 0x7E:
+                chars.add(c)
+    return chars
 
 
 def game_characters(source):
