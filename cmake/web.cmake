@@ -33,7 +33,8 @@ endfunction()
 
 zw_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES "${inc}")
 zw_web_library(LibXml2::LibXml2 LIBS xml2 INCLUDES "${inc}/libxml2")
-# Text is the browser's (Canvas 2D): no SDL_ttf, HarfBuzz or FreeType in the module.
+# Text and pictures are the browser's (Canvas 2D, createImageBitmap): no SDL_ttf, HarfBuzz or
+# FreeType in the module, and of SDL_image only what saves a screenshot as PNG.
 zw_web_library(PkgConfig::SDL2 LIBS SDL2_image SDL2 INCLUDES "${inc}/SDL2")
 # Sound is the page's Web Audio (platform/browser/web_audio.cpp): no OpenAL or libsndfile.
 

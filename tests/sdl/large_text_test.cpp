@@ -62,9 +62,21 @@ TEST_F(LargeText, ALabelGrowsByTheScaleWhereItsRectangleHasRoomAndLessWhereItHas
 
 TEST_F(LargeText, NoLabelOfAnySceneNeedsMoreRoomThanItHas) {
     ASSERT_TRUE(canvas.ok());
-    ASSERT_GT(std::distance(std::filesystem::directory_iterator(assetPath("scenes")), std::filesystem::directory_iterator()), 45);
-    // Every screen of every scene, hidden ones too, with the texts its file gives them (the web
-    // build's browser tests ask the same of the browser's text measurement).
+    std::vector<std::string> scenes;
+    for (auto& e : std::filesystem::directory_iterator(assetPath("scenes"))) scenes.push_back(e.path().stem().string());
+    ASSERT_GT(scenes.size(), 45u);
+    for (const std::string& name : scenes) {
+        Harness h;
+        ASSERT_TRUE(h.load(name)) << name;
+        h.frame();
+        layoutScene(h.engine());
+        // Every screen of the scene, hidden ones too, with the texts its file gives them.
+        for (Text* t : h.engine().findComponents<Text>(true)) {
+            if (t->text.empty() || !t->gameObject()->hasRect()) continue;
+            EXPECT_TRUE(keepsItsRoom(*t)) << name;
+        }
+    }
+    // The same of every scene as its file gives it, as the web build's page asks it of the browser.
     EXPECT_EQ(labelsWithoutRoom(kLarge), std::vector<std::string>{});
 }
 

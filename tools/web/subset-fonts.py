@@ -11,8 +11,8 @@ texts of the code are) but ASCII, which every device's own faces draw, in both w
 by where they first appear (the menus' texts first, then the levels' lists in level order), so
 that the slices a screen needs are few; then, in the regular weight only and in code point
 order, the rest of Big5 with its Hong Kong supplement (levels 1 and 2 and the supplement's
-characters), for the players' own question lists. A bold label of such a character is the
-regular face made bold by the browser.
+characters), for the players' own question lists, which a bold label draws in the regular
+weight.
 
   subset-fonts.py SOURCE_DIR OUT_DIR [--font-dir DIR]
 
@@ -150,8 +150,11 @@ def main():
     for weight, number in (("Regular", 400), ("Bold", 700)):
         for i in range(0, len(wide), GAME_SLICE):
             plan.append((weight, number, f"{weight[0].lower()}{len(plan):03d}", wide[i:i + GAME_SLICE]))
+    # The regular face stands for both weights there (the page makes it a face of each): a browser
+    # picks a family's faces by weight before it looks at their characters, so a bold text would
+    # otherwise find none for them.
     for i in range(0, len(extra), EXTRA_SLICE):
-        plan.append(("Regular", 400, f"r{len(plan):03d}", extra[i:i + EXTRA_SLICE]))
+        plan.append(("Regular", "400 700", f"r{len(plan):03d}", extra[i:i + EXTRA_SLICE]))
     slices = args.out / "slices"
     tmp = args.out / "slices.part"
     shutil.rmtree(tmp, ignore_errors=True)

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/core/assets.h"
-#include "platform/headless/harness.h"
+#include "platform/core/engine.h"
 #include "platform/ui/layout.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
@@ -33,14 +33,14 @@ std::vector<std::string> labelsWithoutRoom(float textScale) {
     SoftwareCanvas canvas;
     if (!canvas.ok()) return {"no renderer to measure with"};
     for (const std::string& name : scenes) {
-        Harness h;
-        if (!h.load(name)) {
+        Engine context;  // a context of its own, the running game's untouched
+        context.loadScene(name);
+        if (context.sceneName() != name) {
             without.push_back(name + ": the scene does not load");
             continue;
         }
-        h.frame();
-        layoutScene(h.engine());
-        for (Text* t : h.engine().findComponents<Text>(true)) {
+        layoutScene(context);
+        for (Text* t : context.findComponents<Text>(true)) {
             if (t->text.empty() || !t->gameObject()->hasRect()) continue;
             if (std::string why = labelWithoutRoom(canvas.sceneRenderer(), *t, textScale); !why.empty())
                 without.push_back(name + ": " + why);

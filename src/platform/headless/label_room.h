@@ -1,9 +1,8 @@
 #pragma once
-// Whether the player's larger text fits: every label of every scene (hidden screens too, with
-// the texts their files give them), measured by this target's text raster at a text scale,
-// must stay inside its rectangle, or inside what it already took at the authored size where
-// that was more. The desktop's tests ask it with the game's font; the web build's page asks it
-// with the browser's own text measurement.
+// Whether the player's larger text fits: a label (of any screen, hidden ones too), measured by
+// this target's text raster at a text scale, must stay inside its rectangle, or inside what it
+// already took at the authored size where that was more. The desktop's tests ask it with the
+// game's font; the web build's page asks it of every scene with the browser's own text.
 #include <string>
 #include <vector>
 
@@ -16,8 +15,8 @@ class SceneRenderer;
 // empty when it fits. The label's scene must be laid out.
 std::string labelWithoutRoom(SceneRenderer& renderer, const Text& t, float textScale);
 
-// Every label of every scene in the asset folder that needs more room than it has at `textScale`.
-// Scenes are played one frame each in contexts of their own.
+// Every label of every scene in the asset folder that needs more room than it has at `textScale`,
+// with the texts the scene files give them; each scene is loaded into a context of its own.
 std::vector<std::string> labelsWithoutRoom(float textScale);
 
 }  // namespace zw

@@ -1,7 +1,6 @@
 #include "platform/sdl/scene_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/sdl/ad_drawing.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/image_decode.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/world_renderers.h"
 
@@ -47,8 +47,13 @@ SceneRenderer::~SceneRenderer() {
 
 DrawList::Texture SceneRenderer::spriteTexture(const std::string& file) {
     if (auto it = sprites_.find(file); it != sprites_.end()) return it->second;
-    DrawList::Texture t{IMG_LoadTexture(renderer_, file.c_str())};
-    if (!t.texture) logWarning("Cannot load the image " + file + ": " + IMG_GetError());
+    ImageState state = ImageState::Failed;
+    std::string error;
+    SDL_Surface* pixels = decodeImage(file, state, error);
+    if (state == ImageState::Pending) return {};  // asked again when next drawn
+    DrawList::Texture t{pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr};
+    if (pixels) SDL_FreeSurface(pixels);
+    if (!t.texture) logWarning("Cannot load the image " + file + ": " + (pixels ? SDL_GetError() : error));
     else SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     // Sprite textures live as long as the renderer; their ids stay apart from the labels'.
     t.id = (std::uint64_t(1) << 63) | std::uint64_t(sprites_.size());

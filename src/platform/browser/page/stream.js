@@ -72,6 +72,8 @@ window.zwStream = (() => {
     inFiles.add(name);
     if (window.zwAudio) window.zwAudio.filesArrived();
     if (inFiles.size === packs.size) resolveComplete();
+    // Its pictures decoded now, before a screen asks for them.
+    return window.zwImages.prepare(packs.get(name).files.map(([path]) => "/assets/" + path).filter((f) => f.endsWith(".png")));
   }
 
   async function take(name) {
@@ -104,8 +106,7 @@ window.zwStream = (() => {
         files.mkdirTree(full.slice(0, full.lastIndexOf("/")));
         files.writeFile(full, new Uint8Array(0));
       }
-      for (const name of [...got.keys()]) write(name);
-      removeDependency("zw-start-pack");
+      Promise.all([...got.keys()].map(write)).then(() => removeDependency("zw-start-pack"));
     });
   };
 

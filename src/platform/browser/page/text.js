@@ -50,9 +50,13 @@ window.zwText = (() => {
         const [a, b] = r.trim().slice(2).split("-").map((x) => parseInt(x, 16));
         ranges.push([a, b ?? a]);
       }
-      const face = new FontFace(FALLBACK, `url(fonts/${s.file}) format("woff2")`, { weight: String(s.weight), unicodeRange: s.ranges });
-      face.loaded.then(() => { state.slicesLoaded++; }, () => {});
-      document.fonts.add(face);
+      // A slice for several weights ("400 700") is a face of each: a browser picks a family's
+      // faces by weight first, and would find none of its characters for another weight.
+      for (const weight of String(s.weight).split(" ")) {
+        const face = new FontFace(FALLBACK, `url(fonts/${s.file}) format("woff2")`, { weight, unicodeRange: s.ranges });
+        face.loaded.then(() => { state.slicesLoaded++; }, () => {});
+        document.fonts.add(face);
+      }
     }
     state.covers = (ch) => ranges.some(([a, b]) => ch.codePointAt(0) >= a && ch.codePointAt(0) <= b);
     families = `${DEVICE_FACES}, "${FALLBACK}"`;
