@@ -42,6 +42,11 @@ inline constexpr float kMaxScore = 9007199254740992.0f;  // 2^53
 inline constexpr zw::StoredRange kHighScoreRange{0, kMaxScore};
 // The best score stored under `key`; 0 when absent or not one the game can have stored.
 float readHighScore(std::string_view key);
+// One frame of a score counting up toward `target`: lerp(shown, target, t) rounded up to a whole
+// number. The step is worked out exactly and rounded up to a float at or above it, so that the
+// count reaches its target at any size; a float step of its own would stall short of a large
+// score, where floats lie further apart than what is left to count.
+float countUp(float shown, float target, float t);
 // The end screens' best-score line. A score that the store could not keep says so, since the
 // player would otherwise find it gone at the next start.
 std::string highScoreLine(float highScore, bool kept);

@@ -314,6 +314,10 @@ TEST_F(StoreTest, FailedWriteLogsAnErrorAndKeepsTheValueInMemory) {
     EXPECT_FALSE(p.isKept("score"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "cannot write \"score\""));
     EXPECT_EQ(p.getFloat("score"), 2.0f);
+    // The player hears of it once, however often the write fails.
+    EXPECT_FALSE(p.setFloat("other", 2.0f));
+    EXPECT_EQ(p.takeReport(), (zw::StoreReport{zw::StoreFault::Busy}));
+    EXPECT_FALSE(p.takeReport());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(readRaw(path, "score"), 1.0);

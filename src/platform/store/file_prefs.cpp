@@ -127,6 +127,23 @@ std::string layoutDifference(sqlite3* db, int& rc) {
     return "its table prefs has the columns (" + names + ")";
 }
 
+// A stored value as a float: a number, NULL (a NaN, as the store writes it), or a text that is a
+// number and nothing else (a table of another layout may keep its values as text).
+std::optional<float> valueOf(sqlite3_stmt* rows, int column) {
+    switch (sqlite3_column_type(rows, column)) {
+    case SQLITE_FLOAT: case SQLITE_INTEGER: return float(sqlite3_column_double(rows, column));
+    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
+    case SQLITE_TEXT: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+        char* end = nullptr;
+        const double v = text && *text ? std::strtod(text, &end) : 0.0;
+        if (!end || *end != '\0') return std::nullopt;
+        return float(v);
+    }
+    default: return std::nullopt;
+    }
+}
+
 // Opens the file, checks it, creates the table if needed, reads every value and makes sure that
 // a write can get through.
 Opened openDb(const std::string& path, PrefsDb& db) {
@@ -165,9 +182,8 @@ Opened openDb(const std::string& path, PrefsDb& db) {
     while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
         auto key = static_cast<const char*>(sqlite3_column_blob(all, 0));
         int length = sqlite3_column_bytes(all, 0);
-        // SQLite keeps a NaN as NULL; read it back as NaN.
-        float value = sqlite3_column_type(all, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                                 : float(sqlite3_column_double(all, 1));
+        // What is no number (a text or a blob put there by hand) reads as a NaN: no value the game writes.
+        const float value = valueOf(all, 1).value_or(std::numeric_limits<float>::quiet_NaN());
         result.values.emplace_back(std::string(key ? key : "", size_t(length)), value);
     }
     sqlite3_finalize(all);
@@ -300,23 +316,6 @@ std::optional<std::pair<std::string, std::string>> keyAndValueColumns(sqlite3* d
     return std::pair{key, value};
 }
 
-// A stored value as a float: a number, NULL (a NaN, as the store writes it), or a text that is a
-// number and nothing else (a table of another layout may keep its values as text).
-std::optional<float> valueOf(sqlite3_stmt* rows, int column) {
-    switch (sqlite3_column_type(rows, column)) {
-    case SQLITE_FLOAT: case SQLITE_INTEGER: return float(sqlite3_column_double(rows, column));
-    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
-    case SQLITE_TEXT: {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
-        char* end = nullptr;
-        const double v = text && *text ? std::strtod(text, &end) : 0.0;
-        if (!end || *end != '\0') return std::nullopt;
-        return float(v);
-    }
-    default: return std::nullopt;
-    }
-}
-
 // Every value of a damaged or foreign store that can still be read. Rows are read in rowid
 // order; where a damaged page stops the walk, it starts again one rowid further on, until it
 // lands past the page, so that only the rows on damaged pages are lost. Takes over `db`.
@@ -373,8 +372,13 @@ std::vector<std::pair<std::string, float>> salvageFile(const std::string& path) 
 // were before it: a file cut to nothing while its journal was left behind can be rebuilt from
 // those pages, at least in part (pages the transaction never touched are left empty).
 std::string imageFromJournal(const std::string& journal) {
+    // A header starts with the magic once the journal has been synced, before the file is first
+    // written; until then SQLite leaves the magic and the record count zero.
     constexpr std::string_view kMagic{"\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8};
-    auto isHeader = [&](size_t at) { return at + 28 <= journal.size() && journal.compare(at, 8, kMagic) == 0; };
+    constexpr std::string_view kUnsynced{"\0\0\0\0\0\0\0\0\0\0\0\0", 12};
+    auto isHeader = [&](size_t at) {
+        return at + 28 <= journal.size() && (journal.compare(at, 8, kMagic) == 0 || journal.compare(at, 12, kUnsynced) == 0);
+    };
     if (!isHeader(0)) return {};
     const uint32_t pages = be32(journal, 16), sector = be32(journal, 20), pageSize = be32(journal, 24);
     auto powerOfTwo = [](uint32_t v, uint32_t lo, uint32_t hi) { return v >= lo && v <= hi && (v & (v - 1)) == 0; };
