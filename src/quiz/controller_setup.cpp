@@ -1,5 +1,6 @@
 // Set-up of a quiz scene, the start sequence, the per-frame step and the small operations.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -20,8 +21,30 @@ namespace {
 const zw::Registration<OWLGameController> reg{"OWLGameController"};
 }  // namespace
 
+namespace {
+bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+bool holdsStatus404(const std::string& error) {
+    // 404 as a number of its own ("HTTP/1.1 404 Not Found", "(404)"): not digits of a longer
+    // number (a port such as 40404), nor a piece of a name (404.example, quiz-404.example), where
+    // letters, digits, '_', or a '.' or '-' joining it to letters or digits, sit beside it.
+    for (size_t at = error.find("404"); at != std::string::npos; at = error.find("404", at + 1)) {
+        const size_t end = at + 3;
+        const bool joinedBefore =
+            at > 0 && (isAlnum(error[at - 1]) || error[at - 1] == '_' ||
+                       ((error[at - 1] == '.' || error[at - 1] == '-') && at > 1 && isAlnum(error[at - 2])));
+        const bool joinedAfter =
+            end < error.size() && (isAlnum(error[end]) || error[end] == '_' ||
+                                   ((error[end] == '.' || error[end] == '-') && end + 1 < error.size() &&
+                                    isAlnum(error[end + 1])));
+        if (!joinedBefore && !joinedAfter) return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::string xmlLoadErrorMessage(const std::string& error) {
-    if (error.find("404") != std::string::npos) return "Question list can't be found (404)";
+    if (holdsStatus404(error)) return "Question list can't be found (404)";
     if (error.find("Host Not Found") != std::string::npos) return "Internet connection problem";
     if (error.find("Failed") != std::string::npos) return "Question list can't be found";
     return error;
@@ -120,7 +143,8 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .field("highScoreName", &C::highScoreName)
         .field("timeFactor", &C::timeFactor)
         .field("handOff", &C::handOff)
-        .field("handOffCanvas", &C::handOffCanvas);
+        .field("handOffCanvas", &C::handOffCanvas)
+        .field("xmlTimedOutMessage", &C::xmlTimedOutMessage);
 
     b.op("StartGame", &C::StartGame)
         .op("SetNumberOfPlayers", &C::SetNumberOfPlayers)
@@ -280,7 +304,8 @@ bool OWLGameController::takeFetchedList() {
     const std::string error = fetch_->error();
     if (!error.empty()) {
         zw::logError(error);
-        showListError(xmlLoadErrorMessage(error));
+        const bool slow = fetch_->timedOut() && !xmlTimedOutMessage.empty();
+        showListError(slow ? xmlTimedOutMessage : xmlLoadErrorMessage(error));
     }
     std::optional<std::string> problem = LoadXml(fetch_->text());
     fetch_.reset();

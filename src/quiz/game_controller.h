@@ -120,6 +120,10 @@ public:
     // player's hand-off setting.
     bool handOff = false;
     zw::GameObject* handOffCanvas = nullptr;
+    // The line the error screen adds when the web list ran out of time (WebRequest::timedOut);
+    // empty: the line for any other failure. A list the player brings, which may be large and
+    // come over a slow phone network, says that it was too slow rather than not found.
+    std::string xmlTimedOutMessage;
 
     static void describe(zw::TypeBuilder<OWLGameController>& b);
 
@@ -140,6 +144,8 @@ public:
     // The longest a web question list may take to arrive: `xmlLoadTimeout` seconds when above 0.
     static constexpr float kDefaultXmlLoadTimeLimit = 20;
     float xmlLoadTimeLimit() const;
+    // The start sequence's web fetch of the list while it is under way, else null.
+    const zw::WebRequest* listFetch() const { return fetch_.get(); }
     // Reads question-list XML text into `questions` (the argument is the document itself).
     // Returns the parser's description of the problem when the text cannot be read.
     std::optional<std::string> LoadXml(const std::string& xmlPath);

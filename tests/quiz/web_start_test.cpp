@@ -216,9 +216,30 @@ TEST_F(WebStart, LeavingDuringTheWaitEndsTheFetch) {
     EXPECT_TRUE(frameUntil([&] { return hanging.clientsGone() == 1; }, 3));
 }
 
+TEST_F(WebStart, AClosedPortWhoseNumberHolds404GetsTheConnectionMessage) {
+    const int port = closedPort(40404);
+    if (port != 40404) GTEST_SKIP() << "port 40404 is in use on this machine";
+    load({{"xmlWebAddress", "http://127.0.0.1:40404/list.xml"}, {"questions", Json::array({question("local", 10)})}});
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 8));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "40404"));
+    EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: Question list can't be found");
+}
+
 TEST_F(WebStart, ErrorScreenMessageIsTheFirstThatApplies) {
     const std::pair<std::string, std::string> cases[] = {
-        {"Host Not Found: 404.example", "Question list can't be found (404)"},
+        {"HTTP/1.1 404 Not Found", "Question list can't be found (404)"},
+        {"HTTP/2 404", "Question list can't be found (404)"},
+        {"HTTP/1.1 404 Not Found (Host Not Found)", "Question list can't be found (404)"},
+        {"Failed to fetch: 404.", "Question list can't be found (404)"},
+        // 404 inside a longer number or a host name is no status.
+        {"Failed to connect: Couldn't connect to server (Failed to connect to 127.0.0.1 port 40404 after 0 ms)",
+         "Question list can't be found"},
+        {"Failed to connect: Couldn't connect to server (Failed to connect to 127.0.0.1 port 14049)",
+         "Question list can't be found"},
+        {"Host Not Found: 404.example", "Internet connection problem"},
+        {"Host Not Found: quiz-404.example", "Internet connection problem"},
+        {"Host Not Found: www.404", "Internet connection problem"},
+        {"Host Not Found: quiz404.example", "Internet connection problem"},
         {"Host Not Found: quiz.example", "Internet connection problem"},
         {"Failed to connect: refused (Host Not Found)", "Internet connection problem"},
         {"Failed to fetch: time-out", "Question list can't be found"},
