@@ -35,7 +35,10 @@ TEST(WaitingCard, ALevelWhoseFilesAreOnTheirWayWaitsOnTheCardAndOpensWhenTheyAre
     FakeGate& g = *gate;
     g.in = {"ZW_StartMenu"};
     h.engine().setSceneGate(std::move(gate));
+    // Overrides are for the level: the card takes none of them, and says nothing of them.
+    h.engine().overrides.push_back({"", "OWLGameController", "xmlLoadTimeout", 7});
     EXPECT_FALSE(h.load("ZW_Game1"));
+    EXPECT_TRUE(h.engine().overrideErrors.empty());
     EXPECT_EQ(h.engine().sceneName(), "ZW_Waiting");
     EXPECT_EQ(h.engine().awaitedScene(), "ZW_Game1");
     h.frames(2);
@@ -49,6 +52,7 @@ TEST(WaitingCard, ALevelWhoseFilesAreOnTheirWayWaitsOnTheCardAndOpensWhenTheyAre
     ASSERT_TRUE(h.runUntil([&] { return h.engine().sceneName() == "ZW_Game1"; }, 2));
     EXPECT_TRUE(h.engine().awaitedScene().empty());
     EXPECT_NE(h.find("QuizLevel/Canvas/StartScreen/ButtonStart"), nullptr);
+    EXPECT_TRUE(h.engine().overrideErrors.empty());
 }
 
 TEST(WaitingCard, MainMenuLeavesTheWaitForTheStartMenu) {

@@ -217,7 +217,10 @@ void Engine::loadSceneNow(std::string name) {
     ++sceneLoads_;
     loading_ = true;
     overrideErrors.clear();
-    std::vector<GameObject*> made = SceneLoader::loadFile(*this, scenePath(name), overrides, &overrideErrors);
+    // The waiting card stands in for the scene it waits for, which the overrides are meant for.
+    static const std::vector<FieldOverride> none;
+    std::vector<GameObject*> made =
+        SceneLoader::loadFile(*this, scenePath(name), awaitedScene_.empty() ? overrides : none, &overrideErrors);
     loading_ = false;
     lifecycle_.wake(made);
 }
