@@ -392,3 +392,21 @@ TEST(OpenURL, RefusesAddressesWithoutASchemeAndPassesTheRestToTheBackend) {
     EXPECT_TRUE(zw::openURL("https://example.invalid/quiz"));
     EXPECT_EQ(h.backend().openedURLs(), std::vector<std::string>{"https://example.invalid/quiz"});
 }
+
+// A file that another program holds at the start is still the store: the open waits a moment,
+// then goes on, and the writes get through once the other program lets go.
+TEST_F(StoreTest, AFileHeldByAnotherProgramAtTheStartIsStillUsedOnceItIsFree) {
+    const std::string path = dir.file("prefs.sqlite");
+    writeStore(path, 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    zw::FilePrefs p(path);
+    EXPECT_TRUE(p.isPersistent());
+    EXPECT_FALSE(p.takeReport());
+    EXPECT_EQ(p.getFloat("ZW_Game1HighScore"), 1001);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(p.setFloat("ZW_Game1HighScore", 2000));
+    EXPECT_EQ(readRaw(path, "ZW_Game1HighScore"), 2000.0);
+}
