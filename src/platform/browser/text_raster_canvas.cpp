@@ -41,7 +41,7 @@ int widthOf(const std::string& text, int px, bool bold) {
 }  // namespace
 
 struct TextRaster::Faces {
-    int generation = -1;  // of the widths below
+    int generation = -1;                                                  // of the widths below
     std::unordered_map<int, std::unordered_map<char32_t, int>> advances;  // by pixel size * 2 + bold
 
     void sync() {

@@ -7,8 +7,8 @@
 namespace zw {
 
 namespace {
-constexpr long long kKeepFrames = 600;   // a label unseen for this many drawn frames gives its texture back
-constexpr long long kSweepEvery = 120;   // drawn frames between looks for such labels
+constexpr long long kKeepFrames = 600;  // a label unseen for this many drawn frames gives its texture back
+constexpr long long kSweepEvery = 120;  // drawn frames between looks for such labels
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), raster_(std::make_unique<TextRaster>()) {}
