@@ -12,6 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/task.h"
 
 namespace Settings {
 
@@ -53,4 +54,6 @@ public:
 
 private:
     void show();
+    void showToggled();
+    zw::Task showOnceStored();
 };

@@ -183,7 +183,8 @@ private:
     void selectObject(zw::GameObject* o);
     void showOrReloadInterstitial();
     bool handOffDue() const;
-    void fillScoreTexts(zw::GameObject* canvas);
+    float storeBetterHighScore();  // the current player's score, stored when above the high score
+    void fillScoreTexts(zw::GameObject* canvas, float score);
     void fillPlayersTable(zw::GameObject* canvas);
     std::string highScoreStoreKey() const;
 
