@@ -31,7 +31,6 @@ function(zw_web_library target)
   endif()
 endfunction()
 
-zw_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES "${inc}")
 zw_web_library(LibXml2::LibXml2 LIBS xml2 INCLUDES "${inc}/libxml2")
 # SDL_ttf draws with HarfBuzz and FreeType, which reads its zlib-compressed fonts with zlib.
 zw_web_library(PkgConfig::SDL2 LIBS SDL2_ttf SDL2_image SDL2 harfbuzz freetype z INCLUDES "${inc}/SDL2")

@@ -31,12 +31,11 @@
 #include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_backend.h"
+#include "platform/browser/store.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/headless/script.h"
 #include "platform/main_loop.h"
-#include "platform/sdl/os.h"
-#include "platform/store/file_prefs.h"
 #include "platform/ui/ui_input.h"
 #include "quiz/custom_list.h"
 
@@ -141,9 +140,7 @@ int main(int argc, char** argv) {
         zw::logError("The game cannot draw on this page (" + why + ")");
         return 1;
     }
-    auto store = std::make_unique<zw::FilePrefs>(zw::defaultStorePath());
-    store->onCommitted(zw::flushStore);
-    zw::setPrefs(std::move(store));
+    zw::setPrefs(zw::openBrowserStore());
     for (auto& [key, value] : options->prefs) zw::prefs().setFloat(key, value);
     zw::Random::seed(options->seed ? *options->seed
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
