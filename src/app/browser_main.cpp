@@ -56,8 +56,10 @@ public:
 
     int add(std::string line) {
         queue_.push_back({++lastId_, std::move(line)});
+        zw::wake();  // a still game sleeps between frames: the line runs in the next one
         return lastId_;
     }
+    bool busy() const { return running_ || !queue_.empty(); }
 
     void beforeFrame() {
         if (running_ && !script_.busy()) answer(*std::exchange(running_, std::nullopt));
@@ -100,6 +102,8 @@ struct Game {
         if (ended) return;
         commands->beforeFrame();
         ended = !script->stepFrame();  // the game quit: the backend has left the page
+        // A line that takes frames (a tap, a wait) gets them one after another.
+        if (commands->busy()) zw::keepFrames();
     }
 };
 

@@ -20,6 +20,7 @@ extern "C" {
 // The page's history trap calls this when the player goes back.
 EMSCRIPTEN_KEEPALIVE void zw_back_key() {
     if (zw::BrowserBackend* b = current()) b->backPressed();
+    zw::wake();
 }
 
 // The page calls this when it goes out of sight (1) or comes back (0). Going, the game runs a
@@ -29,6 +30,7 @@ EMSCRIPTEN_KEEPALIVE void zw_page_hidden(int hidden) {
     if (!b) return;
     b->pageHidden(hidden != 0);
     if (hidden) zw::runFrameNow();
+    else zw::wake();
 }
 }
 
@@ -53,6 +55,14 @@ bool BrowserBackend::pollEvents() {
         backKeyDown_ = true;
     }
     return open;
+}
+
+void BrowserBackend::pace(double stillFor) {
+    // The browser calls the next frame when it is due; while the game is still it is asked for later.
+    if (const double sleep = stillSleep(stillFor); sleep > 0) {
+        sleptThrough();
+        sleepAfterFrame(sleep);
+    }
 }
 
 void BrowserBackend::quit() { leavePage(); }
