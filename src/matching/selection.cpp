@@ -153,7 +153,7 @@ Task ELKGameController::GameOver(float delay) {
     if (loaded && score >= kGameOverAdScore) adLayer.showInterstitial(interstitial);
     else if (!loaded) adLayer.loadInterstitial(interstitial, request);
     gameOverCanvas->setActive(true);
-    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatFloat(score);
+    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatPoints(score);
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
         t->text = highScoreLine(highScore, isStored(highScoreKey(engine().sceneName())));
     playOnce(soundGameOver);
@@ -177,7 +177,7 @@ Task ELKGameController::Victory(float delay) {
     else adLayer.loadInterstitial(interstitial, request);
     victoryCanvas->setActive(true);
     if (scoreLabel && bestLabel) {
-        scoreLabel->text = "分數 " + formatFloat(score);
+        scoreLabel->text = "分數 " + formatPoints(score);
         bestLabel->text = highScoreLine(highScore, isStored(highScoreKey(engine().sceneName())));
     }
     playOnce(soundVictory);

@@ -149,7 +149,7 @@ void OWLGameController::Start() {
     if (Settings::isOn(Settings::kMoreTime)) timeFactor *= Settings::kMoreTimeFactor;
     if (Settings::isOn(Settings::kTurnHandOff)) handOff = true;
 
-    highScore = zw::prefs().getFloat(highScoreStoreKey(), 0);
+    highScore = readHighScore(highScoreStoreKey());
 
     findTimerDisplay(timerIcon, timerBar, timerText);
     if (zw::GameObject* panel = engine().find("PlayersObject")) playersObject = panel;
@@ -306,7 +306,7 @@ void OWLGameController::Update() {
             playersObject->setAnchoredPosition(p);
         }
         if (player->score < player->scoreCount) {
-            player->score = std::ceil(zw::lerp(player->score, player->scoreCount, dt * 10));
+            player->score = countUp(player->score, player->scoreCount, dt * 10);
             gliding_ = true;
             UpdateScore();
         }
@@ -343,7 +343,7 @@ bool OWLGameController::needsFrames() const { return gliding_ || (timerRunning &
 
 void OWLGameController::UpdateScore() {
     Player* player = currentPlayerRecord();
-    if (player && player->scoreText) setText(player->scoreText, zw::formatFloat(player->score));
+    if (player && player->scoreText) setText(player->scoreText, zw::formatPoints(player->score));
 }
 
 void OWLGameController::UpdateTime() {

@@ -16,21 +16,12 @@
 #include "platform/ui/widgets.h"
 #include "platform/web/web_request.h"
 #include "quiz/quiz_types.h"
+#include "quiz/round.h"
 
 namespace Owlery {
 
 // The line the error screen adds for a failed question-list fetch, from the fetch's error text.
 std::string xmlLoadErrorMessage(const std::string& error);
-
-// One question as it was asked in this game, for the answer review.
-struct AskedQuestion {
-    std::string question;
-    std::string followup;
-    std::vector<std::string> rightAnswers;
-    std::vector<std::string> picked;  // the answers chosen, in order
-    bool timedOut = false;
-    int player = 0;  // index in `players` of the player it was asked to
-};
 
 class OWLGameController : public zw::Component {
 public:

@@ -68,7 +68,7 @@ float OWLGameController::storeBetterHighScore() {
 }
 
 void OWLGameController::fillScoreTexts(zw::GameObject* canvas, float score) {
-    setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatFloat(score));
+    setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatPoints(score));
     setChildText(canvas, "ScoreTexts/TextHighScore", highScoreLine(highScore, zw::isStored(highScoreStoreKey())));
 }
 
@@ -129,18 +129,18 @@ void OWLGameController::fillPlayersTable(zw::GameObject* canvas) {
             label->text = p.name;
             label->color = p.color;
         }
-        if (row->childCount() > 0) setText(row->child(0), zw::formatFloat(p.score));
+        if (row->childCount() > 0) setText(row->child(0), zw::formatPoints(p.score));
     }
     for (int i = numberOfPlayers; i < int(slots.size()); ++i)
         if (zw::GameObject* row = table->child(i)) row->setActive(false);
 
     std::string sentence;
     if (winners == 1) {
-        sentence = slots[0].name + " wins with " + zw::formatFloat(slots[0].score) + " points!";
+        sentence = slots[0].name + " wins with " + zw::formatPoints(slots[0].score) + " points!";
     } else {
         sentence = "It's a draw between ";
         for (int i = winners - 1; i >= 1; --i) sentence += slots[size_t(i)].name + ", ";
-        sentence += "and " + slots[0].name + ", each with " + zw::formatFloat(slots[0].score) + " points!";
+        sentence += "and " + slots[0].name + ", each with " + zw::formatPoints(slots[0].score) + " points!";
     }
     setChildText(canvas, "TextResult", sentence);
 }

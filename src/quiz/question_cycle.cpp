@@ -149,7 +149,7 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
             if (auto* anim = bonusObject->getComponent<zw::Animation>()) {
                 if (auto* state = anim->defaultState()) state->speed = -1;
                 anim->Play();
-                setChildText(bonusObject, "Text", zw::formatFloat(bonus));
+                setChildText(bonusObject, "Text", zw::formatPoints(bonus));
             }
 
         timerRunning = true;
@@ -215,11 +215,11 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
     showChild(button, kMarkWrong, true);
     if (progressTabObject && progressObject) setImageColor(progressObject->child(questionLimitCount), kTabWrong);
     bonus *= bonusLoss;
-    if (bonusObject) setChildText(bonusObject, "Text", zw::formatFloat(bonus));
+    if (bonusObject) setChildText(bonusObject, "Text", zw::formatPoints(bonus));
     ++mistakeCount;
     if (mistakeCount >= maximumMistakes) {
         bonus = 0;
-        if (bonusObject) setChildText(bonusObject, "Text", zw::formatFloat(bonus));
+        if (bonusObject) setChildText(bonusObject, "Text", zw::formatPoints(bonus));
         if (Player* player = currentPlayerRecord()) player->lives -= 1;
         Updatelives();
         ShowResult(false);

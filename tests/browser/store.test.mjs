@@ -1,7 +1,7 @@
 // The browser's store beyond a win kept (durable.test.mjs): the records that earlier builds kept
 // in their store file come over once; a browser that keeps no data for the page, or whose
-// IndexedDB does not open, still lets the game start and play, with its records in memory and
-// the high score marked as not kept.
+// IndexedDB does not open, still lets the game start and play, with its records in memory, the
+// start menu saying why and the high score marked as not kept.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -106,7 +106,11 @@ test("the records of the store file that earlier builds kept come over once, and
 
 test("without IndexedDB, or with one that fails or never opens, the game starts and plays with its records in memory", async () => {
   const cases = [
-    { what: "no IndexedDB", take: () => Object.defineProperty(window, "indexedDB", { get: () => undefined, configurable: true }) },
+    {
+      what: "no IndexedDB",
+      take: () => Object.defineProperty(window, "indexedDB", { get: () => undefined, configurable: true }),
+      reason: "這個瀏覽器不讓網頁儲存資料（例如無痕模式）。",
+    },
     {
       what: "an open that fails",
       take: () => {
@@ -116,26 +120,37 @@ test("without IndexedDB, or with one that fails or never opens, the game starts 
           return request;
         };
       },
+      reason: "遊戲紀錄無法寫入。",
     },
-    { what: "an open that never answers", take: () => { IDBFactory.prototype.open = () => ({}); } },
+    { what: "an open that never answers", take: () => { IDBFactory.prototype.open = () => ({}); }, reason: "遊戲紀錄無法寫入。" },
   ];
-  for (const { what, take } of cases) {
+  const list = `${server.url}lists/one-question.xml`;
+  for (const { what, take, reason } of cases) {
     const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.evaluateOnNewDocument(take);
-    await page.emulate(phone);
-    page.problems = [];
-    page.on("console", (m) => { if (m.type() === "error") page.problems.push(m.text()); });
-    const list = `${server.url}lists/one-question.xml`;
-    await page.goto(`${server.url}?scene=ZW_Game1&set=OWLGameController.xmlWebAddress=${encodeURIComponent(list)}`);
-    await page.evaluate(() => zwquiz.ready);
-    await winAtTheVictoryFrame(page, "對");
-    const d = await dump(page);
+    const visit = async (address) => {
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(take);
+      await page.emulate(phone);
+      page.problems = [];
+      page.on("console", (m) => { if (m.type() === "error") page.problems.push(m.text()); });
+      await page.goto(address);
+      await page.evaluate(() => zwquiz.ready);
+      return page;
+    };
+    const menu = await visit(server.url);
+    const notice = await waitFor(menu, (x) => shown(x, "StoreNotice/Panel"), `${what}: the start menu's notice`);
+    assert.equal(notice.at["StoreNotice/Panel/Title"].text, "遊戲紀錄無法儲存…", what);
+    assert.equal(notice.at["StoreNotice/Panel/Text"].text, `${reason}\n這次的進度在關閉遊戲後就會消失。`, what);
+    assert.equal(menu.problems.length, 1, `${what}: ${menu.problems}`);
+    assert.match(menu.problems[0], /records cannot be saved in this browser/, what);
+    await menu.close();
+
+    const level = await visit(`${server.url}?scene=ZW_Game1&set=OWLGameController.xmlWebAddress=${encodeURIComponent(list)}`);
+    await winAtTheVictoryFrame(level, "對");
+    const d = await dump(level);
     assert.ok(shown(d, "QuizLevel/Canvas/VictoryScreen"), what);
     assert.equal(d.at["QuizLevel/Canvas/VictoryScreen/ScoreTexts/TextHighScore"].text, "最高得分 2000（無法儲存）", what);
     assert.equal(d.prefs.ZW_Game1HighScore, 2000, what);
-    assert.equal(page.problems.length, 1, `${what}: ${page.problems}`);
-    assert.match(page.problems[0], /records cannot be saved in this browser/, what);
     await context.close();
   }
 });

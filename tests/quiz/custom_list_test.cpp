@@ -84,6 +84,8 @@ TEST(CustomListTitle, IsTheFileNameWithoutFolderAndExtension) {
         {"/home/teacher/quiz.week2.xml", "quiz.week2"},
         {"https://example.org/q/%E5%8B%95%E7%89%A9.xml?v=2#top", "動物"},
         {"http://example.org/lists/", "lists"},
+        {"https://example.org/q/%e5%8b%95%e7%89%a9.xml", "動物"},
+        {"https://example.org/q/week2.xml#/start", "week2"},
     };
     for (auto [list, title] : cases) EXPECT_EQ(OWLCustomList::titleOf(list), title) << list;
 }

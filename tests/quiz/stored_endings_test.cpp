@@ -44,7 +44,7 @@ TEST_F(StoredEndings, TheVictoryScreenWaitsForTheStoreToKeepTheHighScore) {
         EXPECT_TRUE(c->isGameOver);
         const int sounds = played("sounds/victory");
         if (k.answer == Answer::Commit) held.commit();
-        if (k.answer == Answer::Fail) held.fail({zw::StoreUnwritable::Cause::CannotWrite, "UnknownError"});
+        if (k.answer == Answer::Fail) held.fail(zw::StoreFault::Failed, "UnknownError");
         if (k.answer == Answer::None) h.seconds(zw::kStoreWaitSeconds - 1 - 0.1);
         else h.frame();
         if (k.answer == Answer::None) {

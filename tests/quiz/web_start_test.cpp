@@ -135,7 +135,9 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
         OWLGameController::questionsFromWeb = zw::makeList<Owlery::Types::Question>();
         h.log().clear();
         load({{"xmlWebAddress", k.url}, {"questions", Json::array({question("local", 10)})}});
-        h.runUntil([&] { return !h.log().entries().empty() && h.log().count(LogLevel::Error) > 0; }, 8);
+        // The name lookup and the connection run on the real clock: wait for the error screen
+        // itself, with room for a loaded machine, then a second more in which nothing may follow.
+        ASSERT_TRUE(frameUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 60));
         h.seconds(1);
         EXPECT_TRUE(h.log().contains(LogLevel::Error, k.logged));
         EXPECT_FALSE(c->askingQuestion);

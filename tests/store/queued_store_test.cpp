@@ -7,7 +7,7 @@
 #include "support/held_store.h"
 
 using testsupport::HeldStore;
-using zw::StoreUnwritable;
+using zw::StoreFault;
 
 namespace {
 
@@ -36,15 +36,14 @@ TEST_F(QueuedStore, AWriteIsCommittedWhenTheStorageAnswersItAndTheAnswersComeInO
     EXPECT_TRUE(p.isKept("ZW_Game1HighScore"));
 }
 
-TEST_F(QueuedStore, AFailedWriteIsNotKeptAndTheStoreSaysWhyUntilAWriteSucceeds) {
+TEST_F(QueuedStore, AFailedWriteIsNotKeptUntilItSucceedsAndTheStoreSaysWhyOnce) {
     HeldStore held;
     zw::Prefs& p = held.store();
     p.setFloat("ZW_Game1HighScore", 2000);
-    held.fail({StoreUnwritable::Cause::Full, "QuotaExceededError: full"});
+    held.fail(StoreFault::Full, "QuotaExceededError: full");
     EXPECT_TRUE(p.isCommitted(p.lastWrite()));  // answered: nothing is on its way
     EXPECT_FALSE(p.isKept("ZW_Game1HighScore"));
-    ASSERT_TRUE(p.unwritable());
-    EXPECT_EQ(p.unwritable()->cause, StoreUnwritable::Cause::Full);
+    EXPECT_EQ(p.takeReport(), (zw::StoreReport{StoreFault::Full, false}));
     EXPECT_TRUE(h.log().contains(zw::LogLevel::Error, "QuotaExceededError: full"));
 
     // The same value again is written again (what the storage holds is not known), and kept.
@@ -52,7 +51,7 @@ TEST_F(QueuedStore, AFailedWriteIsNotKeptAndTheStoreSaysWhyUntilAWriteSucceeds) 
     ASSERT_EQ(held.writes().size(), 2u);
     held.commit();
     EXPECT_TRUE(p.isKept("ZW_Game1HighScore"));
-    EXPECT_FALSE(p.unwritable());
+    EXPECT_EQ(p.takeReport(), std::nullopt);
 }
 
 TEST_F(QueuedStore, AValueTheStorageHoldsAlreadyIsNotHandedOverAgain) {
@@ -77,14 +76,13 @@ TEST_F(QueuedStore, AValueTheStorageHoldsAlreadyIsNotHandedOverAgain) {
 }
 
 TEST_F(QueuedStore, WithoutStorageTheValuesLiveInMemoryAndTheStoreSaysWhy) {
-    zw::setPrefs(std::make_unique<zw::QueuedPrefs>(StoreUnwritable{StoreUnwritable::Cause::NotAllowed, "no IndexedDB"}));
+    zw::setPrefs(std::make_unique<zw::QueuedPrefs>(StoreFault::Unavailable, "no IndexedDB"));
     zw::Prefs& p = zw::prefs();
     EXPECT_FALSE(p.setFloat("ZW_Game1HighScore", 2000));
     EXPECT_EQ(p.getFloat("ZW_Game1HighScore"), 2000);
     EXPECT_FALSE(p.isKept("ZW_Game1HighScore"));
     EXPECT_TRUE(p.isCommitted(p.lastWrite()));  // nothing to wait for
-    ASSERT_TRUE(p.unwritable());
-    EXPECT_EQ(p.unwritable()->cause, StoreUnwritable::Cause::NotAllowed);
+    EXPECT_EQ(p.takeReport(), (zw::StoreReport{StoreFault::Unavailable, false}));
 }
 
 TEST_F(QueuedStore, CarryingOverTakesOnlyTheKeysTheStoreDoesNotHold) {

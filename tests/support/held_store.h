@@ -34,7 +34,7 @@ public:
     const std::vector<Write>& writes() const { return storage_->writes; }
     // The storage answers every write handed over so far.
     void commit() { store_->settled(store_->lastWrite(), true); }
-    void fail(zw::StoreUnwritable why) { store_->settled(store_->lastWrite(), false, why); }
+    void fail(zw::StoreFault why, const std::string& detail) { store_->settled(store_->lastWrite(), false, why, detail); }
 
 private:
     struct Storage final : zw::QueuedPrefs::Storage {

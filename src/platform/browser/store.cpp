@@ -12,7 +12,7 @@
 
 // clang-format off
 EM_JS(int, zw_store_opened, (), { return Module.zwStore && Module.zwStore.db ? 1 : 0; });
-EM_JS(int, zw_store_problem_cause, (), { return Module.zwStore && Module.zwStore.problem ? Module.zwStore.problem.cause : 0; });
+EM_JS(int, zw_store_problem, (), { return Module.zwStore && Module.zwStore.problem ? Module.zwStore.problem.fault : 8; });
 EM_JS(int, zw_store_count, (), { return Module.zwStore ? Module.zwStore.values.length : 0; });
 EM_JS(double, zw_store_value, (int i), { return Module.zwStore.values[i][1]; });
 // A text of the page's store into `out` (when it has room), returning its length in bytes:
@@ -36,6 +36,9 @@ EM_JS(void, zw_store_note_carried_over, (int count), { Module.zwStore.noteCarrie
 // clang-format on
 
 namespace zw {
+
+static_assert(int(StoreFault::Full) == 5 && int(StoreFault::Unavailable) == 7 && int(StoreFault::Failed) == 8,
+              "store.pre.js names the faults by these numbers");
 
 namespace {
 
@@ -70,11 +73,7 @@ std::vector<std::pair<std::string, float>> earlierValues() {
 }  // namespace
 
 std::unique_ptr<Prefs> openBrowserStore() {
-    if (!zw_store_opened()) {
-        StoreUnwritable why{StoreUnwritable::Cause(zw_store_problem_cause()), storeText(1)};
-        logError("The game's records cannot be saved in this browser (" + why.detail + "); values are kept in memory only");
-        return std::make_unique<QueuedPrefs>(std::move(why));
-    }
+    if (!zw_store_opened()) return std::make_unique<QueuedPrefs>(StoreFault(zw_store_problem()), storeText(1));
     std::vector<std::pair<std::string, float>> stored;
     const int count = zw_store_count();
     for (int i = 0; i < count; ++i) stored.emplace_back(storeText(0, i), float(zw_store_value(i)));
@@ -96,12 +95,11 @@ std::unique_ptr<Prefs> openBrowserStore() {
 
 extern "C" {
 // The page's answer for the writes up to `through` (store.pre.js): committed, or failed.
-EMSCRIPTEN_KEEPALIVE void zw_store_settled(double through, int ok, int cause) {
+EMSCRIPTEN_KEEPALIVE void zw_store_settled(double through, int ok, int fault) {
     zw::Engine* engine = zw::Engine::currentOrNull();
     auto* store = engine ? dynamic_cast<zw::QueuedPrefs*>(&zw::prefs()) : nullptr;
     if (!store) return;
-    zw::StoreUnwritable why;
-    if (!ok) why = {zw::StoreUnwritable::Cause(cause), zw::storeText(2)};
-    store->settled(zw::Prefs::WriteId(through), ok != 0, why);
+    if (ok) store->settled(zw::Prefs::WriteId(through), true);
+    else store->settled(zw::Prefs::WriteId(through), false, zw::StoreFault(fault), zw::storeText(2));
 }
 }

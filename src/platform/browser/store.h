@@ -4,7 +4,7 @@
 // the page and hears when IndexedDB has committed it. On the first visit of a build with this
 // store, the values of the store file that earlier builds kept are carried over, read without a
 // database engine (platform/store/store_file_reader.h). Where the page could not open IndexedDB
-// the store keeps its values in memory only and says why (Prefs::unwritable).
+// the store keeps its values in memory only and reports why (Prefs::report), once.
 #include <memory>
 
 #include "platform/store/prefs.h"

@@ -20,15 +20,16 @@ Module["preRun"].push(() => {
   const EARLIER_FILE = "/libsdl/ZW/ZWQuiz/prefs.sqlite";
   const OPEN_LIMIT_MS = 5000;
 
-  // What a failure means for the player: the causes of StoreUnwritable (platform/store/prefs.h).
-  const CAUSE = { cannotOpen: 0, notAllowed: 1, full: 2, cannotWrite: 3 };
-  const causeOf = (error, opening) => {
+  // What a failure means for the player: the faults of the game's store that a browser can
+  // have (StoreFault, platform/store/prefs.h, by number).
+  const FAULT = { full: 5, unavailable: 7, failed: 8 };
+  const faultOf = (error, opening) => {
     const name = (error && error.name) || "";
-    if (name === "QuotaExceededError") return CAUSE.full;
-    if (!opening) return CAUSE.cannotWrite;
+    if (name === "QuotaExceededError") return FAULT.full;
     // What browsers say when the page may keep no data (storage off, some private windows).
-    if (name === "SecurityError" || name === "InvalidStateError" || name === "NotAllowedError") return CAUSE.notAllowed;
-    return CAUSE.cannotOpen;
+    if (opening && (name === "SecurityError" || name === "InvalidStateError" || name === "NotAllowedError"))
+      return FAULT.unavailable;
+    return FAULT.failed;
   };
   const describe = (error) => (error ? `${error.name || "Error"}: ${error.message || error}` : "unknown error");
 
@@ -37,7 +38,7 @@ Module["preRun"].push(() => {
     values: [],          // [key, value] pairs as read at the start
     earlier: null,       // the earlier builds' store file (bytes), until the game has taken it
     carriedOver: false,  // the earlier file's values were taken on a visit before
-    problem: null,       // { cause, detail } when the values live in memory only
+    problem: null,       // { fault, detail } when the values live in memory only
     lastError: "",       // the detail of the last failed write, for the game to read
     queue: new Map(),    // key -> { value } or { remove: true }: the writes not yet handed over
     carryNote: null,     // the note that the earlier file's values were taken, with the next writes
@@ -73,7 +74,7 @@ Module["preRun"].push(() => {
       this.carryNote = null;
       const settle = (ok, error) => {
         if (!ok) this.lastError = describe(error);
-        if (Module._zw_store_settled) Module._zw_store_settled(through, ok ? 1 : 0, ok ? 0 : causeOf(error, false));
+        if (Module._zw_store_settled) Module._zw_store_settled(through, ok ? 1 : 0, ok ? 0 : faultOf(error, false));
       };
       try {
         const tx = this.db.transaction(["prefs", "meta"], "readwrite", { durability: "strict" });
@@ -147,12 +148,12 @@ Module["preRun"].push(() => {
     } catch (e) {
       factory = null;
     }
-    if (!factory) return { problem: { cause: CAUSE.notAllowed, detail: "this browser gives the page no IndexedDB" } };
+    if (!factory) return { problem: { fault: FAULT.unavailable, detail: "this browser gives the page no IndexedDB" } };
     let db;
     try {
       db = await openDatabase();
     } catch (e) {
-      return { problem: { cause: causeOf(e, true), detail: describe(e) } };
+      return { problem: { fault: faultOf(e, true), detail: describe(e) } };
     }
     try {
       const tx = db.transaction(["prefs", "meta"], "readonly");
@@ -165,7 +166,7 @@ Module["preRun"].push(() => {
       return { db, values: keys.map((key, i) => [String(key), Number(values[i])]), carriedOver: !!carried, earlier };
     } catch (e) {
       db.close();
-      return { problem: { cause: causeOf(e, true), detail: describe(e) } };
+      return { problem: { fault: faultOf(e, true), detail: describe(e) } };
     }
   };
 
@@ -183,7 +184,7 @@ Module["preRun"].push(() => {
     if (store.db) store.db.onversionchange = () => store.db.close();
     removeRunDependency("zw-store");
   };
-  const limit = setTimeout(() => start({ problem: { cause: CAUSE.cannotOpen, detail: `IndexedDB did not open within ${OPEN_LIMIT_MS / 1000} s` } }),
+  const limit = setTimeout(() => start({ problem: { fault: FAULT.failed, detail: `IndexedDB did not open within ${OPEN_LIMIT_MS / 1000} s` } }),
              OPEN_LIMIT_MS);
-  open().then(start, (e) => start({ problem: { cause: CAUSE.cannotOpen, detail: describe(e) } }));
+  open().then(start, (e) => start({ problem: { fault: FAULT.failed, detail: describe(e) } }));
 });

@@ -18,7 +18,10 @@ QueuedPrefs::QueuedPrefs(std::unique_ptr<Storage> storage, const std::vector<std
     }
 }
 
-QueuedPrefs::QueuedPrefs(StoreUnwritable why) { reportUnwritable(std::move(why)); }
+QueuedPrefs::QueuedPrefs(StoreFault why, const std::string& detail) {
+    logError("The game's records cannot be saved in this browser (" + detail + "); values are kept in memory only");
+    report({why, false});
+}
 
 int QueuedPrefs::carryOver(const std::vector<std::pair<std::string, float>>& earlier) {
     int taken = 0;
@@ -46,7 +49,7 @@ void QueuedPrefs::persistDelete(const std::string& key) {
     storage_->remove(lastWrite(), key);
 }
 
-void QueuedPrefs::settled(WriteId through, bool ok, const StoreUnwritable& why) {
+void QueuedPrefs::settled(WriteId through, bool ok, StoreFault why, const std::string& detail) {
     if (through > settled_) settled_ = through;
     int failed = 0;
     for (auto it = onTheirWay_.begin(); it != onTheirWay_.end();) {
@@ -61,13 +64,10 @@ void QueuedPrefs::settled(WriteId through, bool ok, const StoreUnwritable& why) 
         if (!ok) ++failed;
         it = onTheirWay_.erase(it);
     }
-    if (ok) {
-        if (unwritable()) reportUnwritable(std::nullopt);
-        return;
-    }
-    logError("The game's records could not be saved in this browser (" + why.detail + "); " + std::to_string(failed) +
+    if (ok) return;
+    logError("The game's records could not be saved in this browser (" + detail + "); " + std::to_string(failed) +
              " value(s) are kept in memory only");
-    reportUnwritable(why);
+    report({why, false});
 }
 
 }  // namespace zw
