@@ -7,6 +7,7 @@
 #include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/input_events.h"
 
 namespace {
@@ -55,6 +56,11 @@ bool BrowserBackend::pollEvents() {
         backKeyDown_ = true;
     }
     return open;
+}
+
+bool BrowserBackend::present(Engine& engine) {
+    if (!pictureLost() && InputDevice::atRest() && engine.stillFor() > 0) return false;
+    return SdlBackend::present(engine);
 }
 
 void BrowserBackend::pace(double stillFor) {

@@ -41,7 +41,16 @@ float normalizedDegrees(float d) {
     return d;
 }
 
-Vec2 Placement::toPixels(Vec2 local) const { return view->toPixels(object ? object->localToWorld(local) : local); }
+Vec2 Placement::toPixels(Vec2 local) const {
+    if (!object) return view->toPixels(local);
+    if (!mapped) {
+        origin = object->localToWorld({0, 0});
+        xAxis = object->localToWorld({1, 0}) - origin;
+        yAxis = object->localToWorld({0, 1}) - origin;
+        mapped = true;
+    }
+    return view->toPixels(origin + xAxis * local.x + yAxis * local.y);
+}
 
 bool Placement::axisAligned() const {
     if (!object) return true;

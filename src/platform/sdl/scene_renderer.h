@@ -35,6 +35,7 @@ class Text;
 class SpriteRenderer;
 class TextMesh;
 class Selectable;
+struct Placement;
 
 class SceneRenderer {
 public:
@@ -78,6 +79,9 @@ private:
     void drawSpriteRenderer(const SpriteRenderer& s, Frame& f);
     void drawTextMesh(const TextMesh& t, Frame& f);
     void drawFocusRing(const GameObject& o, Frame& f);
+    // Whether a local rectangle lies wholly outside the clip of the scroll view it is drawn in,
+    // where all of it would be cut away: a long list's rows out of view are then not drawn.
+    static bool clippedAway(const Placement& at, Rect local, const Frame& f);
     DrawList::Texture spriteTexture(const std::string& file);
     int labelPixelSize(const Text& t, float viewScale, float textScale);
     LabelFit measureAt(const Text& t, int pixelSize, float viewScale);

@@ -64,6 +64,8 @@ protected:
     // The next frameTime() follows a sleep: its frame is one display frame long, the rest of the
     // time since the last frame is still time.
     void sleptThrough() { slept_ = true; }
+    // The window no longer shows the last picture drawn (or none has been drawn yet).
+    bool pictureLost() const { return mustRedraw_; }
 
 private:
     SDL_Window* window_ = nullptr;
