@@ -300,6 +300,7 @@ GameResult playGame(Round& r, const Round::QuestionList& list, const LevelRules&
     r.questionLimit = rules.questionLimit;
     r.players = {RoundPlayer{}};
     r.setNumberOfPlayers(1, rules.questionsPerGroup);
+    r.setUpPlayers();
     r.begin(list ? int(list->size()) : 0, true);
     r.order(list, rng);
     std::vector<int> taps;

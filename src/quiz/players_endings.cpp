@@ -12,8 +12,10 @@
 namespace Owlery {
 
 void OWLGameController::UpdatePlayers() {
+    toRound();
+    const RoundEvents ev = round_.setUpPlayers();
+    fromRound();
     const int slots = players ? int(players->size()) : 0;
-    if (slots < numberOfPlayers) numberOfPlayers = slots;
 
     if (playersObject) {
         for (index = 0; index < slots; ++index) {
@@ -29,11 +31,8 @@ void OWLGameController::UpdatePlayers() {
     }
 
     for (index = numberOfPlayers - 1; index >= 0; --index) {
-        currentPlayer = index;
-        UpdateScore();
         Player& player = (*players)[size_t(index)];
-        player.lives = lives;
-        Updatelives();
+        if (player.scoreText) setText(player.scoreText, zw::formatPoints(player.score));
         if (player.nameText) {
             if (auto* label = textOf(player.nameText)) {
                 label->text = player.name;
@@ -41,29 +40,26 @@ void OWLGameController::UpdatePlayers() {
             }
         }
     }
+    showEnding(ev);
 
-    currentPlayer = 0;
     Player& first = (*players)[0];
     // One width per life, so that a full set of lives fills the bar as laid out.
     if (first.livesBar && first.lives != 0) livesBarWidth = first.livesBar->gameObject()->sizeDelta().x / first.lives;
 }
 
 void OWLGameController::Updatelives() {
-    Player* player = currentPlayerRecord();
-    if (!player || !player->livesBar || player->lives > 0) return;
-    zw::Ads& ads = zw::ads();
-    if (!ads.isLoaded(interstitial)) ads.loadInterstitial(interstitial, request);
-    else if (questionNumber > 5) ads.showInterstitial(interstitial);
-    StartCoroutine(GameOver(1));
+    toRound();
+    const RoundEvents ev = round_.checkLives();
+    fromRound();
+    showEnding(ev);
 }
 
 float OWLGameController::storeBetterHighScore() {
     const Player* player = currentPlayerRecord();
     const float score = player ? player->score : 0.0f;
-    if (score > highScore) {
-        highScore = score;
-        zw::prefs().setFloat(highScoreStoreKey(), highScore);
-    }
+    toRound();
+    if (round_.raiseHighScore(score)) zw::prefs().setFloat(highScoreStoreKey(), round_.highScore);
+    fromRound();
     return score;
 }
 
@@ -75,7 +71,9 @@ void OWLGameController::fillScoreTexts(zw::GameObject* canvas, float score) {
 // Both endings store a better high score before their screen shows it (and with it the next
 // level's opening), and show the screen once the store has kept it.
 zw::Task OWLGameController::GameOver(float delay) {
-    isGameOver = true;
+    toRound();
+    round_.finish(RoundEnding::GameOver);
+    fromRound();
     co_await zw::WaitSeconds(delay);
     if (!gameOverCanvas) co_return;
     const float score = storeBetterHighScore();
@@ -87,7 +85,9 @@ zw::Task OWLGameController::GameOver(float delay) {
 }
 
 zw::Task OWLGameController::Victory(float delay) {
-    isGameOver = true;
+    toRound();
+    round_.finish(RoundEnding::Victory);
+    fromRound();
     co_await zw::WaitSeconds(delay);
     if (!victoryCanvas) co_return;
     const bool scoreTexts = victoryCanvas->find("ScoreTexts/TextScore") && victoryCanvas->find("ScoreTexts/TextHighScore");
@@ -107,18 +107,21 @@ void OWLGameController::fillPlayersTable(zw::GameObject* canvas) {
     setChildText(canvas, "TextTitle", "成績");
     zw::GameObject* table = canvas->find("ScoreTexts/Players");
     if (!players || players->empty()) return;
+    // The slots themselves are put in the table's order, as the scores shown rank them.
     std::vector<Player>& slots = *players;
-    std::sort(slots.begin(), slots.end(), [](const Player& a, const Player& b) { return a.score > b.score; });
+    std::vector<float> shown;
+    for (const Player& p : slots) shown.push_back(p.score);
+    const Ranking ranking = Round::rank(shown, numberOfPlayers);
+    std::vector<Player> ranked;
+    for (int slot : ranking.order) ranked.push_back(std::move(slots[size_t(slot)]));
+    slots = std::move(ranked);
 
     const int active = std::min(numberOfPlayers, int(slots.size()));
-    int winners = 1;
-    for (int i = 1; i < active; ++i)
-        if (slots[size_t(i)].score == slots[0].score) ++winners;
-
+    const int winners = ranking.winners;
     for (index = 0; index < active; ++index) {
         zw::GameObject* row = table->child(index);
         if (!row) continue;
-        if (slots[size_t(index)].score <= 0 || index >= winners)
+        if (!ranking.isWinner(index, slots[size_t(index)].score))
             if (zw::GameObject* icon = row->find("WinnerIcon")) icon->setActive(false);
     }
     for (index = 0; index < active; ++index) {

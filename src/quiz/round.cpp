@@ -56,10 +56,9 @@ bool Round::movesOnByItself() const {
 
 // --- players ------------------------------------------------------------------------------------
 
-RoundEvents Round::setNumberOfPlayers(int count, int perPlayer) {
+void Round::setNumberOfPlayers(int count, int perPlayer) {
     numberOfPlayers = count;
     questionsPerGroup = count * perPlayer;
-    return setUpPlayers();
 }
 
 RoundEvents Round::setUpPlayers() {
@@ -77,6 +76,16 @@ RoundEvents Round::setUpPlayers() {
     return ev;
 }
 
+RoundEvents Round::checkLives() {
+    RoundEvents ev;
+    checkLives(ev);
+    return ev;
+}
+
+void Round::finish(RoundEnding how) {
+    if (ending == RoundEnding::None) ending = how;
+}
+
 void Round::checkLives(RoundEvents& ev) {
     const RoundPlayer* p = player();
     if (!p || !p->livesEndGame || p->lives > 0) return;
@@ -86,7 +95,7 @@ void Round::checkLives(RoundEvents& ev) {
 }
 
 void Round::beginEnding(RoundEnding how, RoundEvents& ev) {
-    if (ending == RoundEnding::None) ending = how;
+    finish(how);
     ev.ended = how;
 }
 

@@ -143,11 +143,13 @@ public:
 
     // --- players ---
     // Takes `count` as the number of players (halves already rounded) and the group size as
-    // that many times `perPlayer`, then sets the players up (setUpPlayers).
-    RoundEvents setNumberOfPlayers(int count, int perPlayer);
+    // that many times `perPlayer`; setUpPlayers then sets them up.
+    void setNumberOfPlayers(int count, int perPlayer);
     // Lowers numberOfPlayers to the slots there are, gives every active player the rules'
     // lives (the last one first) and checks each one's lives; the first player begins.
     RoundEvents setUpPlayers();
+    // The current player's lives: none left (with a lives bar) begins the game over.
+    RoundEvents checkLives();
 
     // --- a game ---
     // Resets the game's counters; the question limit is clamped to `listLengthNow` (the list
@@ -192,6 +194,8 @@ public:
     int receivedAnswer(int answerIndex) const;
 
     // --- the end ---
+    // An ending sequence has begun (the first one to begin decides which).
+    void finish(RoundEnding how);
     // Raises the high score to `score` when it is strictly higher; true when it did.
     bool raiseHighScore(float score);
     // The victory table's order for the slots' shown scores, of which the first `active` play.

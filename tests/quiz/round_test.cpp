@@ -64,6 +64,7 @@ Round started(const std::vector<Q>& qs, const Settings& s, std::mt19937_64& rng)
     r.questionLimit = s.limit;
     r.players.assign(size_t(s.players), RoundPlayer{0, 0, 3, s.livesBar});
     r.setNumberOfPlayers(s.players, s.perGroup);
+    r.setUpPlayers();
     auto list = listOf(qs);
     r.begin(int(list->size()), true);
     r.order(list, rng);
