@@ -15,6 +15,8 @@ int sceneFile(const std::uint8_t* data, std::size_t size);
 // The runner's script reader, played against a small headless scene (shot and dump lines are
 // read but never written).
 int runnerScript(const std::uint8_t* data, std::size_t size);
+// The store file reader (the file the browser's store carries over from earlier builds).
+int storeFile(const std::uint8_t* data, std::size_t size);
 
 }  // namespace zwfuzz
 

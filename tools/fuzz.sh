@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs each fuzz target for a given time.
 #
-#   tools/fuzz.sh SECONDS [TARGET ...]      targets: question_list scene runner_script (default: all)
+#   tools/fuzz.sh SECONDS [TARGET ...]      targets: question_list scene runner_script store_file (default: all)
 #
 # Environment: FUZZ_WORKERS (parallel fuzzing processes per target, default 1), BUILD_JOBS
 # (compiler jobs, default 4).
@@ -14,13 +14,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if (($# < 1)) || ! [[ "$1" =~ ^[0-9]+$ ]]; then
-  echo "usage: tools/fuzz.sh SECONDS [question_list|scene|runner_script ...]" >&2
+  echo "usage: tools/fuzz.sh SECONDS [question_list|scene|runner_script|store_file ...]" >&2
   exit 2
 fi
 seconds="$1"
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(question_list scene runner_script)
+((${#targets[@]})) || targets=(question_list scene runner_script store_file)
 workers="${FUZZ_WORKERS:-1}"
 
 tools/install-packages.sh tools/debian-packages.txt tools/fuzz-packages.txt
@@ -33,6 +33,7 @@ seed() {  # seed TARGET DIR: fills the corpus from the shipped files the target 
     question_list) cp assets/questions/*.xml "$dir"/ ;;
     scene) cp assets/scenes/*.json assets/prefabs/*.json assets/anims/*.json "$dir"/ ;;
     runner_script) cp fuzz/seeds/runner_script/* "$dir"/ ;;
+    store_file) cp fuzz/seeds/store_file/* "$dir"/ ;;
     *) echo "unknown target '$target'" >&2; exit 2 ;;
   esac
   if [[ -d "fuzz/regressions/$target" ]]; then
