@@ -25,7 +25,8 @@ TEST_F(StoredEndings, TheVictoryScreenWaitsForTheStoreToKeepTheHighScore) {
         Answer answer;
         std::string line;
     };
-    const Case cases[] = {{Answer::Commit, "最高得分 20"}, {Answer::Fail, "最高得分 20（無法儲存）"},
+    const Case cases[] = {{Answer::Commit, "最高得分 20"},
+                          {Answer::Fail, "最高得分 20（無法儲存）"},
                           {Answer::None, "最高得分 20（無法儲存）"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.line + (k.answer == Answer::None ? " (no answer)" : ""));

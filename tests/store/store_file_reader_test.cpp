@@ -86,9 +86,14 @@ protected:
 // High scores of every level, the sound setting, a custom list's key with a long address (its
 // row spills onto overflow pages), and values SQLite keeps as integers or as doubles.
 Values gameValues(int levels) {
-    Values v = {{"SoundVolume", 0}, {"SettingLargeText", 1}, {"ZW_GameVerticalHighScore", 0.3f},
+    Values v = {{"SoundVolume", 0},
+                {"SettingLargeText", 1},
+                {"ZW_GameVerticalHighScore", 0.3f},
                 {"ZW_CustomList:https://example.org/" + std::string(9000, 'q') + ".xmlHighScore", 1234.5f},
-                {"自己的題目HighScore", -1.5f}, {"Big", 3.0e38f}, {"Tiny", 1e-40f}, {"Whole", 2147483647.0f}};
+                {"自己的題目HighScore", -1.5f},
+                {"Big", 3.0e38f},
+                {"Tiny", 1e-40f},
+                {"Whole", 2147483647.0f}};
     for (int i = 1; i <= levels; ++i) v.push_back({"ZW_Game" + std::to_string(i) + "HighScore", float(1000 + i * 7)});
     return v;
 }

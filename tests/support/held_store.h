@@ -39,7 +39,9 @@ public:
 private:
     struct Storage final : zw::QueuedPrefs::Storage {
         std::vector<Write> writes;
-        void put(zw::Prefs::WriteId id, const std::string& key, float value) override { writes.push_back({id, key, false, value}); }
+        void put(zw::Prefs::WriteId id, const std::string& key, float value) override {
+            writes.push_back({id, key, false, value});
+        }
         void remove(zw::Prefs::WriteId id, const std::string& key) override { writes.push_back({id, key, true, 0}); }
     };
     Storage* storage_ = nullptr;

@@ -52,7 +52,9 @@ std::string storeText(int what, int index = 0) {
 
 class PageStorage final : public QueuedPrefs::Storage {
 public:
-    void put(Prefs::WriteId id, const std::string& key, float value) override { zw_store_put(double(id), key.c_str(), value); }
+    void put(Prefs::WriteId id, const std::string& key, float value) override {
+        zw_store_put(double(id), key.c_str(), value);
+    }
     void remove(Prefs::WriteId id, const std::string& key) override { zw_store_remove(double(id), key.c_str()); }
 };
 
@@ -66,7 +68,8 @@ std::vector<std::pair<std::string, float>> earlierValues() {
     if (!file.error.empty())
         logError("The game's earlier records could not all be read (" + file.error + "); " +
                  std::to_string(file.values.size()) + " value(s) were read");
-    if (file.skipped > 0) logWarning("The game's earlier records held " + std::to_string(file.skipped) + " unusable value(s)");
+    if (file.skipped > 0)
+        logWarning("The game's earlier records held " + std::to_string(file.skipped) + " unusable value(s)");
     return std::move(file.values);
 }
 

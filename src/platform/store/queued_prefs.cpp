@@ -36,8 +36,7 @@ int QueuedPrefs::carryOver(const std::vector<std::pair<std::string, float>>& ear
 bool QueuedPrefs::persistSet(const std::string& key, float value) {
     if (!storage_) return false;
     auto held = held_.find(key);
-    if (onTheirWay_.find(key) == onTheirWay_.end() && held != held_.end() && sameBits(held->second, value))
-        return true;
+    if (onTheirWay_.find(key) == onTheirWay_.end() && held != held_.end() && sameBits(held->second, value)) return true;
     onTheirWay_[key] = {lastWrite(), false, value};
     storage_->put(lastWrite(), key, value);
     return true;

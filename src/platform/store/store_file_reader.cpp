@@ -90,7 +90,12 @@ std::optional<double> numberOf(const Bytes& record, const Column& c) {
             std::memcpy(&d, &bits, sizeof d);
             return d;
         }
-        case 1: case 2: case 3: case 4: case 5: case 6: {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6: {
             // Big-endian two's complement of 1, 2, 3, 4, 6 or 8 bytes.
             std::uint64_t bits = (p[0] & 0x80) ? ~std::uint64_t(0) : 0;
             for (std::size_t i = 0; i < c.size; ++i) bits = bits << 8 | p[i];

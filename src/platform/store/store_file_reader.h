@@ -20,8 +20,8 @@ namespace zw {
 
 struct StoreFileContents {
     std::vector<std::pair<std::string, float>> values;  // in the table's row order, each key once
-    int skipped = 0;                                     // rows that held no usable value
-    std::string error;  // empty when the whole table was read, else why the walk stopped
+    int skipped = 0;                                    // rows that held no usable value
+    std::string error;                                  // empty when the whole table was read, else why the walk stopped
 };
 
 // An empty file reads as an empty store.

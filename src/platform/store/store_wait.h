@@ -23,9 +23,7 @@ inline Task WaitUntilStored(double realSeconds) {
 // not kept, see isStored).
 inline constexpr double kStoreWaitSeconds = 3.0;
 
-// Whether `key`'s last write has been committed and kept: what a label may call saved.
-inline bool isStored(std::string_view key) {
-    return prefs().isKept(key) && prefs().isCommitted(prefs().lastWrite());
-}
+// Whether `key` is kept and no write made so far is still on its way: what a label may call saved.
+inline bool isStored(std::string_view key) { return prefs().isKept(key) && prefs().isCommitted(prefs().lastWrite()); }
 
 }  // namespace zw
