@@ -82,7 +82,8 @@ void runFrameNow() {
     if (!g_frame) return;
     const double outer = g_sleep;
     run();
-    g_sleep = outer;  // the animation frames keep to what they were asked
+    g_sleep = outer;  // an animation frame running now keeps to what it was asked
+    wake();           // what came may need the frames after it (a hidden page runs none meanwhile)
 }
 
 void sleepAfterFrame(double seconds) { g_sleep = seconds > 0 ? std::min(seconds, 3600.0) : 0; }

@@ -16,8 +16,9 @@ namespace zw {
 
 void runPerAnimationFrame(std::function<void()> frame);
 
-// Runs the frame now, between animation frames: for what must reach the game while the page is
-// hidden and the browser calls no animation frame. Nothing before runPerAnimationFrame.
+// Runs the frame now, between animation frames: for what must reach the game at once, also while
+// the page is hidden and the browser calls no animation frame; ends a sleep, so that the frames
+// after it come as usual. Nothing before runPerAnimationFrame.
 void runFrameNow();
 
 // Called during a frame: the next animation frame is asked for only after `seconds` (or at a
