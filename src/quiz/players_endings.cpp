@@ -97,9 +97,10 @@ zw::Task OWLGameController::Victory(float delay) {
     victoryCanvas->setActive(true);
     if (scoreTexts) fillScoreTexts(victoryCanvas, score);
     if (victoryCanvas->find("ScoreTexts/Players")) fillPlayersTable(victoryCanvas);
+    // A game without a question limit (a list from the web) counts against its whole list.
+    const int total = questionLimit > 0 || !questions ? questionLimit : int(questions->size());
     if (victoryCanvas->find("ScoreTexts/TextProgress"))
-        setChildText(victoryCanvas, "ScoreTexts/TextProgress",
-                     zw::formatInt(correctAnswers) + "/" + zw::formatInt(questionLimit));
+        setChildText(victoryCanvas, "ScoreTexts/TextProgress", zw::formatInt(correctAnswers) + "/" + zw::formatInt(total));
     playSound(soundVictory);
 }
 

@@ -42,6 +42,7 @@ float normalizedDegrees(float d) {
 }
 
 Vec2 Placement::toPixels(Vec2 local) const {
+    if (turned) local = turnCentre * 2 - local;
     if (!object) return view->toPixels(local);
     if (!mapped) {
         origin = object->localToWorld({0, 0});
@@ -53,9 +54,9 @@ Vec2 Placement::toPixels(Vec2 local) const {
 }
 
 bool Placement::axisAligned() const {
-    if (!object) return true;
+    if (!object) return !turned;
     Vec3 s = object->lossyScale();
-    float r = normalizedDegrees(object->rotation());
+    float r = normalizedDegrees(object->rotation() + (turned ? 180 : 0));
     return s.x > 0 && s.y > 0 && (r < 0.01f || r > 359.99f);
 }
 
