@@ -31,7 +31,6 @@ function(zw_web_library target)
   endif()
 endfunction()
 
-zw_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES "${inc}")
 zw_web_library(LibXml2::LibXml2 LIBS xml2 INCLUDES "${inc}/libxml2")
 # Text and pictures are the browser's (Canvas 2D, createImageBitmap): no SDL_ttf, HarfBuzz or
 # FreeType in the module, and of SDL_image only what saves a screenshot as PNG.

@@ -34,14 +34,13 @@
 #include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_backend.h"
+#include "platform/browser/store.h"
 #include "platform/browser/stream_gate.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/headless/label_room.h"
 #include "platform/headless/script.h"
 #include "platform/main_loop.h"
-#include "platform/sdl/os.h"
-#include "platform/store/file_prefs.h"
 #include "platform/ui/ui_input.h"
 #include "quiz/custom_list.h"
 
@@ -62,8 +61,10 @@ public:
 
     int add(std::string line) {
         queue_.push_back({++lastId_, std::move(line)});
+        zw::wake();  // a still game sleeps between frames: the line runs in the next one
         return lastId_;
     }
+    bool busy() const { return running_ || !queue_.empty(); }
 
     void beforeFrame() {
         if (running_ && !script_.busy()) answer(*std::exchange(running_, std::nullopt));
@@ -106,6 +107,8 @@ struct Game {
         if (ended) return;
         commands->beforeFrame();
         ended = !script->stepFrame();  // the game quit: the backend has left the page
+        // A line that takes frames (a tap, a wait) gets them one after another.
+        if (commands->busy()) zw::keepFrames();
     }
 };
 
@@ -155,11 +158,7 @@ int main(int argc, char** argv) {
         zw::logError("The game cannot draw on this page (" + why + ")");
         return 1;
     }
-    auto store = std::make_unique<zw::FilePrefs>(zw::defaultStorePath());
-    store->onCommitted(zw::flushStore);
-    zw::setPrefs(std::move(store));
-    // Said once on the start menu: this visit's progress is not kept.
-    if (zw::storeKeptInMemoryOnly()) zw::prefs().report({zw::StoreFault::Unavailable, false});
+    zw::setPrefs(zw::openBrowserStore());
     for (auto& [key, value] : options->prefs) zw::prefs().setFloat(key, value);
     zw::Random::seed(options->seed ? *options->seed
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));

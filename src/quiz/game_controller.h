@@ -199,7 +199,8 @@ private:
     bool takeFetchedList();
     // Shows the error screen with this line added to its text.
     void showListError(const std::string& line);
-    void fillScoreTexts(zw::GameObject* canvas);
+    float storeBetterHighScore();  // the current player's score, stored when above the high score
+    void fillScoreTexts(zw::GameObject* canvas, float score);
     void fillPlayersTable(zw::GameObject* canvas);
     std::string highScoreStoreKey() const;
 

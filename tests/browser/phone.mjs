@@ -41,11 +41,12 @@ export async function startServer(mounts = {}) {
   });
 }
 
-export async function launchBrowser() {
+// `userDataDir`: a profile folder of the caller's, which outlives the browser (else a new one).
+export async function launchBrowser({ userDataDir } = {}) {
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
   // Chromium's sandbox cannot start as root; only then is it switched off.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: process.env.ZW_CHROMIUM || "/usr/bin/chromium", headless: true, args });
+  return puppeteer.launch({ executablePath: process.env.ZW_CHROMIUM || "/usr/bin/chromium", headless: true, args, userDataDir });
 }
 
 // Opens the page in a phone-sized tab and waits until the game runs. `problems` collects console
@@ -84,6 +85,39 @@ export async function waitFor(page, ok, what, seconds = 20) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}` + (d ? ` (scene ${d.scene})` : ""));
     await new Promise((r) => setTimeout(r, 100));
   }
+}
+
+// Plays a quiz level to its victory from inside the page, tapping the answer that reads `right`
+// to every question, and returns in the animation frame whose game frame first shows the victory screen (a cheap look
+// every animation frame, while the play goes on by dumps and taps): a caller can end the visit
+// the moment this returns.
+export async function winAtTheVictoryFrame(page, right) {
+  return page.evaluate(async (right) => {
+    const victory = new Promise((resolve) => {
+      const look = () => (zwquiz.tapPoint("QuizLevel/Canvas/VictoryScreen") ? resolve() : requestAnimationFrame(look));
+      requestAnimationFrame(look);
+    });
+    let won = false;
+    const play = (async () => {
+      const run = (line) => zwquiz.command(line);
+      let answered = "";
+      for (let frame = 0; !won; frame++) {
+        if (frame > 2000) throw new Error("no victory after 2000 frames");
+        const d = JSON.parse(await run("dump -"));
+        const at = (p) => d.objects.find((o) => o.path === "QuizLevel/Canvas/" + p && o.shown);
+        const usable = (p) => at(p) && at(p).interactable;
+        const question = at("QuestionPanel/Text");
+        const answer = [0, 1, 2, 3].find((i) => usable(`Answer${i}`) && at(`Answer${i}/Text`)?.text === right);
+        if (usable("StartScreen/ButtonStart")) await run("tap QuizLevel/Canvas/StartScreen/ButtonStart");
+        else if (question && answer !== undefined && answered !== question.text) {
+          await run(`tap QuizLevel/Canvas/Answer${answer}`);
+          answered = question.text;
+        } else if (usable("QuestionPanel/ButtonContinue")) await run("tap QuizLevel/Canvas/QuestionPanel/ButtonContinue");
+      }
+    })();
+    await Promise.race([victory, play]);
+    won = true;
+  }, right);
 }
 
 // A finger tap at the centre of a shown object, through the browser's touch events, once the

@@ -37,6 +37,7 @@ class Text;
 class SpriteRenderer;
 class TextMesh;
 class Selectable;
+struct Placement;
 
 class SceneRenderer {
 public:
@@ -85,6 +86,9 @@ private:
     void drawFocusRing(const GameObject& o, Frame& f);
     // An image's local rectangle grown from the safe area's edges it lies on to the screen's.
     Rect toScreenEdges(const GameObject& o, Rect local, const Frame& f) const;
+    // Whether a local rectangle lies wholly outside the clip of the scroll view it is drawn in,
+    // where all of it would be cut away: a long list's rows out of view are then not drawn.
+    static bool clippedAway(const Placement& at, Rect local, const Frame& f);
     DrawList::Texture spriteTexture(const std::string& file);
     int labelPixelSize(const Text& t, float viewScale, float textScale);
     LabelFit measureAt(const Text& t, int pixelSize, float viewScale);

@@ -201,11 +201,14 @@ bool SdlBackend::present(Engine& engine) {
     return true;
 }
 
-void SdlBackend::pace(double stillFor) {
+double SdlBackend::stillSleep(double stillFor) const {
     // The frames in which nothing would happen: the one in which something is due runs on time.
     const double frames = std::ceil(stillFor / period_ - 1e-6);
-    if (frames >= 2) {
-        const double sleep = std::min((frames - 1) * period_, kLongestSleep);
+    return frames >= 2 ? std::min((frames - 1) * period_, kLongestSleep) : 0;
+}
+
+void SdlBackend::pace(double stillFor) {
+    if (const double sleep = stillSleep(stillFor); sleep > 0) {
         // Events wake it early; the next frame then begins at once.
         for (double left = sleep - secondsSince(lastFrame_) + period_; left > 0;
              left = sleep - secondsSince(lastFrame_) + period_) {

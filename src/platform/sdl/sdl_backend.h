@@ -64,6 +64,15 @@ protected:
     // The window went out of the player's sight or came back (sdl_input.h, hiddenBy): the game is
     // hidden or shown. A subclass that learns it otherwise ignores it.
     virtual void windowHidden(bool hidden);
+    // How long to sleep after a frame when the game needs none for `stillFor` seconds: through
+    // the whole display frames before the one in which something is due, at most half a second
+    // in one go; 0 when the next frame is due anyway.
+    double stillSleep(double stillFor) const;
+    // The next frameTime() follows a sleep: its frame is one display frame long, the rest of the
+    // time since the last frame is still time.
+    void sleptThrough() { slept_ = true; }
+    // The window no longer shows the last picture drawn (or none has been drawn yet).
+    bool pictureLost() const { return mustRedraw_; }
 
 private:
     SDL_Window* window_ = nullptr;
