@@ -62,6 +62,10 @@ UNLOCK_SCORE = quizplay.UNLOCK_SCORE
 # A level may have the right answer as the only longest option this many times beyond chance
 # (rounded); the whole game this factor of chance; a blind player may open a level this often.
 LONGEST_OVER_CHANCE, LONGEST_GAME_FACTOR, BLIND_MAX_PASS = 1, 1.15, 0.05
+# A place in the records (first answer, second, ...) may hold the right answer this many times
+# beyond chance per level, so that a reader of the file or a layout that shows the answers in
+# file order learns nothing from it.
+RIGHT_PLACE_OVER_CHANCE = 2
 
 # The level buttons' category labels (levels 2..43), fixed texts of the level-select
 # screen, exempt from the OpenCC check. The level titles (the quiz's title and the wheel's
@@ -294,7 +298,7 @@ class Checker:
 
     # --- playing without reading -------------------------------------------------------
 
-    def check_play(self, rules, games):
+    def check_play(self, rules, games, titles):
         """Per level: the only-longest share against chance, the blind player's pass rate and the
         answers given away. Returns {level: (single, only longest, chance, blind pass rate)}."""
         figures = {}
@@ -312,7 +316,17 @@ class Checker:
                                 f"{100 * BLIND_MAX_PASS:g}%)")
             for record, message in quizplay.answer_leaks(questions):
                 self.error(f"{rel} record {record}", message)
+            for _, record, message in quizplay.spoilers(questions, titles.get(level, "")):
+                self.error(f"{rel} record {record}", message)
+            for place, (count, expected) in quizplay.right_places(questions).items():
+                if count > expected + RIGHT_PLACE_OVER_CHANCE:
+                    self.error(rel, f"the right answer stands at place {place + 1} of its record in {count} "
+                                    f"single-answer questions; chance is {expected:.1f}, at most "
+                                    f"{expected + RIGHT_PLACE_OVER_CHANCE:.1f} allowed")
             figures[level] = (single, hits, chance, rate)
+        for (l1, k1), (l2, k2) in quizplay.near_duplicates(self.questions):
+            self.error(f"assets/questions/ZW_Game{l2}.xml record {k2}",
+                       f"asks what ZW_Game{l1}.xml record {k1} asks, with the same right answer")
         hits = sum(f[1] for f in figures.values())
         chance = sum(f[2] for f in figures.values())
         if hits > LONGEST_GAME_FACTOR * chance:
@@ -530,7 +544,7 @@ def main():
     except (OSError, ValueError, TypeError) as e:
         c.error("assets/prefabs/QuizLevel.json", f"no quiz rules to play the lists by: {e}")
         rules = None
-    play = c.check_play(rules, args.games) if rules else {}
+    play = c.check_play(rules, args.games, titles) if rules else {}
     pairs = c.check_pairs()
     c.check_sounds()
     c.check_wording()
