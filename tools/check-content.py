@@ -20,10 +20,10 @@ A list must also be won by reading it: per level, the right answer may be the on
 option of a single-answer question at most round(chance) + 1 times, where chance sums
 1 / answers over the single-answer questions that have a unique longest option (and over the
 whole game at most 1.15 x chance); a blind player who taps the longest answer first, then the
-next longest, by the level scenes' own rules (tools/quizplay.py), reaches the unlock score in at
-most 5% of games (N games per level, 2000 by default, from a fixed seed); no follow-up holds a
-right answer of its level and no right answer stands in its own question (answers of two
-characters or more). --table prints these figures per level.
+next longest, by the level scenes' own rules (the game's `zwquiz simulate --rule longest`), reaches
+the unlock score in at most 5% of games (N games per level, 2000 by default, from a fixed seed); no
+follow-up holds a right answer of its level and no right answer stands in its own question
+(answers of two characters or more). --table prints these figures per level.
 
 The matching scenes' word-word and picture-picture sets are made of entries of
 assets/pairs/pairs.json, and no two cards that can meet on a board pair sensibly other than as
@@ -298,18 +298,27 @@ class Checker:
 
     # --- playing without reading -------------------------------------------------------
 
-    def check_play(self, rules, games, titles):
+    def check_play(self, zwquiz, games, titles):
         """Per level: the only-longest share against chance, the blind player's pass rate and the
         answers given away. Returns {level: (single, only longest, chance, blind pass rate)}."""
         figures = {}
+        rels = {level: f"assets/questions/ZW_Game{level}.xml" for level in self.questions}
+        blind, problem = quizplay.simulate(zwquiz, [os.path.join(self.root, r) for r in rels.values()], "longest",
+                                           games, seed=1, assets=os.path.join(self.root, "assets")) \
+            if zwquiz and rels else ({}, None)
+        if problem:
+            self.error("zwquiz simulate", problem)
         for level, questions in sorted(self.questions.items()):
-            rel = f"assets/questions/ZW_Game{level}.xml"
+            rel = rels[level]
             single, hits, chance = quizplay.longest_share(questions)
             if hits > round(chance) + LONGEST_OVER_CHANCE:
                 self.error(rel, f"the right answer is the only longest option in {hits} of {single} "
                                 f"single-answer questions; chance is {chance:.1f}, at most "
                                 f"{round(chance) + LONGEST_OVER_CHANCE} allowed")
-            rate = quizplay.blind_pass_rate(questions, rules, games, seed=1)
+            result = (blind or {}).get(os.path.join(self.root, rel), {})
+            rate = result.get("passRate", 0.0)
+            if blind and not result.get("readable", False):
+                self.error(rel, "zwquiz simulate could not read it")
             if rate > BLIND_MAX_PASS:
                 self.error(rel, f"a player who taps the longest answer first reaches {UNLOCK_SCORE} "
                                 f"in {100 * rate:.1f}% of {games} games (at most "
@@ -539,12 +548,7 @@ def main():
                    if f.endswith(".xml") and not re.fullmatch(r"ZW_Game([1-9]|[1-3][0-9]|4[0-3])\.xml", f))
     for f in extra:
         c.error(f"assets/questions/{f}", "not one of the level lists ZW_Game1..43.xml")
-    try:
-        rules = quizplay.Rules.of_level_layout(root)
-    except (OSError, ValueError, TypeError) as e:
-        c.error("assets/prefabs/QuizLevel.json", f"no quiz rules to play the lists by: {e}")
-        rules = None
-    play = c.check_play(rules, args.games, titles) if rules else {}
+    play = c.check_play(zwquiz, args.games, titles)
     pairs = c.check_pairs()
     c.check_sounds()
     c.check_wording()

@@ -226,10 +226,12 @@ def question_card():
 
 
 def loading():
-    # Shown on the card while the question list comes from the web. Its button leaves for the
-    # menu, which ends the fetch; the back key opens the pause, as everywhere in the quiz.
+    # Shown on the card while the question list comes from the web, the hint giving way to how
+    # much has come once it starts to. Its button leaves for the menu, which ends the fetch; the
+    # back key opens the pause, as everywhere in the quiz.
     menu = button("ButtonMenu", (0, -100), (320, 90), "主選單", INDIGO, "#ffffff", [call("MainMenu")], font=36)
-    return obj("Loading", rect((0, 0), (664, 372)), [image(CARD, 36, raycast=True)], [
+    progress = {"type": "OWLListProgress", "controller": "@GameController", "label": "@Canvas/QuestionPanel/Loading/Hint"}
+    return obj("Loading", rect((0, 0), (664, 372)), [image(CARD, 36, raycast=True), progress], [
         obj("Text", rect((0, 70), (600, 70)), [text("題目載入中…", 40, INK, bold=True)]),
         obj("Hint", rect((0, 10), (600, 44)), [text("正在從網路取得題目，請稍候", 26, INK_SOFT)]),
         menu,
@@ -558,9 +560,14 @@ def scene(level, title):
 
 
 def custom_list_scene():
+    # A list the player brings may be large and come over a slow phone network: it has 20 s to
+    # arrive (a level's list keeps its scene's limit), and one that runs out of time says so.
     return {"objects": [{
         "prefab": "QuizLevel",
-        "set": review_wiring(),
+        "set": dict({
+            "GameController:OWLGameController.xmlLoadTimeout": 20,
+            "GameController:OWLGameController.xmlTimedOutMessage": "題目下載太慢，請稍後再試",
+        }, **review_wiring()),
         "children": [obj("CustomList", components=[{
             "type": "OWLCustomList",
             "controller": "@QuizLevel/GameController",

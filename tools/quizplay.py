@@ -1,61 +1,16 @@
-"""How far a player gets on a question list without reading it: the share of questions whose
-right answer is the only longest option, and a blind player who taps the longest answer first,
-then the next longest, played by the quiz controller's own rules. Used by check-content.py.
-
-The game follows src/quiz (question_cycle.cpp, controller_setup.cpp, players_endings.cpp):
-- the list is shuffled, then sorted by bonus (equal bonuses stay in random order);
-- an ask moves to the next question while fewer than `questionsPerGroup` questions of the bonus
-  level were answered right; after that many it jumps to the first question with a higher
-  bonus; right answers count across levels when a level runs out;
-- each ask counts against `questionLimit` (clamped to the list's length): the ask past it, or
-  past the list's end, is the victory;
-- answers are shuffled at every ask; the player taps one at once, so no question times out;
-- a right answer earns the current bonus; a wrong one multiplies it by `bonusLoss`, and the
-  `maximumMistakes`-th wrong answer ends the question without points and costs a life; with no
-  lives left the game is over;
-- both end screens store the displayed score, which counts up to the earned score and settles
-  on the next whole number at or above it before the game ends (every answer is followed by at
-  least a second of reveal).
+"""What the content checks ask of a question list beyond its form: the share of questions whose
+right answer is the only longest option, the answers that the texts give away, and blind play,
+which the game itself does: `zwquiz simulate` plays a list by the quiz's own rules (the round
+model of src/quiz/round.h, with the quiz level layout's settings) for a player who taps the
+options in the order of a named rule. Used by check-content.py.
 """
 
 import json
-import math
-import os
-import random
+import subprocess
 import unicodedata
-from dataclasses import dataclass, fields
+from dataclasses import dataclass
 
 UNLOCK_SCORE = 1900
-
-
-@dataclass
-class Rules:
-    """The controller's settings that decide a game; defaults are the controller's own."""
-    questionsPerGroup: int = 2
-    questionLimit: int = 0
-    lives: float = 3.0
-    maximumMistakes: int = 2
-    bonusLoss: float = 0.5
-    firstQuestion: int = 1
-
-    @classmethod
-    def of_level_layout(cls, root):
-        """The rules of the quiz level layout (assets/prefabs/QuizLevel.json), which every
-        level scene plays with."""
-        with open(os.path.join(root, "assets/prefabs/QuizLevel.json"), encoding="utf-8") as f:
-            layout = json.load(f)
-        settings = {}
-
-        def walk(node):
-            for c in node.get("components", []):
-                if c.get("type") == "OWLGameController":
-                    settings.update(c)
-            for child in node.get("children", []):
-                walk(child)
-        walk(layout)
-        if not settings:
-            raise ValueError("the quiz level layout has no OWLGameController")
-        return cls(**{f.name: type(f.default)(settings[f.name]) for f in fields(cls) if f.name in settings})
 
 
 @dataclass
@@ -64,6 +19,24 @@ class Question:
     answers: list          # [(text, is_correct)] in list order
     text: str = ""
     followup: str = ""
+
+
+def simulate(zwquiz, files, rule="longest", games=2000, seed=1, assets=None, timeout=600):
+    """Runs `zwquiz simulate` on the list files; returns ({file: its result}, None) or (None, the
+    problem). A result holds passRate (the share of games whose stored score reaches 1900),
+    passes, victories and score (mean, min, median, p90, p99, max); docs/question-lists.md
+    describes the whole output."""
+    command = [zwquiz, "simulate", "--rule", rule, "--games", str(games), "--seed", str(seed)]
+    if assets:
+        command += ["--assets", assets]
+    try:
+        run = subprocess.run(command + ["--"] + list(files), capture_output=True, text=True, timeout=timeout)
+        lists = json.loads(run.stdout)["lists"]
+    except (OSError, subprocess.SubprocessError, ValueError, KeyError) as e:
+        return None, f"zwquiz simulate did not run: {e}"
+    if run.returncode not in (0, 1) or len(lists) != len(files):
+        return None, f"zwquiz simulate ended with status {run.returncode}: {run.stderr.strip()}"
+    return dict(zip(files, lists)), None
 
 
 def longest_share(questions):
@@ -80,71 +53,6 @@ def longest_share(questions):
         chance += 1 / len(q.answers)
         hits += next(len(t) for t, c in q.answers if c) == longest
     return len(single), hits, chance
-
-
-def blind_order(answers, rng):
-    """The order in which the blind player taps: longest first, ties in the shown (shuffled) order."""
-    shown = list(answers)
-    rng.shuffle(shown)
-    return sorted(shown, key=lambda a: -len(a[0]))
-
-
-def play(questions, rules, rng, order=blind_order):
-    """One single-player game; returns the score the end screen stores."""
-    qs = list(questions)
-    rng.shuffle(qs)
-    qs.sort(key=lambda q: q.bonus)
-    n = len(qs)
-    limit = min(max(rules.questionLimit, 0), n)
-    current = rules.firstQuestion - 2
-    right_in_level = asked = 0
-    bonus = earned = shown = 0.0
-    lives = rules.lives
-    while True:
-        if right_in_level < rules.questionsPerGroup:
-            current += 1
-        else:
-            if 0 <= current < n:
-                level = qs[current].bonus
-                while current < n and qs[current].bonus <= level:
-                    current += 1
-            right_in_level = 0
-        current = max(current, 0)
-        if current >= n:
-            return shown
-        q = qs[current]
-        if bonus > q.bonus:
-            right_in_level = 0
-        bonus = q.bonus
-        if limit > 0:
-            asked += 1
-            if asked > limit:
-                return shown
-        mistakes, answered = 0, False
-        for _, correct in order(q.answers, rng):
-            if correct:
-                right_in_level += 1
-                earned += bonus
-                if shown < earned:
-                    shown = float(math.ceil(earned))
-                answered = True
-                break
-            bonus *= rules.bonusLoss
-            mistakes += 1
-            if mistakes >= rules.maximumMistakes:
-                bonus = 0
-                break
-        if not answered:
-            # The question ended on mistakes (or, with every answer tried, on the clock).
-            lives -= 1
-            if lives <= 0:
-                return shown
-
-
-def blind_pass_rate(questions, rules, games=2000, seed=1):
-    """Share of blind games whose stored score reaches the unlock score."""
-    rng = random.Random(seed)
-    return sum(play(questions, rules, rng) >= UNLOCK_SCORE for _ in range(games)) / games
 
 
 def _key(text):

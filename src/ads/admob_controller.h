@@ -10,10 +10,11 @@
 
 class AdmobController : public zw::Component {
 public:
-    // Shared by the whole run and kept across scene loads.
-    static inline zw::BannerHandle bannerView{};
-    static inline int init = 0;
-    static inline zw::AdSize adaptiveSize{};
+    // Shared by the whole run and kept across scene loads, in the engine context: the banner,
+    // whether the ads layer was initialised, and the banner size fixed then.
+    static zw::BannerHandle& bannerView();
+    static int& init();
+    static zw::AdSize& adaptiveSize();
 
     static void describe(zw::TypeBuilder<AdmobController>& b);
 
@@ -24,10 +25,4 @@ public:
     // state, so it may come after the component that asked for the banner is gone.
     static void HandleOnAdFailedToLoad(zw::BannerHandle sender, const std::string& args);
 
-    // Forgets the run's banner and initialisation, as at the start of a new run (tests use it
-    // when they put a fresh ads layer in place).
-    static void ResetRun();
-
-private:
-    static inline int failureHandlerId_ = 0;
 };

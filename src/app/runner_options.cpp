@@ -15,7 +15,8 @@ namespace zw {
 // The lines that the short usage and the help share.
 #define ZW_AUTHOR_LINES                                                                             \
     "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   check question lists\n"      \
-    "       zwquiz convert IN OUT   a spreadsheet (CSV, TSV) to a question list, or back\n"
+    "       zwquiz convert IN OUT   a spreadsheet (CSV, TSV) to a question list, or back\n"      \
+    "       zwquiz simulate [--rule RULE] [--games N] [--seed N] FILE...   play lists blind\n"
 #define ZW_SCRIPT_LINES                                                                             \
     "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | wheel X Y STEPS |\n"    \
     "              key NAME | shot FILE | dump FILE|- | quit\n"

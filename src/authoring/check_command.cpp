@@ -12,6 +12,7 @@ namespace authoring {
 const char* const kAuthorUsage =
     "usage: zwquiz check [--strict] [--json] [--assets DIR] FILE...\n"
     "       zwquiz convert IN OUT      (CSV or TSV to a question list, or a question list to CSV or TSV)\n"
+    "       zwquiz simulate [--rule RULE] [--games N] [--seed N] FILE...   (plays lists blind)\n"
     "See docs/question-lists.md.\n";
 
 std::string placeOf(const zw::XmlError& e) {

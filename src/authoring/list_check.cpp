@@ -9,6 +9,7 @@
 #include "authoring/text.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/core/numbers.h"
 #include "platform/core/utf8.h"
 #include "platform/resources/resources.h"
 #include "platform/sdl/fonts.h"
@@ -96,6 +97,14 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
                          " 個答案按鈕，多的答案不會出現");
         }
         if (q.time <= 0) warn(k, "time-not-positive", "時間是 " + std::to_string(int(q.time)) + " 秒：題目一出現就算超時");
+        // The game's own questions give about 100 points and open the next level at 1900: a bonus
+        // beyond 100,000, or below 0, is most likely a slip of the keyboard.
+        // The number is shown as written: the game keeps it as a float, which rounds the largest ones.
+        if (q.bonus < 0 || q.bonus > 100000) {
+            const std::optional<int> written = Owlery::parseStrictInt(lastChildText(records[k], "Bonus").value_or(""));
+            warn(k, "bonus-out-of-range",
+                 "加分是 " + (written ? std::to_string(*written) : zw::formatPoints(q.bonus)) + "，應在 0 到 100000 之間");
+        }
 
         const std::string key = withoutBlanks(q.question);
         if (!key.empty()) {

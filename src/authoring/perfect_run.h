@@ -1,12 +1,8 @@
 #pragma once
-// The score that a flawless single player reaches with a question list: the list is played in
-// the quiz layout by the game's own controller, with the controller's default settings (a
-// layout's question limit is lifted), one player, and a right answer tapped as soon as each
-// question shows. A question whose right answers are all missing from the buttons is lost as
-// a player would lose it (wrong answers, then the clock).
-//
-// Runs in a headless engine context of its own with a fixed seed (its own in-memory store, ads
-// and recorded sound), reading assets where the caller's context does.
+// The score that a flawless single player reaches with a question list, played by the round
+// model with the rules of the quiz level layout (its question limit lifted): a right answer
+// is tapped as soon as each question shows. A question whose right answers are all missing
+// from the buttons is lost as a player would lose it (wrong answers, then the clock).
 #include <vector>
 
 #include "quiz/quiz_types.h"
@@ -14,10 +10,10 @@
 namespace authoring {
 
 struct PerfectRun {
-    bool played = false;      // false: the list is empty, or the quiz layout could not be loaded
+    bool played = false;      // false: the list is empty, or the quiz layout could not be read
     float score = 0;          // the player's earned score when the game ended
     int rightAnswers = 0;     // questions answered right
-    bool victory = false;     // the game ended in a victory (else in a game over, or not at all)
+    bool victory = false;     // the game ended in a victory (else in a game over)
     int answerButtons = 0;    // answer buttons of the quiz layout
 };
 

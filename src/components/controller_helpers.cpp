@@ -1,6 +1,8 @@
 #include "components/controller_helpers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
@@ -12,8 +14,17 @@ void showChild(zw::GameObject* parent, const char* name, bool on) {
 
 std::string highScoreKey(std::string_view sceneName) { return std::string(sceneName) + "HighScore"; }
 
+float countUp(float shown, float target, float t) {
+    const double exact = std::ceil(double(shown) + (double(target) - double(shown)) * std::clamp(double(t), 0.0, 1.0));
+    float up = float(exact);
+    if (double(up) < exact) up = std::nextafter(up, std::numeric_limits<float>::infinity());
+    return up;
+}
+
+float readHighScore(std::string_view key) { return zw::prefs().getFloat(key, 0, kHighScoreRange); }
+
 std::string highScoreLine(float highScore, bool kept) {
-    return "最高得分 " + zw::formatFloat(highScore) + (kept ? "" : "（無法儲存）");
+    return "最高得分 " + zw::formatPoints(highScore) + (kept ? "" : "（無法儲存）");
 }
 
 void findTimerDisplay(zw::GameObject*& icon, zw::Image*& bar, zw::Text*& seconds) {

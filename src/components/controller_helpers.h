@@ -11,6 +11,7 @@
 #include "platform/core/field_traits.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/widgets.h"
 
 // One forward Fisher-Yates pass over the list itself, so every holder of the list sees the new
@@ -34,6 +35,18 @@ void showChild(zw::GameObject* parent, const char* name, bool on);
 
 // The store key of a scene's best score: the name followed by "HighScore" ("ZW_Game7HighScore").
 std::string highScoreKey(std::string_view sceneName);
+// The most points a game can reach, with room to spare: the largest list the reader takes holds
+// at most about two million questions, of at most 2^31 points each (2^52 in all).
+inline constexpr float kMaxScore = 9007199254740992.0f;  // 2^53
+// A best score as the game can have stored it: from 0 up to kMaxScore.
+inline constexpr zw::StoredRange kHighScoreRange{0, kMaxScore};
+// The best score stored under `key`; 0 when absent or not one the game can have stored.
+float readHighScore(std::string_view key);
+// One frame of a score counting up toward `target`: lerp(shown, target, t) rounded up to a whole
+// number. The step is worked out exactly and rounded up to a float at or above it, so that the
+// count reaches its target at any size; a float step of its own would stall short of a large
+// score, where floats lie further apart than what is left to count.
+float countUp(float shown, float target, float t);
 // The end screens' best-score line. A score that the store could not keep says so, since the
 // player would otherwise find it gone at the next start.
 std::string highScoreLine(float highScore, bool kept);

@@ -11,7 +11,8 @@ const zw::Registration<SettingToggle> regToggle{"SettingToggle"};
 
 namespace Settings {
 
-bool isOn(std::string_view key) { return zw::prefs().getFloat(key, 0) >= 0.5f; }
+// A switch is stored as 1 (on) or 0 (off); anything else reads as off.
+bool isOn(std::string_view key) { return zw::prefs().getFloat(key, 0, zw::StoredRange{0, 1, true}) == 1.0f; }
 
 void setOn(std::string_view key, bool on) { zw::prefs().setFloat(key, on ? 1.0f : 0.0f); }
 

@@ -1,5 +1,7 @@
 #include "components/sound_toggle.h"
 
+#include <algorithm>
+
 #include "components/alive.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -36,7 +38,9 @@ void SoundToggleBase::Awake() {
     float fallback = currentState;
     if (soundObject)
         if (auto* source = sourceOf(soundObject)) fallback = source->volume;
-    currentState = zw::prefs().getFloat(playerPref, fallback);
+    // The stored volume is one the toggle or a sound source had: 0 to 1, or this toggle's own volumes.
+    const zw::StoredRange volumes{std::min({0.0f, volumeOn, volumeOff}), std::max({1.0f, volumeOn, volumeOff})};
+    currentState = zw::prefs().getFloat(playerPref, fallback, volumes);
     SetSound();
 }
 

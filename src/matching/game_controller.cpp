@@ -121,7 +121,7 @@ void ELKGameController::Start() {
     UpdateScore();
     if (GameObject* o = e.find("LevelText")) levelText = o->getComponent<Text>();
 
-    highScore = prefs().getFloat(highScoreKey(e.sceneName()), 0.0f);
+    highScore = readHighScore(highScoreKey(e.sceneName()));
 
     findTimerDisplay(timerIcon, timerBar, timerText);
     if (GameObject* c = e.find("Cursor")) {

@@ -145,7 +145,7 @@ Task ELKGameController::GameOver(float delay) {
     if (loaded && score >= kGameOverAdScore) adLayer.showInterstitial(interstitial);
     else if (!loaded) adLayer.loadInterstitial(interstitial, request);
     gameOverCanvas->setActive(true);
-    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatFloat(score);
+    if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatPoints(score);
     storeBetterHighScore();
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
         t->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
@@ -165,7 +165,7 @@ Task ELKGameController::Victory(float delay) {
     Text* scoreLabel = labelBelow(victoryCanvas, "ScoreTexts/TextScore");
     Text* bestLabel = labelBelow(victoryCanvas, "ScoreTexts/TextHighScore");
     if (scoreLabel && bestLabel) {
-        scoreLabel->text = "分數 " + formatFloat(score);
+        scoreLabel->text = "分數 " + formatPoints(score);
         storeBetterHighScore();
         bestLabel->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     }

@@ -29,8 +29,7 @@ void LevelListInfo::Start() {
             continue;
         }
         ++open;
-        const float best = zw::prefs().getFloat(highScoreKey(loader->levelName), 0);
-        setText(row->find("Score"), "最高分 " + zw::formatFloat(best));
+        setText(row->find("Score"), "最高分 " + zw::formatPoints(readHighScore(highScoreKey(loader->levelName))));
     }
     setText(openCount, "已開啟 " + zw::formatInt(open) + "/" + zw::formatInt(levels));
 }

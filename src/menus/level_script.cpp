@@ -18,7 +18,7 @@ zw::Button* buttonNamed(const std::string& name) {
     return o ? o->getComponent<zw::Button>() : nullptr;
 }
 
-float highScoreOf(const std::string& sceneName) { return zw::prefs().getFloat(highScoreKey(sceneName), 0); }
+float highScoreOf(const std::string& sceneName) { return readHighScore(highScoreKey(sceneName)); }
 
 void unlock(zw::Button* button) {
     if (button) button->interactable = true;
@@ -166,5 +166,5 @@ void HighScore::describe(zw::TypeBuilder<HighScore>& b) { b.field("hs", &HighSco
 void HighScore::Start() {
     zw::GameObject* o = zw::engine().find("HighScore");
     hs = o ? o->getComponent<zw::Text>() : nullptr;
-    if (hs) hs->text = zw::formatFloat(zw::prefs().getFloat(highScoreKey("ZW_GameVertical"), 0));
+    if (hs) hs->text = zw::formatPoints(highScoreOf("ZW_GameVertical"));
 }

@@ -61,7 +61,7 @@ void OWLAnswerReview::Show() {
         }
     rowTemplate->setActive(false);
 
-    const auto& history = controller->answerHistory;
+    const auto& history = controller->round().history;
     const bool severalPlayers = controller->numberOfPlayers > 1;
     int right = 0;
     for (size_t i = 0; i < history.size(); ++i) {

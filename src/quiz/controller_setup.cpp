@@ -1,6 +1,8 @@
 // Set-up of a quiz scene, the start sequence, the per-frame step and the small operations.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 
 #include "ads/ad_config.h"
 #include "components/controller_helpers.h"
@@ -19,14 +21,47 @@ namespace {
 const zw::Registration<OWLGameController> reg{"OWLGameController"};
 }  // namespace
 
+namespace {
+bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+bool holdsStatus404(const std::string& error) {
+    // 404 as a number of its own ("HTTP/1.1 404 Not Found", "(404)"): not digits of a longer
+    // number (a port such as 40404), nor a piece of a name (404.example, quiz-404.example), where
+    // letters, digits, '_', or a '.' or '-' joining it to letters or digits, sit beside it.
+    for (size_t at = error.find("404"); at != std::string::npos; at = error.find("404", at + 1)) {
+        const size_t end = at + 3;
+        const bool joinedBefore =
+            at > 0 && (isAlnum(error[at - 1]) || error[at - 1] == '_' ||
+                       ((error[at - 1] == '.' || error[at - 1] == '-') && at > 1 && isAlnum(error[at - 2])));
+        const bool joinedAfter =
+            end < error.size() && (isAlnum(error[end]) || error[end] == '_' ||
+                                   ((error[end] == '.' || error[end] == '-') && end + 1 < error.size() &&
+                                    isAlnum(error[end + 1])));
+        if (!joinedBefore && !joinedAfter) return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::string xmlLoadErrorMessage(const std::string& error) {
-    if (error.find("404") != std::string::npos) return "Question list can't be found (404)";
+    if (holdsStatus404(error)) return "Question list can't be found (404)";
     if (error.find("Host Not Found") != std::string::npos) return "Internet connection problem";
     if (error.find("Failed") != std::string::npos) return "Question list can't be found";
     return error;
 }
 
-zw::ListRef<Types::Question> OWLGameController::questionsFromWeb = zw::makeList<Types::Question>();
+namespace {
+// The lists read from web addresses in this context, by address.
+struct WebQuestionLists {
+    std::map<std::string, zw::ListRef<Types::Question>, std::less<>> byAddress;
+};
+}  // namespace
+
+zw::ListRef<Types::Question>& OWLGameController::questionsFromWeb(const std::string& address) {
+    zw::ListRef<Types::Question>& list = zw::engine().state<WebQuestionLists>().byAddress[address];
+    if (!list) list = zw::makeList<Types::Question>();
+    return list;
+}
 
 void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
     using C = OWLGameController;
@@ -108,7 +143,8 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .field("highScoreName", &C::highScoreName)
         .field("timeFactor", &C::timeFactor)
         .field("handOff", &C::handOff)
-        .field("handOffCanvas", &C::handOffCanvas);
+        .field("handOffCanvas", &C::handOffCanvas)
+        .field("xmlTimedOutMessage", &C::xmlTimedOutMessage);
 
     b.op("StartGame", &C::StartGame)
         .op("SetNumberOfPlayers", &C::SetNumberOfPlayers)
@@ -149,7 +185,7 @@ void OWLGameController::Start() {
     if (Settings::isOn(Settings::kMoreTime)) timeFactor *= Settings::kMoreTimeFactor;
     if (Settings::isOn(Settings::kTurnHandOff)) handOff = true;
 
-    highScore = zw::prefs().getFloat(highScoreStoreKey(), 0);
+    highScore = readHighScore(highScoreStoreKey());
 
     findTimerDisplay(timerIcon, timerBar, timerText);
     if (zw::GameObject* panel = engine().find("PlayersObject")) playersObject = panel;
@@ -190,8 +226,9 @@ void OWLGameController::Start() {
 }
 
 void OWLGameController::SetNumberOfPlayers(float setValue) {
-    numberOfPlayers = zw::roundToInt(setValue);
-    questionsPerGroup = numberOfPlayers * defaultQuestionsPerGroup;
+    toRound();
+    round_.setNumberOfPlayers(zw::roundToInt(setValue), defaultQuestionsPerGroup);
+    fromRound();
     if (startCanvas)
         if (zw::GameObject* label = startCanvas->find("NumberOfPlayers/HandleSlideArea/Handle/Text"))
             setText(label, zw::formatInt(numberOfPlayers) + " PLAYERS");
@@ -199,36 +236,18 @@ void OWLGameController::SetNumberOfPlayers(float setValue) {
 }
 
 zw::Task OWLGameController::StartGame() {
-    isGameOver = false;
-    questionCount = 0;
-    questionNumber = 0;
-    currentQuestion = firstQuestion - 2;
-    questionLimit = std::clamp(questionLimit, 0, questions ? int(questions->size()) : 0);
+    // The count of questions asked starts again only where the progress row has its label.
+    zw::GameObject* row = engine().find("ProgressObject");
+    zw::GameObject* label = row ? engine().find("ProgressObject/Text") : nullptr;
+    toRound();
+    round_.begin(questions ? int(questions->size()) : 0, label != nullptr);
+    fromRound();
 
-    if (zw::GameObject* row = engine().find("ProgressObject")) {
-        progressObject = row;
-        if (zw::GameObject* tab = engine().find("ProgressObject/Tab")) {
-            progressTabObject = tab;
-            for (index = 0; index < questionLimit; ++index) {
-                zw::GameObject* copy = engine().instantiate(*tab, row);
-                // Named apart from the template, so that a later start finds no template to copy.
-                copy->name = "Tab" + zw::formatInt(index + 1);
-                copy->setLocalScale({1, 1, 1});
-                copy->setLocalPosition({1, 1, 1});
-                setChildText(copy, "Text", zw::formatInt(index + 1));
-            }
-            if (auto* grid = row->getComponent<zw::GridLayoutGroup>()) progressTabSize = grid->cellSize.x;
-            tab->setActive(false);
-        }
-        if (zw::GameObject* label = engine().find("ProgressObject/Text")) {
-            questionLimitCount = 0;
-            progressTextObject = label;
-            setText(label, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
-        }
-    }
+    showProgressRow(row, label);
 
     if (!xmlWebAddress.empty()) {
-        if (!questionsFromWeb || questionsFromWeb->empty()) {
+        const zw::ListRef<Question>& cached = questionsFromWeb(xmlWebAddress);
+        if (cached->empty()) {
             zw::WebOptions options;
             options.maxBodyBytes = kQuestionListMaxBytes;
             options.totalTimeoutMs = std::lround(double(xmlLoadTimeLimit()) * 1000.0);
@@ -239,49 +258,73 @@ zw::Task OWLGameController::StartGame() {
             // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
             co_await zw::WaitUntil([this] { return !fetch_ || fetch_->isDone(); });
             if (waiting) waiting->setActive(false);
-            if (!fetch_) co_return;
-
-            const std::string error = fetch_->error();
-            if (!error.empty()) {
-                zw::logError(error);
-                if (xmlLoadErrorCanvas) {
-                    xmlLoadErrorCanvas->setActive(true);
-                    appendChildText(xmlLoadErrorCanvas, "Text", xmlLoadErrorMessage(error));
-                }
-            }
-            std::optional<std::string> problem = LoadXml(fetch_->text());
-            fetch_.reset();
-            if (problem) {
-                // Nothing to play: the start ends here, on the error screen. A list that arrived
-                // but cannot be read shows it too, or the player would wait on an empty card.
-                zw::logError("The question list from " + xmlWebAddress + " could not be read: " + *problem);
-                if (error.empty() && xmlLoadErrorCanvas) {
-                    xmlLoadErrorCanvas->setActive(true);
-                    appendChildText(xmlLoadErrorCanvas, "Text", "Question list can't be read");
-                }
-                co_return;
-            }
-            // An error page can be well-formed and read as a list without questions: playing
-            // that would end at once in a victory, and an ad, over the error screen.
-            if (!error.empty() && (!questions || questions->empty())) co_return;
+            if (!fetch_ || !takeFetchedList()) co_return;
         } else {
-            questions = questionsFromWeb;
+            questions = cached;
         }
     }
 
     // A list without questions would end at once in a victory, and an ad: it is never played.
     if (!questions || questions->empty()) {
         zw::logError("The question list has no questions");
-        if (xmlLoadErrorCanvas) {
-            xmlLoadErrorCanvas->setActive(true);
-            appendChildText(xmlLoadErrorCanvas, "Text", "Question list is empty");
-        }
+        showListError("Question list is empty");
         co_return;
     }
 
     co_await zw::NextFixedStep();
     SetQuestionList();
     StartCoroutine(AskQuestion(false));
+}
+
+// One numbered tab per question of the limit, cloned from the template tab, which is hidden
+// (so that a later start finds none and keeps these), and the label of questions asked.
+void OWLGameController::showProgressRow(zw::GameObject* row, zw::GameObject* label) {
+    if (!row) return;
+    progressObject = row;
+    if (zw::GameObject* tab = engine().find("ProgressObject/Tab")) {
+        progressTabObject = tab;
+        for (index = 0; index < questionLimit; ++index) {
+            zw::GameObject* copy = engine().instantiate(*tab, row);
+            // Named apart from the template, so that a later start finds no template to copy.
+            copy->name = "Tab" + zw::formatInt(index + 1);
+            copy->setLocalScale({1, 1, 1});
+            copy->setLocalPosition({1, 1, 1});
+            setChildText(copy, "Text", zw::formatInt(index + 1));
+        }
+        if (auto* grid = row->getComponent<zw::GridLayoutGroup>()) progressTabSize = grid->cellSize.x;
+        tab->setActive(false);
+    }
+    if (label) {
+        progressTextObject = label;
+        setText(label, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
+    }
+}
+
+bool OWLGameController::takeFetchedList() {
+    const std::string error = fetch_->error();
+    if (!error.empty()) {
+        zw::logError(error);
+        const bool slow = fetch_->timedOut() && !xmlTimedOutMessage.empty();
+        showListError(slow ? xmlTimedOutMessage : xmlLoadErrorMessage(error));
+    }
+    std::optional<std::string> problem = LoadXml(fetch_->text());
+    fetch_.reset();
+    if (problem) {
+        // Nothing to play: the start ends here, on the error screen. A list that arrived but
+        // cannot be read shows it too, or the player would wait on an empty card.
+        zw::logError("The question list from " + xmlWebAddress + " could not be read: " + *problem);
+        if (error.empty()) showListError("Question list can't be read");
+        return false;
+    }
+    // An error page can be well-formed and read as a list without questions: playing that
+    // would end at once in a victory, and an ad, over the error screen.
+    return error.empty() || (questions && !questions->empty());
+}
+
+void OWLGameController::showListError(const std::string& line) {
+    if (!xmlLoadErrorCanvas) return;
+    xmlLoadErrorCanvas->setActive(true);
+    appendChildText(xmlLoadErrorCanvas, "Text", line);
 }
 
 float OWLGameController::xmlLoadTimeLimit() const { return xmlLoadTimeout > 0 ? xmlLoadTimeout : kDefaultXmlLoadTimeLimit; }
@@ -306,7 +349,7 @@ void OWLGameController::Update() {
             playersObject->setAnchoredPosition(p);
         }
         if (player->score < player->scoreCount) {
-            player->score = std::ceil(zw::lerp(player->score, player->scoreCount, dt * 10));
+            player->score = countUp(player->score, player->scoreCount, dt * 10);
             gliding_ = true;
             UpdateScore();
         }
@@ -332,7 +375,9 @@ void OWLGameController::Update() {
         zw::Input::GetMouseButtonDown(0) || zw::Input::touchCount() > 0)
         keyboardControls = false;
 
-    if (timeLeft > 0 && timerRunning) timeLeft -= dt;
+    toRound();
+    round_.elapse(dt);
+    fromRound();
     const float fill = timerBar ? timerBar->fillAmount : 0;
     UpdateTime();
     gliding_ |= timerBar && timerBar->fillAmount != fill;  // the bar refills between questions
@@ -343,7 +388,7 @@ bool OWLGameController::needsFrames() const { return gliding_ || (timerRunning &
 
 void OWLGameController::UpdateScore() {
     Player* player = currentPlayerRecord();
-    if (player && player->scoreText) setText(player->scoreText, zw::formatFloat(player->score));
+    if (player && player->scoreText) setText(player->scoreText, zw::formatPoints(player->score));
 }
 
 void OWLGameController::UpdateTime() {
@@ -358,14 +403,14 @@ void OWLGameController::UpdateTime() {
     }
     if (timerText) timerText->text = timerRunning ? timerSeconds(timeLeft) : std::string();
 
-    if (timeLeft <= 0 && timerRunning) {
-        if (!answerHistory.empty()) answerHistory.back().timedOut = true;
-        if (Player* player = currentPlayerRecord()) player->lives -= 1;
-        Updatelives();
-        playTimeUpAnimation(timerIcon);
-        playSound(soundTimeUp);
-        ShowResult(false);
-    }
+    toRound();
+    if (!round_.outOfTime()) return;
+    const RoundEvents ev = round_.timeUp();
+    fromRound();
+    showEnding(ev);
+    playTimeUpAnimation(timerIcon);
+    playSound(soundTimeUp);
+    showResult();
 }
 
 // The names are copied: a load outside a frame replaces the scene, this component included, at once.
@@ -384,8 +429,89 @@ std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath
     options.readFollowup = true;
     options.answerButtons = int(answerObjects.size());
     if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
-    if (!xmlWebAddress.empty()) questionsFromWeb = questions;
+    if (!xmlWebAddress.empty()) questionsFromWeb(xmlWebAddress) = questions;
     return std::nullopt;
+}
+
+// The controller's fields are the round's settings and its state as the scene, the state dump
+// and tests see them; the round takes them before each step and gives them back after it.
+void OWLGameController::toRound() {
+    RoundRules& r = round_.rules;
+    r.playInTurns = playInTurns;
+    r.lives = lives;
+    r.maximumMistakes = maximumMistakes;
+    r.bonusLoss = bonusLoss;
+    r.firstQuestion = firstQuestion;
+    r.randomizeQuestions = randomizeQuestions;
+    r.sortQuestions = sortQuestions;
+    r.randomizeAnswers = randomizeAnswers;
+    r.timeFactor = timeFactor;
+    r.countCorrectAnswers = progressObject != nullptr;
+
+    round_.questions = questions;
+    round_.numberOfPlayers = numberOfPlayers;
+    round_.currentPlayer = currentPlayer;
+    round_.currentQuestion = currentQuestion;
+    round_.questionsPerGroup = questionsPerGroup;
+    round_.questionCount = questionCount;
+    round_.questionNumber = questionNumber;
+    round_.questionLimit = questionLimit;
+    round_.questionLimitCount = questionLimitCount;
+    round_.correctAnswers = correctAnswers;
+    round_.mistakeCount = mistakeCount;
+    round_.bonus = bonus;
+    round_.timeLeft = timeLeft;
+    round_.askingQuestion = askingQuestion;
+    round_.timerRunning = timerRunning;
+    round_.highScore = highScore;
+    if (!isGameOver) round_.ending = RoundEnding::None;
+    else if (!round_.isGameOver()) round_.ending = RoundEnding::GameOver;
+
+    const size_t slots = players ? players->size() : 0;
+    round_.players.resize(slots);
+    for (size_t i = 0; i < slots; ++i) {
+        const Player& from = (*players)[i];
+        RoundPlayer& to = round_.players[i];
+        to.score = from.scoreCount;
+        to.lives = from.lives;
+        to.livesEndGame = from.livesBar != nullptr;
+    }
+}
+
+void OWLGameController::fromRound() {
+    questions = round_.questions;
+    numberOfPlayers = round_.numberOfPlayers;
+    currentPlayer = round_.currentPlayer;
+    currentQuestion = round_.currentQuestion;
+    questionsPerGroup = round_.questionsPerGroup;
+    questionCount = round_.questionCount;
+    questionNumber = round_.questionNumber;
+    questionLimit = round_.questionLimit;
+    questionLimitCount = round_.questionLimitCount;
+    correctAnswers = round_.correctAnswers;
+    mistakeCount = round_.mistakeCount;
+    bonus = round_.bonus;
+    timeLeft = round_.timeLeft;
+    askingQuestion = round_.askingQuestion;
+    timerRunning = round_.timerRunning;
+    highScore = round_.highScore;
+    isGameOver = round_.isGameOver();
+    const size_t slots = players ? std::min(players->size(), round_.players.size()) : 0;
+    for (size_t i = 0; i < slots; ++i) {
+        (*players)[i].scoreCount = round_.players[i].score;
+        (*players)[i].lives = round_.players[i].lives;
+    }
+}
+
+// An ending the round has just decided: the interstitial step, then its sequence.
+void OWLGameController::showEnding(const RoundEvents& ev) {
+    if (ev.ended == RoundEnding::None) return;
+    if (ev.ad.due) {
+        zw::Ads& ads = zw::ads();
+        if (!ads.isLoaded(interstitial)) ads.loadInterstitial(interstitial, request);
+        else if (ev.ad.show) ads.showInterstitial(interstitial);
+    }
+    StartCoroutine(ev.ended == RoundEnding::Victory ? Victory(0) : GameOver(1));
 }
 
 OWLGameController::Question* OWLGameController::currentQuestionRecord() {
@@ -411,12 +537,6 @@ void OWLGameController::playClip(zw::GameObject* target, const zw::AnimationClip
 
 void OWLGameController::selectObject(zw::GameObject* o) {
     if (eventSystem) eventSystem->SetSelectedGameObject(o);
-}
-
-void OWLGameController::showOrReloadInterstitial() {
-    zw::Ads& ads = zw::ads();
-    if (ads.isLoaded(interstitial)) ads.showInterstitial(interstitial);
-    else ads.loadInterstitial(interstitial, request);
 }
 
 }  // namespace Owlery

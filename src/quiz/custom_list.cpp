@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "quiz/quiz_ui.h"
 #include "quiz/xml_reader.h"
@@ -12,11 +13,12 @@ namespace {
 
 const zw::Registration<OWLCustomList> reg{"OWLCustomList"};
 
-// The list of this run; like the web cache, it outlives scene loads.
-std::string& chosenList() {
-    static std::string list;
-    return list;
-}
+// The list of this run, kept in the engine context; like the web lists, it outlives scene loads.
+struct ChosenList {
+    std::string list;
+};
+
+std::string& chosenList() { return zw::engine().state<ChosenList>().list; }
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -5,7 +5,8 @@
 // which no level reads, so a custom list never opens a level.
 //
 // The scene ZW_CustomList carries this component; which list it plays is chosen once for the
-// whole run (the runner's --list), so that Restart plays the same list again.
+// whole run (the runner's --list), kept in the engine context, so that Restart plays the same
+// list again.
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 // OWLGameController runs a quiz scene: the question list, the players, the timer, the bonus, the
-// counters and the screens. Its operations are split by topic:
+// counters and the screens. The rules are its round's (quiz/round.h): every step asks the round
+// what happens and then shows it. Its operations are split by topic:
 //   controller_setup.cpp   set-up, the start sequence, the per-frame step, small operations
 //   question_cycle.cpp     ordering, asking, judging, revealing
 //   players_endings.cpp    player slots, lives, game over and victory
@@ -16,21 +17,12 @@
 #include "platform/ui/widgets.h"
 #include "platform/web/web_request.h"
 #include "quiz/quiz_types.h"
+#include "quiz/round.h"
 
 namespace Owlery {
 
 // The line the error screen adds for a failed question-list fetch, from the fetch's error text.
 std::string xmlLoadErrorMessage(const std::string& error);
-
-// One question as it was asked in this game, for the answer review.
-struct AskedQuestion {
-    std::string question;
-    std::string followup;
-    std::vector<std::string> rightAnswers;
-    std::vector<std::string> picked;  // the answers chosen, in order
-    bool timedOut = false;
-    int player = 0;  // index in `players` of the player it was asked to
-};
 
 class OWLGameController : public zw::Component {
 public:
@@ -56,8 +48,9 @@ public:
     int currentAnswer = 0;
     std::vector<std::string> tempAnswers;
     zw::ListRef<Question> questions;
-    // Class-wide: the list last read from the web address, kept for the whole run.
-    static zw::ListRef<Question> questionsFromWeb;
+    // The list read from a web address, kept for the rest of the run (in the engine context) so
+    // that a level's list is fetched once; each address has its own. Empty until it is read.
+    static zw::ListRef<Question>& questionsFromWeb(const std::string& address);
     int firstQuestion = 1;
     int currentQuestion = -1;
     bool askingQuestion = false;
@@ -127,8 +120,10 @@ public:
     // player's hand-off setting.
     bool handOff = false;
     zw::GameObject* handOffCanvas = nullptr;
-    // Every question asked in this game, in order (not scene data).
-    std::vector<AskedQuestion> answerHistory;
+    // The line the error screen adds when the web list ran out of time (WebRequest::timedOut);
+    // empty: the line for any other failure. A list the player brings, which may be large and
+    // come over a slow phone network, says that it was too slow rather than not found.
+    std::string xmlTimedOutMessage;
 
     static void describe(zw::TypeBuilder<OWLGameController>& b);
 
@@ -149,6 +144,8 @@ public:
     // The longest a web question list may take to arrive: `xmlLoadTimeout` seconds when above 0.
     static constexpr float kDefaultXmlLoadTimeLimit = 20;
     float xmlLoadTimeLimit() const;
+    // The start sequence's web fetch of the list while it is under way, else null.
+    const zw::WebRequest* listFetch() const { return fetch_.get(); }
     // Reads question-list XML text into `questions` (the argument is the document itself).
     // Returns the parser's description of the problem when the text cannot be read.
     std::optional<std::string> LoadXml(const std::string& xmlPath);
@@ -172,6 +169,10 @@ public:
     zw::Task GameOver(float delay);
     zw::Task Victory(float delay);
 
+    // The round this controller plays: the rules and state behind the fields above, and the
+    // record of the questions asked in it (the answer review reads it).
+    const Round& round() const { return round_; }
+
 private:
     bool gliding_ = false;  // the last Update moved something towards its place
     // The question at `currentQuestion`, or null when the index is outside the list.
@@ -181,14 +182,25 @@ private:
     void playClip(zw::GameObject* target, const zw::AnimationClipRef& clip, bool queued = false);
     void playSound(const zw::AudioClipRef& clip);
     void selectObject(zw::GameObject* o);
-    void showOrReloadInterstitial();
     bool handOffDue() const;
+    // The round takes the fields before a step and gives them back after it.
+    void toRound();
+    void fromRound();
+    // What a step decided, shown.
+    void showQuestion();
+    void showResult();
+    void showEnding(const RoundEvents& ev);
+    void showProgressRow(zw::GameObject* row, zw::GameObject* label);
+    // The fetched list, read; false when there is nothing to play (the error screen says why).
+    bool takeFetchedList();
+    // Shows the error screen with this line added to its text.
+    void showListError(const std::string& line);
     void fillScoreTexts(zw::GameObject* canvas);
     void fillPlayersTable(zw::GameObject* canvas);
     std::string highScoreStoreKey() const;
 
     std::shared_ptr<zw::WebRequest> fetch_;  // the start sequence's pending web request
-    bool turnPassed_ = false;                // the last reveal handed the turn to another player
+    Round round_;
 };
 
 }  // namespace Owlery

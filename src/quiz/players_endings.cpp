@@ -11,8 +11,10 @@
 namespace Owlery {
 
 void OWLGameController::UpdatePlayers() {
+    toRound();
+    const RoundEvents ev = round_.setUpPlayers();
+    fromRound();
     const int slots = players ? int(players->size()) : 0;
-    if (slots < numberOfPlayers) numberOfPlayers = slots;
 
     if (playersObject) {
         for (index = 0; index < slots; ++index) {
@@ -28,11 +30,8 @@ void OWLGameController::UpdatePlayers() {
     }
 
     for (index = numberOfPlayers - 1; index >= 0; --index) {
-        currentPlayer = index;
-        UpdateScore();
         Player& player = (*players)[size_t(index)];
-        player.lives = lives;
-        Updatelives();
+        if (player.scoreText) setText(player.scoreText, zw::formatPoints(player.score));
         if (player.nameText) {
             if (auto* label = textOf(player.nameText)) {
                 label->text = player.name;
@@ -40,36 +39,35 @@ void OWLGameController::UpdatePlayers() {
             }
         }
     }
+    showEnding(ev);
 
-    currentPlayer = 0;
     Player& first = (*players)[0];
     // One width per life, so that a full set of lives fills the bar as laid out.
     if (first.livesBar && first.lives != 0) livesBarWidth = first.livesBar->gameObject()->sizeDelta().x / first.lives;
 }
 
 void OWLGameController::Updatelives() {
-    Player* player = currentPlayerRecord();
-    if (!player || !player->livesBar || player->lives > 0) return;
-    zw::Ads& ads = zw::ads();
-    if (!ads.isLoaded(interstitial)) ads.loadInterstitial(interstitial, request);
-    else if (questionNumber > 5) ads.showInterstitial(interstitial);
-    StartCoroutine(GameOver(1));
+    toRound();
+    const RoundEvents ev = round_.checkLives();
+    fromRound();
+    showEnding(ev);
 }
 
 void OWLGameController::fillScoreTexts(zw::GameObject* canvas) {
     const Player* player = currentPlayerRecord();
     const float score = player ? player->score : 0.0f;
-    setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatFloat(score));
+    setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatPoints(score));
     const std::string key = highScoreStoreKey();
-    if (score > highScore) {
-        highScore = score;
-        zw::prefs().setFloat(key, highScore);
-    }
+    toRound();
+    if (round_.raiseHighScore(score)) zw::prefs().setFloat(key, round_.highScore);
+    fromRound();
     setChildText(canvas, "ScoreTexts/TextHighScore", highScoreLine(highScore, zw::prefs().isKept(key)));
 }
 
 zw::Task OWLGameController::GameOver(float delay) {
-    isGameOver = true;
+    toRound();
+    round_.finish(RoundEnding::GameOver);
+    fromRound();
     co_await zw::WaitSeconds(delay);
     if (!gameOverCanvas) co_return;
     setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
@@ -79,7 +77,9 @@ zw::Task OWLGameController::GameOver(float delay) {
 }
 
 zw::Task OWLGameController::Victory(float delay) {
-    isGameOver = true;
+    toRound();
+    round_.finish(RoundEnding::Victory);
+    fromRound();
     co_await zw::WaitSeconds(delay);
     if (!victoryCanvas) co_return;
     setChildText(victoryCanvas, "TextTitle", "恭喜過關");
@@ -97,18 +97,21 @@ void OWLGameController::fillPlayersTable(zw::GameObject* canvas) {
     setChildText(canvas, "TextTitle", "成績");
     zw::GameObject* table = canvas->find("ScoreTexts/Players");
     if (!players || players->empty()) return;
+    // The slots themselves are put in the table's order, as the scores shown rank them.
     std::vector<Player>& slots = *players;
-    std::sort(slots.begin(), slots.end(), [](const Player& a, const Player& b) { return a.score > b.score; });
+    std::vector<float> shown;
+    for (const Player& p : slots) shown.push_back(p.score);
+    const Ranking ranking = Round::rank(shown, numberOfPlayers);
+    std::vector<Player> ranked;
+    for (int slot : ranking.order) ranked.push_back(std::move(slots[size_t(slot)]));
+    slots = std::move(ranked);
 
     const int active = std::min(numberOfPlayers, int(slots.size()));
-    int winners = 1;
-    for (int i = 1; i < active; ++i)
-        if (slots[size_t(i)].score == slots[0].score) ++winners;
-
+    const int winners = ranking.winners;
     for (index = 0; index < active; ++index) {
         zw::GameObject* row = table->child(index);
         if (!row) continue;
-        if (slots[size_t(index)].score <= 0 || index >= winners)
+        if (!ranking.isWinner(index, slots[size_t(index)].score))
             if (zw::GameObject* icon = row->find("WinnerIcon")) icon->setActive(false);
     }
     for (index = 0; index < active; ++index) {
@@ -119,18 +122,18 @@ void OWLGameController::fillPlayersTable(zw::GameObject* canvas) {
             label->text = p.name;
             label->color = p.color;
         }
-        if (row->childCount() > 0) setText(row->child(0), zw::formatFloat(p.score));
+        if (row->childCount() > 0) setText(row->child(0), zw::formatPoints(p.score));
     }
     for (int i = numberOfPlayers; i < int(slots.size()); ++i)
         if (zw::GameObject* row = table->child(i)) row->setActive(false);
 
     std::string sentence;
     if (winners == 1) {
-        sentence = slots[0].name + " wins with " + zw::formatFloat(slots[0].score) + " points!";
+        sentence = slots[0].name + " wins with " + zw::formatPoints(slots[0].score) + " points!";
     } else {
         sentence = "It's a draw between ";
         for (int i = winners - 1; i >= 1; --i) sentence += slots[size_t(i)].name + ", ";
-        sentence += "and " + slots[0].name + ", each with " + zw::formatFloat(slots[0].score) + " points!";
+        sentence += "and " + slots[0].name + ", each with " + zw::formatPoints(slots[0].score) + " points!";
     }
     setChildText(canvas, "TextResult", sentence);
 }

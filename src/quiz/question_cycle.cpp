@@ -1,4 +1,7 @@
-// The question cycle: playing order, asking, judging, the result and the move to the next question.
+// The question cycle as the player sees it: the round (quiz/round.h) decides the playing order,
+// the question asked, the judging and the move on; this shows each step: the question panel and
+// its picture, the answer buttons with their clips and marks, the bonus, the progress tabs, the
+// sounds and the waits.
 #include <algorithm>
 
 #include "components/controller_helpers.h"
@@ -35,221 +38,168 @@ int OWLGameController::answerCount(const Question* q) const { return q && q->ans
 
 void OWLGameController::SetQuestionList() {
     if (!questions) questions = zw::makeList<Question>();
-    if (randomizeQuestions) questions = ShuffleQuestions(questions);
-    if (sortQuestions)
-        std::sort(questions->begin(), questions->end(), [](const Question& a, const Question& b) { return a.bonus < b.bonus; });
-    else
-        questionsPerGroup = int(questions->size());
+    toRound();
+    round_.order(questions, engine().randomGenerator());
+    fromRound();
+    if (randomizeQuestions) index = int(questions->size());  // the shuffle's loop ran through the list
 }
 
 zw::ListRef<Types::Question> OWLGameController::ShuffleQuestions(zw::ListRef<Question> list) {
-    return shuffleInPlace(std::move(list), index);
+    if (!list) return list;
+    Round::shuffle(*list, engine().randomGenerator());
+    index = int(list->size());
+    return list;
 }
 
 zw::ListRef<Types::Answer> OWLGameController::ShuffleAnswers(zw::ListRef<Answer> list) {
-    return shuffleInPlace(std::move(list), index);
+    if (!list) return list;
+    Round::shuffle(*list, engine().randomGenerator());
+    index = int(list->size());
+    return list;
 }
 
 zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
-    if (isGameOver) co_return;
-    askingQuestion = true;
+    toRound();
+    const bool asking = round_.advance();
+    fromRound();
+    if (!asking) co_return;
 
-    auto questionClipHalf = [this]() -> double {
+    if (animationQuestion) {
+        playClip(questionObject, animationQuestion);
         auto* anim = questionObject ? questionObject->getComponent<zw::Animation>() : nullptr;
-        return anim && anim->clip ? anim->clip->length / 2.0 : 0.0;
-    };
+        co_await zw::WaitSeconds(anim && anim->clip ? anim->clip->length / 2.0 : 0.0);
+    }
 
-    const int listLength = questions ? int(questions->size()) : 0;
-    if (questionCount < questionsPerGroup) {
-        ++currentQuestion;
-        if (animationQuestion) {
-            playClip(questionObject, animationQuestion);
-            co_await zw::WaitSeconds(questionClipHalf());
+    if (std::exchange(round_.turnPassed, false) && handOffDue()) {
+        setChildText(handOffCanvas, "Text", "輪到 " + (currentPlayerRecord() ? currentPlayerRecord()->name : std::string()));
+        handOffCanvas->setActive(true);
+        selectObject(handOffCanvas->getComponent<zw::Button>() ? handOffCanvas : nullptr);
+        // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
+        co_await zw::WaitUntil([this] { return !handOffCanvas->activeSelf() || isGameOver; });
+        if (isGameOver) co_return;
+    }
+
+    toRound();
+    bool presented = false;
+    const RoundEvents ev = round_.present(engine().randomGenerator(), presented);
+    fromRound();
+    if (presented) showQuestion();
+    if (questionLimit > 0 && progressTextObject)
+        setText(progressTextObject, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
+    showEnding(ev);
+}
+
+// The question the round has just put up: its texts and picture, the answer buttons, the bonus,
+// the clock, the sound.
+void OWLGameController::showQuestion() {
+    Question* q = currentQuestionRecord();
+    if (!q) return;
+    setChildText(questionObject, "Text", q->question);
+    if (questionObject && questionObject->find("Followup")) setChildText(questionObject, "Followup", q->followup);
+
+    if (q->image) {
+        if (videoObject) videoObject->setActive(false);
+        if (imageObject) {
+            imageObject->setActive(true);
+            if (auto* image = imageObject->getComponent<zw::Image>()) image->sprite = q->image;
+            if (imageCloseupZoom > 0) {
+                imageObject->setOffsetMin({-imageCloseupZoom, -imageCloseupZoom});
+                imageObject->setOffsetMax({imageCloseupZoom, imageCloseupZoom});
+            }
         }
+        enableButton(questionObject, true);
     } else {
-        // This bonus level is done: go on to the first later question with a higher bonus.
-        if (const Question* done = currentQuestionRecord()) {
-            const float level = done->bonus;
-            while (currentQuestion < listLength && (*questions)[size_t(currentQuestion)].bonus <= level) ++currentQuestion;
-        }
-        if (animationQuestion) {
-            playClip(questionObject, animationQuestion);
-            co_await zw::WaitSeconds(questionClipHalf());
-        }
-        questionCount = 0;
-    }
-    // A first question below 1, or groups of no question, would leave the index before the list,
-    // where nothing is asked and nothing ends the game: begin at the first question instead.
-    if (currentQuestion < 0) currentQuestion = 0;
-
-    if (turnPassed_) {
-        turnPassed_ = false;
-        if (handOffDue()) {
-            setChildText(handOffCanvas, "Text", "輪到 " + (currentPlayerRecord() ? currentPlayerRecord()->name : std::string()));
-            handOffCanvas->setActive(true);
-            selectObject(handOffCanvas->getComponent<zw::Button>() ? handOffCanvas : nullptr);
-            // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
-            co_await zw::WaitUntil([this] { return !handOffCanvas->activeSelf() || isGameOver; });
-            if (isGameOver) co_return;
-        }
+        if (imageObject) imageObject->setActive(false);
+        enableButton(questionObject, false);
+        if (videoObject) videoObject->setActive(false);
     }
 
-    bool victoryStarted = false;
-    const int length = questions ? int(questions->size()) : 0;
-    if (currentQuestion >= length) {
-        showOrReloadInterstitial();
-        StartCoroutine(Victory(0));
-        victoryStarted = true;
-    } else if (Question* q = currentQuestionRecord()) {
-        setChildText(questionObject, "Text", q->question);
-        if (questionObject && questionObject->find("Followup")) setChildText(questionObject, "Followup", q->followup);
-
-        if (q->image) {
-            if (videoObject) videoObject->setActive(false);
-            if (imageObject) {
-                imageObject->setActive(true);
-                if (auto* image = imageObject->getComponent<zw::Image>()) image->sprite = q->image;
-                if (imageCloseupZoom > 0) {
-                    imageObject->setOffsetMin({-imageCloseupZoom, -imageCloseupZoom});
-                    imageObject->setOffsetMax({imageCloseupZoom, imageCloseupZoom});
-                }
-            }
-            enableButton(questionObject, true);
-        } else {
-            if (imageObject) imageObject->setActive(false);
-            enableButton(questionObject, false);
-            if (videoObject) videoObject->setActive(false);
-        }
-
-        timeLeft = q->time * timeFactor;
-        for (zw::GameObject* button : answerObjects) {
-            setChildText(button, "Text", "");
-            showChild(button, kMarkRight, false);
-            showChild(button, kMarkWrong, false);
-        }
-
-        if (randomizeAnswers && q->answers) q->answers = ShuffleAnswers(q->answers);
-
-        const int count = answerCount(q);
-        for (index = 0; index < int(answerObjects.size()); ++index) {
-            zw::GameObject* button = answerObjects[size_t(index)];
-            if (!button) continue;
-            if (!button->activeSelf()) button->setActive(true);
-            if (animationShow) playClip(button, animationShow);
-            setInteractable(button, true);
-            selectObject(button);
-            if (index < count) setChildText(button, "Text", (*q->answers)[size_t(index)].answer);
-            else button->setActive(false);
-        }
-
-        if (bonus > q->bonus) questionCount = 0;
-        bonus = q->bonus;
-
-        if (bonusObject)
-            if (auto* anim = bonusObject->getComponent<zw::Animation>()) {
-                if (auto* state = anim->defaultState()) state->speed = -1;
-                anim->Play();
-                setChildText(bonusObject, "Text", zw::formatFloat(bonus));
-            }
-
-        timerRunning = true;
-        selectObject(keyboardControls && !answerObjects.empty() ? answerObjects[0] : nullptr);
-        playSound(soundQuestion);
-
-        AskedQuestion asked;
-        asked.question = q->question;
-        asked.followup = q->followup;
-        asked.player = currentPlayer;
-        for (int i = 0; i < count; ++i)
-            if ((*q->answers)[size_t(i)].isCorrect) asked.rightAnswers.push_back((*q->answers)[size_t(i)].answer);
-        answerHistory.push_back(std::move(asked));
+    for (zw::GameObject* button : answerObjects) {
+        setChildText(button, "Text", "");
+        showChild(button, kMarkRight, false);
+        showChild(button, kMarkWrong, false);
+    }
+    const int count = answerCount(q);
+    for (index = 0; index < int(answerObjects.size()); ++index) {
+        zw::GameObject* button = answerObjects[size_t(index)];
+        if (!button) continue;
+        if (!button->activeSelf()) button->setActive(true);
+        if (animationShow) playClip(button, animationShow);
+        setInteractable(button, true);
+        selectObject(button);
+        if (index < count) setChildText(button, "Text", (*q->answers)[size_t(index)].answer);
+        else button->setActive(false);
     }
 
-    if (questionLimit > 0) {
-        ++questionLimitCount;
-        if (progressTextObject)
-            setText(progressTextObject, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
-        // When the list ran out on this very ask, its victory has already begun.
-        if (questionLimitCount > questionLimit && !victoryStarted) {
-            if (questionLimit > 5) showOrReloadInterstitial();
-            StartCoroutine(Victory(0));
-            // Shown under the victory screen, never answered: not one of the game's questions.
-            if (!answerHistory.empty()) answerHistory.pop_back();
+    if (bonusObject)
+        if (auto* anim = bonusObject->getComponent<zw::Animation>()) {
+            if (auto* state = anim->defaultState()) state->speed = -1;
+            anim->Play();
+            setChildText(bonusObject, "Text", zw::formatPoints(bonus));
         }
-    }
+    selectObject(keyboardControls && !answerObjects.empty() ? answerObjects[0] : nullptr);
+    playSound(soundQuestion);
 }
 
 void OWLGameController::ChooseAnswer(int answerIndex) {
-    // A game that has ended takes no more answers: the question shown by the ask past the limit
-    // stays on screen under the victory sequence, and keys could still choose it.
-    // Nor does a question that is not on screen yet: while the question panel animates in, the
-    // previous question's buttons still show, and a tap on one would judge the unseen question.
-    if (!askingQuestion || !timerRunning || isGameOver) return;
-    Question* q = currentQuestionRecord();
-    if (!q || answerIndex < 0 || answerIndex >= answerCount(q)) return;
-    const Answer& a = (*q->answers)[size_t(answerIndex)];
+    toRound();
+    const RoundEvents ev = round_.choose(answerIndex);
+    fromRound();
+    if (!ev.right && !ev.wrong) return;
     zw::GameObject* button = answerIndex < int(answerObjects.size()) ? answerObjects[size_t(answerIndex)] : nullptr;
-    if (!answerHistory.empty()) answerHistory.back().picked.push_back(a.answer);
+    // The tab of this question in the progress row.
+    zw::GameObject* tab = progressObject && progressTabObject ? progressObject->child(questionLimitCount) : nullptr;
 
-    if (a.isCorrect) {
-        ++questionCount;
-        ++questionNumber;
+    if (ev.right) {
         if (animationCorrect) playClip(button, animationCorrect);
-        if (progressObject) {
-            if (progressTabObject) setImageColor(progressObject->child(questionLimitCount), kTabRight);
-            ++correctAnswers;
-        }
+        if (tab) setImageColor(tab, kTabRight);
         if (bonusObject)
             if (auto* anim = bonusObject->getComponent<zw::Animation>()) {
                 if (auto* state = anim->defaultState()) state->speed = 1;
                 anim->Play();
             }
-        if (Player* player = currentPlayerRecord()) player->scoreCount += bonus;
         playSound(soundCorrect);
-        ShowResult(false);
+        showResult();
         return;
     }
 
     if (animationWrong) playClip(button, animationWrong);
     setInteractable(button, false);
     showChild(button, kMarkWrong, true);
-    if (progressTabObject && progressObject) setImageColor(progressObject->child(questionLimitCount), kTabWrong);
-    bonus *= bonusLoss;
-    if (bonusObject) setChildText(bonusObject, "Text", zw::formatFloat(bonus));
-    ++mistakeCount;
-    if (mistakeCount >= maximumMistakes) {
-        bonus = 0;
-        if (bonusObject) setChildText(bonusObject, "Text", zw::formatFloat(bonus));
-        if (Player* player = currentPlayerRecord()) player->lives -= 1;
-        Updatelives();
-        ShowResult(false);
-    } else if (playInTurns && numberOfPlayers >= 2) {
-        ShowResult(false);
-    }
+    if (tab) setImageColor(tab, kTabWrong);
+    if (bonusObject) setChildText(bonusObject, "Text", zw::formatPoints(bonus));
+    showEnding(ev);
+    if (ev.questionEnded) showResult();
     playSound(soundWrong);
 }
 
 void OWLGameController::ShowResult(bool /*isCorrectAnswer*/) {
-    timerRunning = false;
-    askingQuestion = false;
-    mistakeCount = 0;
+    toRound();
+    round_.endQuestion();
+    fromRound();
+    showResult();
+}
+
+// The question has closed: the right answers are marked; with a follow-up the reveal begins at
+// once, otherwise the continue button waits for the player.
+void OWLGameController::showResult() {
     if (largerImageCanvas) largerImageCanvas->setActive(false);
     enableButton(questionObject, false);
     if (imageCloseupZoom > 0 && imageObject) StartCoroutine(RevealImage(1));
 
     const Question* q = currentQuestionRecord();
+    const int shown = std::min(answerCount(q), int(answerObjects.size()));
     // The right answers carry their mark from now until the next question is shown.
-    for (int i = 0; i < std::min(answerCount(q), int(answerObjects.size())); ++i)
+    for (int i = 0; i < shown; ++i)
         if ((*q->answers)[size_t(i)].isCorrect) showChild(answerObjects[size_t(i)], kMarkRight, true);
 
-    if (q && !q->followup.empty()) {
+    if (round_.movesOnByItself()) {
         StartCoroutine(ResetQuestion(0.5f));
         return;
     }
     if (questionObject)
         if (zw::GameObject* next = questionObject->find("ButtonContinue")) next->setActive(true);
-    const int count = std::min(answerCount(q), int(answerObjects.size()));
-    for (index = 0; index < count; ++index) {
+    for (index = 0; index < shown; ++index) {
         zw::GameObject* button = answerObjects[size_t(index)];
         if ((*q->answers)[size_t(index)].isCorrect) selectObject(button);
         else setInteractable(button, false);
@@ -274,9 +224,9 @@ zw::Task OWLGameController::ResetQuestion(float delay) {
     }
 
     co_await zw::WaitSeconds(delay);
-    const int before = currentPlayer;
-    if (numberOfPlayers >= 1 && playInTurns) currentPlayer = currentPlayer >= numberOfPlayers - 1 ? 0 : currentPlayer + 1;
-    turnPassed_ = currentPlayer != before;
+    toRound();
+    round_.passTurn();
+    fromRound();
     selectObject(nullptr);
     StartCoroutine(AskQuestion(false));
 }
@@ -307,12 +257,8 @@ void OWLGameController::ShowLargerImage() {
     }
 }
 
-bool OWLGameController::handOffDue() const {
-    if (!handOff || !handOffCanvas || isGameOver) return false;
-    // No hand-off before an ask that ends the game: past the list, or past the question limit.
-    if (currentQuestion < 0 || !questions || currentQuestion >= int(questions->size())) return false;
-    return questionLimit <= 0 || questionLimitCount < questionLimit;
-}
+// No hand-off before an ask that ends the game: past the list, or past the question limit.
+bool OWLGameController::handOffDue() const { return handOff && handOffCanvas && !isGameOver && !round_.askEndsGame(); }
 
 void OWLGameController::SetQuestions(zw::ListRef<Question> setValue) { questions = std::move(setValue); }
 

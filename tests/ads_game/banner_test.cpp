@@ -13,16 +13,14 @@ namespace {
 
 const char* kAdScene = R"({"objects": [{"name": "Ads", "components": [{"type": "AdmobController"}]}]})";
 
-// A fresh run: a recording ads layer and no banner or initialisation yet.
+// A fresh run: a new engine context, with a recording ads layer and no banner or initialisation yet.
 struct BannerTest : ::testing::Test {
     void SetUp() override {
         auto layer = std::make_unique<RecordingAds>();
         ads = layer.get();
         setAds(std::move(layer));
-        AdmobController::ResetRun();
     }
     void TearDown() override {
-        AdmobController::ResetRun();
         setAds(nullptr);
     }
     void scene(const char* name) {
@@ -37,9 +35,9 @@ TEST_F(BannerTest, TwoScenesInARowInitialiseOnceAndShareOneBanner) {
     scene("A");
     ASSERT_EQ(ads->count("initialize"), 1);
     ASSERT_EQ(ads->count("createBanner"), 1);
-    BannerHandle banner = AdmobController::bannerView;
+    BannerHandle banner = AdmobController::bannerView();
     ASSERT_TRUE(banner);
-    EXPECT_EQ(AdmobController::init, 1);
+    EXPECT_EQ(AdmobController::init(), 1);
     AdCall create = ads->callsNamed("createBanner")[0];
     ASSERT_GE(create.args.size(), 3u);
     EXPECT_EQ(create.args[0], adConfig().bannerId);
@@ -56,15 +54,15 @@ TEST_F(BannerTest, TwoScenesInARowInitialiseOnceAndShareOneBanner) {
     ads->clearCalls();
     scene("B");
     EXPECT_TRUE(ads->calls().empty()) << ads->calls()[0].describe();
-    EXPECT_EQ(AdmobController::bannerView, banner);
+    EXPECT_EQ(AdmobController::bannerView(), banner);
     EXPECT_EQ(ads->visibleBanners().size(), 1u);
 }
 
 TEST_F(BannerTest, AFailedBannerIsDestroyedAndTheNextSceneAsksForANewOne) {
     scene("A");
-    BannerHandle first = AdmobController::bannerView;
+    BannerHandle first = AdmobController::bannerView();
     ASSERT_TRUE(ads->failBannerLoad(first));
-    EXPECT_FALSE(AdmobController::bannerView);
+    EXPECT_FALSE(AdmobController::bannerView());
     EXPECT_EQ(ads->count("destroyBanner"), 1);
     EXPECT_EQ(ads->count("removeBannerLoadFailedHandler"), 1);
     // Nothing retries within the scene.
@@ -76,7 +74,7 @@ TEST_F(BannerTest, AFailedBannerIsDestroyedAndTheNextSceneAsksForANewOne) {
     EXPECT_EQ(ads->count("initialize"), 0);
     ASSERT_EQ(ads->count("createBanner"), 1);
     EXPECT_EQ(ads->count("loadBanner"), 1);
-    BannerHandle second = AdmobController::bannerView;
+    BannerHandle second = AdmobController::bannerView();
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
     ASSERT_TRUE(ads->completeBannerLoad(second));
@@ -86,11 +84,11 @@ TEST_F(BannerTest, AFailedBannerIsDestroyedAndTheNextSceneAsksForANewOne) {
 
 TEST_F(BannerTest, TheFailureHandlerArrivingAfterItsSceneIsGoneStillForgetsTheBanner) {
     scene("A");
-    BannerHandle banner = AdmobController::bannerView;
+    BannerHandle banner = AdmobController::bannerView();
     h.loadText(R"({"objects": [{"name": "NoAds"}]})", "Plain");
     h.frame();
     ASSERT_TRUE(ads->failBannerLoad(banner));
-    EXPECT_FALSE(AdmobController::bannerView);
+    EXPECT_FALSE(AdmobController::bannerView());
     EXPECT_TRUE(ads->visibleBanners().empty());
 }
 

@@ -239,3 +239,19 @@ TEST(PerfectRun, AFlawlessPlayerScoresWhatTheControllerGivesForTwoRightAnswersPe
         EXPECT_EQ(list[0].question, before[0].question);
     }
 }
+
+TEST(ListCheck, ABonusBelowZeroOrOverAHundredThousandIsWarned) {
+    zw::Engine context;
+    const std::string two = "<Answers><Answer c=\"True\">對</Answer><Answer c=\"False\">錯</Answer></Answers>";
+    std::string text = "<quiz>\n";
+    for (const std::string bonus : {"-1", "0", "100000", "100001", "2147483647"})
+        text += "<record><Question>Q" + bonus + "</Question><Bonus>" + bonus + "</Bonus><Time>10</Time>" + two + "</record>\n";
+    TempDir dir;
+    const std::string file = dir.write("bonus.xml", text + "</quiz>\n");
+    ListReport r = checkListFile(file, nullptr);
+    ASSERT_TRUE(r.readable());
+    EXPECT_EQ(kinds(r), (std::vector<std::string>{"1 bonus-out-of-range", "4 bonus-out-of-range", "5 bonus-out-of-range"}));
+    Outcome plain = check({file});
+    EXPECT_EQ(plain.status, kCommandOk) << plain.out;
+    EXPECT_NE(plain.out.find("第 5 題：加分是 2147483647，應在 0 到 100000 之間"), std::string::npos) << plain.out;
+}

@@ -1,6 +1,8 @@
 // Sound toggles kept in the store, music that outlives scene loads, one-shot sounds.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "components/global_music.h"
 #include "components/play_sound.h"
 #include "components/sound_toggle.h"
@@ -56,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Toggle, FirstRun,
                          ::testing::Values(ToggleCase{"sourceAtOne", 1, -1, 1, 1, 0, 0.5f},
                                            ToggleCase{"sourceAtPointThree", 0.3f, -1, 0.3f, 0.5f, 1, 1},
                                            ToggleCase{"storedOff", 1, 0, 0, 0.5f, 1, 1},
-                                           ToggleCase{"storedNeitherVolume", 1, 0.5f, 0.5f, 0.5f, 1, 1}),
+                                           ToggleCase{"storedNeitherVolume", 1, 0.5f, 0.5f, 0.5f, 1, 1},
+                                           // Values no toggle or source can have read as absent.
+                                           ToggleCase{"storedNotAVolume", 0.3f, 7, 0.3f, 0.5f, 1, 1},
+                                           ToggleCase{"storedNaN", 1, std::numeric_limits<float>::quiet_NaN(), 1, 1, 0, 0.5f}),
                          [](const auto& p) { return std::string(p.param.what); });
 
 TEST(Toggle, WithoutTaggedObjectOrIconTheSettingIsStillReadAndStored) {

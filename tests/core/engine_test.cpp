@@ -407,6 +407,21 @@ TEST(Numbers, FloatsShowSevenSignificantDigitsAndRoundHalvesToEven) {
     for (auto [value, result] : rounded) EXPECT_EQ(roundToInt(value), result) << value;
 }
 
+TEST(Numbers, PointsShowWholeValuesInPlainDigitsHoweverLargeAndOthersAsFloatsDo) {
+    const std::pair<float, const char*> shown[] = {
+        {1900, "1900"},
+        {12.5f, "12.5"},
+        {0, "0"},
+        {12345678.0f, "12345678"},
+        {2147483647.0f, "2147483648"},  // the largest bonus a list can give, as a float holds it
+        {-2147483648.0f, "-2147483648"},
+        {1e15f, "999999986991104"},
+        {9007199254740992.0f, "9007199254740992"},
+        {0.25f, "0.25"},
+    };
+    for (auto [value, text] : shown) EXPECT_EQ(formatPoints(value), text) << value;
+}
+
 TEST(Numbers, RandomIntegersLeaveOutTheUpperBoundAndFloatsStayWithinBoth) {
     Engine context;  // its generator
     Random::seed(3);

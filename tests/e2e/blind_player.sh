@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The content check's blind player (tools/quizplay.py) against the game itself: two lists whose
-# answers all differ in length, so that a player who taps the longest answer first ends the same
-# way whatever order the game shuffles them to, are played by quiz_driver.py --blind through the
-# runner, and the ending and stored score must be what the model predicts for every seed.
+# The content check's blind player (`zwquiz simulate`, the round model alone) against the game
+# itself: two lists whose answers all differ in length, so that a player who taps the longest
+# answer first ends the same way whatever order the game shuffles them to, are played by
+# quiz_driver.py --blind through the runner, and the ending and stored score must be what the
+# simulation gives for every seed.
 #   carry-over: right answers count across bonus levels (one right at 100, then one at 125 ends
 #   that level), a right answer at the second tap earns half the bonus (62.5, shown as 63),
 #   two wrong taps cost a life, and the last life lost ends the game with the score stored;
@@ -43,24 +44,24 @@ for name in carry limit; do
         > "$tmp/$name.json"
 done
 
-python3 - "$root" "$tmp" <<'PY'
-import json, random, sys
-import xml.etree.ElementTree as ET
-root, tmp = sys.argv[1:3]
-sys.path.insert(0, root + "/tools")
-import quizplay
+for seed in 1 2 3 4 5; do
+    "$bin" simulate --rule longest --games 10 --seed "$seed" --assets "$root/assets" "$tmp/carry.xml" "$tmp/limit.xml" \
+        > "$tmp/simulated-$seed.json"
+done
 
-rules = quizplay.Rules.of_level_layout(root)
+python3 - "$tmp" <<'PY'
+import glob, json, sys
+tmp = sys.argv[1]
 expected = {"carry": ("gameover", 1563), "limit": ("victory", 1500)}
 for name, (ending, score) in expected.items():
     game = json.load(open(f"{tmp}/{name}.json"))
     assert (game["ending"], game["score"]) == (ending, score), (name, game["ending"], game["score"])
     key = "ZW_CustomList:" + f"{tmp}/{name}.xml" + "HighScore"
     assert game["prefs"].get(key) == score, (name, game["prefs"])
-    questions = [quizplay.Question(float(r.findtext("Bonus")),
-                                   [(a.text, a.get("correct") == "True") for a in r.find("Answers")])
-                 for r in ET.parse(f"{tmp}/{name}.xml").getroot().iter("record")]
-    model = {quizplay.play(questions, rules, random.Random(seed)) for seed in range(50)}
-    assert model == {score}, (name, model)
-    print(f"{name}: the game ends in {ending} with {score:g}, as the model does")
+    for path in glob.glob(f"{tmp}/simulated-*.json"):
+        result = next(l for l in json.load(open(path))["lists"] if l["file"].endswith(f"/{name}.xml"))
+        spread = (result["score"]["min"], result["score"]["max"])
+        assert spread == (score, score), (name, path, spread)
+        assert result["victories"] == (10 if ending == "victory" else 0), (name, path, result["victories"])
+    print(f"{name}: the game ends in {ending} with {score:g}, as the simulation does")
 PY

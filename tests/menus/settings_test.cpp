@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "components/player_settings.h"
@@ -25,6 +26,13 @@ std::string label(Harness& h, const std::string& path) {
     GameObject* o = h.find(path);
     auto* t = o ? o->getComponent<Text>() : nullptr;
     return t ? t->text : "<no " + path + ">";
+}
+
+// The colour of a setting row's badge, behind its 開 or 關.
+Color badge(Harness& h, const std::string& row) {
+    GameObject* o = h.find(row + "/State");
+    auto* image = o ? o->getComponent<Image>() : nullptr;
+    return image ? image->color : Color{-1, -1, -1, -1};
 }
 
 struct SettingsScreen : ::testing::Test {
@@ -62,9 +70,13 @@ TEST_F(SettingsScreen, EverySwitchSaysWhatItIsAndIsKeptAcrossARestart) {
         for (const Row& r : rows) {
             SCOPED_TRACE(r.name);
             const std::string row = std::string("Canvas/Rows/") + r.name;
+            const auto* toggle = h->find(row)->getComponent<SettingToggle>();
+            ASSERT_NE(toggle->onColor, toggle->offColor);
             EXPECT_EQ(label(*h, row + "/State/Text"), "關");
+            EXPECT_EQ(badge(*h, row), toggle->offColor);
             ASSERT_TRUE(h->tap(row));
             EXPECT_EQ(label(*h, row + "/State/Text"), "開");
+            EXPECT_EQ(badge(*h, row), toggle->onColor);
             EXPECT_EQ(prefs().getFloat(r.key, -1), 1);
         }
         // The two the engine draws with take effect on this very screen.
@@ -85,12 +97,28 @@ TEST_F(SettingsScreen, EverySwitchSaysWhatItIsAndIsKeptAcrossARestart) {
     EXPECT_EQ(h->find("MenuServices/MenuSound")->getComponent<AudioSource>()->volume, 0);
     ASSERT_TRUE(h->load("ZW_Settings"));
     h->frame();
-    for (const Row& r : rows) EXPECT_EQ(label(*h, std::string("Canvas/Rows/") + r.name + "/State/Text"), "開") << r.name;
+    for (const Row& r : rows) {
+        const std::string row = std::string("Canvas/Rows/") + r.name;
+        EXPECT_EQ(label(*h, row + "/State/Text"), "開") << r.name;
+        EXPECT_EQ(badge(*h, row), h->find(row)->getComponent<SettingToggle>()->onColor) << r.name;
+    }
     // Switched off again, the engine is back to the authored look.
     ASSERT_TRUE(h->tap("Canvas/Rows/LargeText"));
+    EXPECT_EQ(badge(*h, "Canvas/Rows/LargeText"), h->find("Canvas/Rows/LargeText")->getComponent<SettingToggle>()->offColor);
     ASSERT_TRUE(h->tap("Canvas/Rows/ReducedMotion"));
     EXPECT_EQ(h->engine().textScale(), 1);
     EXPECT_FALSE(h->engine().reducedMotion());
+}
+
+TEST(PlayerSettings, ASwitchIsOnOnlyWhenStoredAsOne) {
+    Harness h;
+    setPrefs(nullptr);
+    const std::pair<float, bool> stored[] = {
+        {1, true}, {0, false}, {0.5f, false}, {7, false}, {std::numeric_limits<float>::infinity(), false}};
+    for (auto [value, on] : stored) {
+        prefs().setFloat(Settings::kLargeText, value);
+        EXPECT_EQ(Settings::isOn(Settings::kLargeText), on) << value;
+    }
 }
 
 TEST(PlayerSettingsEverywhere, EverySceneAppliesTheTextAndMotionSettingsAsItWakes) {

@@ -47,7 +47,8 @@ TEST(StoreNotice, TheStartMenuSaysOnceWhatWasRecoveredAndWhereTheDamagedFileIs) 
 }
 
 TEST(StoreNotice, TheMessageCountsTheRecoveredRecords) {
-    EXPECT_EQ(storeRecoveryMessage({"prefs.sqlite.corrupt-2", 41}), "已救回 41 筆紀錄。\n損壞的檔案另存為「prefs.sqlite.corrupt-2」。");
+    EXPECT_EQ(storeReportMessage({StoreFault::Damaged, true, "prefs.sqlite.corrupt-2", 41}),
+              "已救回 41 筆紀錄。\n損壞的檔案另存為「prefs.sqlite.corrupt-2」。");
 }
 
 }  // namespace

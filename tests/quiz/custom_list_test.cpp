@@ -1,8 +1,12 @@
 // A list the player brings, in the quiz layout (scene ZW_CustomList): from a web address
 // through the controller's own fetch, from a file as a level's list is read, titled after it.
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <tuple>
 
 #include "quiz/custom_list.h"
+#include "quiz/list_progress.h"
 #include "quiz_fixture.h"
 #include "support/local_http_server.h"
 
@@ -84,6 +88,53 @@ TEST(CustomListTitle, IsTheFileNameWithoutFolderAndExtension) {
         {"/home/teacher/quiz.week2.xml", "quiz.week2"},
         {"https://example.org/q/%E5%8B%95%E7%89%A9.xml?v=2#top", "動物"},
         {"http://example.org/lists/", "lists"},
+        {"https://example.org/q/%e5%8b%95%e7%89%a9.xml", "動物"},
+        {"https://example.org/q/week2.xml#/start", "week2"},
     };
     for (auto [list, title] : cases) EXPECT_EQ(OWLCustomList::titleOf(list), title) << list;
+}
+
+TEST_F(CustomList, AWebListHasTwentySecondsAndOneThatStopsArrivingSaysItWasTooSlow) {
+    using testsupport::LocalHttpServer;
+    // Headers announce the size; the body then comes a byte a second, and after a second of the
+    // limit (shortened here from the scene's own) the list is given up.
+    LocalHttpServer trickling({{"/slow.xml", LocalHttpServer::trickle(testsupport::response("HTTP/1.1 200 OK", kList))}});
+    std::string why;
+    ASSERT_TRUE(OWLCustomList::choose(trickling.url("/slow.xml"), why));
+    loadScene();
+    EXPECT_EQ(c->xmlLoadTimeLimit(), 20);
+    h.engine().overrides.push_back({"", "OWLGameController", "xmlLoadTimeout", 2.5});
+    loadScene();
+    h.engine().overrides.clear();
+    ASSERT_TRUE(h.tap("Canvas/StartScreen/ButtonStart"));
+    h.frame();
+    ASSERT_TRUE(h.find("Canvas/QuestionPanel/Loading"));
+    EXPECT_EQ(text("Canvas/QuestionPanel/Loading/Text"), "題目載入中…");
+    EXPECT_EQ(text("Canvas/QuestionPanel/Loading/Hint"), "正在從網路取得題目，請稍候");
+    const std::string total = "／共 " + std::to_string(kList.size()) + " 位元組（";
+    const auto start = std::chrono::steady_clock::now();
+    std::string progress;
+    while (h.find("Canvas/QuestionPanel/Loading") && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+        h.frame();
+        if (h.find("Canvas/QuestionPanel/Loading")) progress = text("Canvas/QuestionPanel/Loading/Hint");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(progress.rfind("已收到 ", 0), 0u) << progress;
+    EXPECT_NE(progress.find(total), std::string::npos) << progress;
+    ASSERT_TRUE(h.find("Canvas/XmlErrorScreen"));
+    EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "題目下載太慢，請稍後再試");
+    EXPECT_FALSE(c->askingQuestion);
+}
+
+TEST(CustomListProgress, SaysWhatHasComeAndOfHowMuchWhenThatIsKnown) {
+    const std::tuple<std::size_t, long long, std::string> cases[] = {
+        {300, 1200, "已收到 300 位元組／共 1 KB（25%）"},
+        {150000, 300000, "已收到 146 KB／共 293 KB（50%）"},
+        {5u << 20, 10LL << 20, "已收到 5.0 MB／共 10.0 MB（50%）"},
+        {999, 1000, "已收到 999 位元組／共 1000 位元組（99%）"},
+        {4096, -1, "已收到 4 KB"},      // no size announced, or a compressed list
+        {2048, 1000, "已收到 2 KB"},    // more than announced: the announcement was wrong
+    };
+    for (auto& [received, expected, shown] : cases)
+        EXPECT_EQ(Owlery::OWLListProgress::progressText(received, expected), shown) << received << " of " << expected;
 }

@@ -89,7 +89,6 @@ TEST_F(ListProblems, AWebListWithoutQuestionsOrWithAnOversizedTextIsNotPlayed) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.path);
-        OWLGameController::questionsFromWeb = zw::makeList<Owlery::Types::Question>();
         h.log().clear();
         // The time limit is real time: a loaded machine may take seconds to carry 11 MB through
         // the sanitizer build, and that is not what this test is about.

@@ -1,5 +1,8 @@
 // Right and wrong told by a sign on the answers, and the answer review of a played game, on the
 // level scene itself.
+#include <set>
+
+#include "platform/ui/widgets.h"
 #include "quiz/answer_review.h"
 #include "quiz_fixture.h"
 
@@ -58,7 +61,7 @@ TEST_F(MarksAndReview, AWrongPickAndTheRightAnswersCarryTheirSignsUntilTheNextQu
 TEST_F(MarksAndReview, TheReviewListsEveryQuestionOfTheGameWithWhatWasPicked) {
     startLevel();
     struct Asked {
-        std::string question, right, followup;
+        std::string question, right, followup, picked;
     };
     std::vector<Asked> asked;
     auto record = [&] {
@@ -76,6 +79,7 @@ TEST_F(MarksAndReview, TheReviewListsEveryQuestionOfTheGameWithWhatWasPicked) {
     ASSERT_TRUE(h.runUntil([&] { return !c->timerRunning; }, 30));
     while (next()) {
         record();
+        asked.back().picked = (*current().answers)[size_t(answerIndex(true))].answer;
         answer(true);
     }
     ASSERT_TRUE(h.runUntil([&] { return h.find("Canvas/VictoryScreen") != nullptr; }, 5));
@@ -99,6 +103,9 @@ TEST_F(MarksAndReview, TheReviewListsEveryQuestionOfTheGameWithWhatWasPicked) {
     EXPECT_NE(first.find("（錯）"), std::string::npos) << first;
     EXPECT_NE(first.find("（對）"), std::string::npos) << first;
     EXPECT_EQ(text("ReviewScreen/List/Content/Row2/Picked"), "你的答案：超時");
+    // A single pick is told by the row's mark alone.
+    for (size_t i = 2; i < asked.size(); ++i)
+        EXPECT_EQ(text("ReviewScreen/List/Content/Row" + std::to_string(i + 1) + "/Picked"), "你的答案：" + asked[i].picked) << i;
     EXPECT_EQ(text("ReviewScreen/Summary"), "答對 9 / 10 題");
 
     // The list scrolls to its last row; closing it shows the victory screen again.
@@ -114,6 +121,13 @@ TEST_F(MarksAndReview, TheReviewListsEveryQuestionOfTheGameWithWhatWasPicked) {
     ASSERT_TRUE(h.tap("ReviewScreen/ButtonClose"));
     EXPECT_FALSE(h.find("QuizOverlays/ReviewScreen"));
     EXPECT_TRUE(h.find("Canvas/VictoryScreen"));
+
+    // Opened again, it starts at the top.
+    ASSERT_TRUE(h.tap("Canvas/VictoryScreen/ButtonReview"));
+    zw::layoutScene(h.engine());
+    const zw::Rect view = h.find("ReviewScreen/List")->worldRect();
+    EXPECT_TRUE(view.contains(h.find("ReviewScreen/List/Content/Row1")->worldRect().center()));
+    EXPECT_FALSE(view.contains(h.find("ReviewScreen/List/Content/Row10")->worldRect().center()));
 }
 
 TEST_F(MarksAndReview, TheGameOverScreenOpensTheReviewToo) {
@@ -129,10 +143,40 @@ TEST_F(MarksAndReview, TheGameOverScreenOpensTheReviewToo) {
     EXPECT_EQ(h.find("QuizOverlays")->getComponent<Owlery::OWLAnswerReview>()->rowCount(), 1);
     EXPECT_EQ(text("ReviewScreen/List/Content/Row1/Question"), question);
     EXPECT_EQ(text("ReviewScreen/List/Content/Row1/Picked"), "你的答案：超時");
+    // Going out of sight leaves the review as it is: a finished game has nothing to pause.
+    h.setHidden(true);
+    h.frame();
+    h.setHidden(false);
+    h.frame();
+    EXPECT_TRUE(h.find("QuizOverlays/ReviewScreen"));
+    EXPECT_FALSE(h.find("QuizOverlays/PauseScreen"));
     // The back key closes the review before it would open the pause.
     h.key(zw::Key::Escape);
     EXPECT_FALSE(h.find("QuizOverlays/ReviewScreen"));
     EXPECT_FALSE(h.find("QuizOverlays/PauseScreen"));
+}
+
+TEST_F(MarksAndReview, InAGameOfTwoEachRowNamesThePlayerWhoseQuestionItWas) {
+    ASSERT_TRUE(h.load("ZW_Game1"));
+    h.frame();
+    c = controller();
+    h.find("Canvas/StartScreen/NumberOfPlayers")->getComponent<zw::Slider>()->SetValue(2);
+    ASSERT_TRUE(h.tap("Canvas/StartScreen/ButtonStart"));
+    std::vector<std::string> turns;  // whose name the marker stood by, question by question
+    while (waitForQuestion()) {
+        turns.push_back(text("Canvas/PlayersObject/P" + std::to_string(c->currentPlayer) + "/Name"));
+        ASSERT_TRUE(h.runUntil([&] { return !c->timerRunning; }, 30));
+        if (!c->isGameOver) h.tap("Canvas/QuestionPanel/ButtonContinue");
+    }
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Canvas/GameOverScreen") != nullptr; }, 5));
+    ASSERT_TRUE(h.tap("Canvas/GameOverScreen/ButtonReview"));
+    ASSERT_EQ(h.find("QuizOverlays")->getComponent<Owlery::OWLAnswerReview>()->rowCount(), int(turns.size()));
+    std::set<std::string> named;
+    for (size_t i = 0; i < turns.size(); ++i) {
+        EXPECT_EQ(text("ReviewScreen/List/Content/Row" + std::to_string(i + 1) + "/Picked"), turns[i] + " 的答案：超時") << i;
+        named.insert(turns[i]);
+    }
+    EXPECT_EQ(named, (std::set<std::string>{"玩家1", "玩家2"}));
 }
 
 }  // namespace

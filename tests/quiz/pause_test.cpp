@@ -119,10 +119,11 @@ TEST_F(QuizPause, ItsButtonsGoOnStartAgainOrLeaveWithTimeGoingAgain) {
     struct Case {
         const char* button;
         const char* scene;  // the scene afterwards
+        int opened = 1;     // times the pause is asked to open before the button
     };
-    for (const Case& k : {Case{"ButtonContinue", "ZW_Game1"}, Case{"ButtonRestart", "ZW_Game1"},
-                          Case{"ButtonMenu", "ZW_LevelSelect"}}) {
-        SCOPED_TRACE(k.button);
+    for (const Case& k : {Case{"ButtonContinue", "ZW_Game1"}, Case{"ButtonContinue", "ZW_Game1", 2},
+                          Case{"ButtonRestart", "ZW_Game1"}, Case{"ButtonMenu", "ZW_LevelSelect"}}) {
+        SCOPED_TRACE(std::string(k.button) + " after opening " + std::to_string(k.opened));
         ASSERT_TRUE(h.load("ZW_Game1"));
         h.frame();
         c = controller();
@@ -130,6 +131,7 @@ TEST_F(QuizPause, ItsButtonsGoOnStartAgainOrLeaveWithTimeGoingAgain) {
         ASSERT_TRUE(waitForQuestion());
         auto* first = c;
         ASSERT_TRUE(h.tap("QuizOverlays/PauseButton"));
+        for (int i = 1; i < k.opened; ++i) zw::sendMessage(*h.find("QuizOverlays"), "Open");
         ASSERT_TRUE(h.tap(std::string("QuizOverlays/PauseScreen/") + k.button));
         EXPECT_EQ(zw::Time::timeScale(), 1);
         EXPECT_EQ(h.engine().sceneName(), k.scene);
@@ -137,6 +139,9 @@ TEST_F(QuizPause, ItsButtonsGoOnStartAgainOrLeaveWithTimeGoingAgain) {
         if (std::string(k.button) == "ButtonContinue") {
             EXPECT_EQ(controller(), first);
             EXPECT_FALSE(c->isPaused);
+            const float left = c->timeLeft;
+            h.seconds(1);
+            EXPECT_LT(c->timeLeft, left);
         } else if (std::string(k.button) == "ButtonRestart") {
             EXPECT_NE(controller(), first);  // a fresh scene, on its start screen
             EXPECT_TRUE(h.find("Canvas/StartScreen"));
@@ -176,6 +181,34 @@ TEST_F(QuizPause, KeysWorkThePauseScreenAndGiveTheAnswersBackAfterIt) {
     h.key(Key::Return);  // 繼續
     EXPECT_FALSE(paused());
     EXPECT_EQ(zw::EventSystem::current()->currentSelectedGameObject(), before);
+}
+
+// Opened by the back key, or in any way while the player plays by keys, the pause starts on 繼續.
+TEST_F(QuizPause, TheBackKeyOrKeyboardPlayPutsTheSelectionOnContinue) {
+    struct Case {
+        const char* how;  // "back key", "button" (pressed as the submit key presses it) or "away"
+        bool playingByKeys;
+    };
+    for (const Case& k : {Case{"back key", false}, Case{"button", true}, Case{"away", true}}) {
+        SCOPED_TRACE(std::string(k.how) + (k.playingByKeys ? ", playing by keys" : ", playing by touch"));
+        ASSERT_TRUE(loadQuiz("ZW_Game1", true));
+        if (k.playingByKeys) h.key(Key::Down);
+        const std::string how = k.how;
+        if (how == "back key") {
+            h.key(Key::Escape);
+        } else if (how == "button") {
+            h.find("QuizOverlays/PauseButton")->getComponent<zw::Button>()->Press();
+        } else {
+            h.setHidden(true);
+            h.frame();
+            h.setHidden(false);
+            h.frame();
+        }
+        ASSERT_TRUE(paused());
+        EXPECT_EQ(zw::EventSystem::current()->currentSelectedGameObject(), h.find("QuizOverlays/PauseScreen/ButtonContinue"));
+        h.key(Key::Escape);
+        EXPECT_FALSE(paused());
+    }
 }
 
 TEST_F(QuizPause, WhileAWebListLoadsTheBackKeyOpensThePauseAndItsMenuButtonLeaves) {

@@ -200,6 +200,20 @@ TEST_F(Endings, HighScoreIsStoredOnlyWhenStrictlyHigher) {
     }
 }
 
+TEST_F(Endings, TheLargestBonusAListCanGiveShowsInPlainDigits) {
+    load({{"questions", list(2, 2147483647.0f, 5)}, {"sortQuestions", false}});
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(waitForQuestion());
+        EXPECT_EQ(text("Canvas/Bonus/Text"), "2147483648");
+        answer(true);
+        h.seconds(3);  // the score counts all the way up, floats as far apart as they are up there
+        h.tap("Canvas/QuestionPanel/ButtonContinue");
+    }
+    h.seconds(2);
+    EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextScore"), "分數 4294967296");
+    EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextHighScore"), "最高得分 4294967296");
+}
+
 TEST_F(Endings, AHighScoreTheStoreCannotWriteIsShownAsNotKept) {
     testsupport::ReadOnlyStore file({{"TestSceneHighScore", 5}});
     auto store = std::make_unique<zw::FilePrefs>(file.path());

@@ -54,7 +54,6 @@ protected:
         zw::setAds(std::move(recording));
         zw::setPrefs(nullptr);
         zw::setAudioOutput(nullptr);
-        OWLGameController::questionsFromWeb = zw::makeList<Owlery::Types::Question>();
     }
     void TearDown() override {
         zw::setAds(nullptr);

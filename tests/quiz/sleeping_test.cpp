@@ -21,7 +21,6 @@ void prepare() {
     zw::setAds(std::make_unique<zw::RecordingAds>());
     zw::setPrefs(nullptr);
     zw::setAudioOutput(nullptr);
-    OWLGameController::questionsFromWeb = zw::makeList<Owlery::Types::Question>();
 }
 
 OWLGameController* controller(zw::Engine& e) {

@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "platform/core/assets.h"
 #include "platform/web/web_request.h"
+#include "quiz/xml_reader.h"
 #include "quiz_fixture.h"
 #include "support/local_http_server.h"
 
@@ -88,9 +90,9 @@ TEST_F(WebStart, TheFetchedListIsCachedForTheRunAndRestartFetchesNothing) {
     EXPECT_EQ(c->questionLimit, 0);
     EXPECT_EQ(h.find("Canvas/ProgressObject")->childCount(), 1);
     ASSERT_EQ(c->questions->size(), 2u);
-    EXPECT_EQ(c->questions, OWLGameController::questionsFromWeb);
+    EXPECT_EQ(c->questions, OWLGameController::questionsFromWeb(c->xmlWebAddress));
     EXPECT_EQ(text("Canvas/QuestionPanel/Text"), "web one");
-    auto cached = OWLGameController::questionsFromWeb;
+    auto cached = OWLGameController::questionsFromWeb(c->xmlWebAddress);
 
     c->Restart();
     h.frame();
@@ -132,10 +134,11 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.url);
-        OWLGameController::questionsFromWeb = zw::makeList<Owlery::Types::Question>();
         h.log().clear();
         load({{"xmlWebAddress", k.url}, {"questions", Json::array({question("local", 10)})}});
-        h.runUntil([&] { return !h.log().entries().empty() && h.log().count(LogLevel::Error) > 0; }, 8);
+        // The name lookup and the connection run on the real clock: wait for the error screen
+        // itself, with room for a loaded machine, then a second more in which nothing may follow.
+        ASSERT_TRUE(frameUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 60));
         h.seconds(1);
         EXPECT_TRUE(h.log().contains(LogLevel::Error, k.logged));
         EXPECT_FALSE(c->askingQuestion);
@@ -143,7 +146,7 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
         EXPECT_FALSE(c->isGameOver);
         EXPECT_FALSE(h.find("Canvas/VictoryScreen"));
         EXPECT_EQ(ads->count("showInterstitial"), 0);
-        EXPECT_TRUE(OWLGameController::questionsFromWeb->empty());
+        EXPECT_TRUE(OWLGameController::questionsFromWeb(k.url)->empty());
         ASSERT_TRUE(h.find("Canvas/XmlErrorScreen"));
         EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: " + k.shown);
     }
@@ -213,9 +216,30 @@ TEST_F(WebStart, LeavingDuringTheWaitEndsTheFetch) {
     EXPECT_TRUE(frameUntil([&] { return hanging.clientsGone() == 1; }, 3));
 }
 
+TEST_F(WebStart, AClosedPortWhoseNumberHolds404GetsTheConnectionMessage) {
+    const int port = closedPort(40404);
+    if (port != 40404) GTEST_SKIP() << "port 40404 is in use on this machine";
+    load({{"xmlWebAddress", "http://127.0.0.1:40404/list.xml"}, {"questions", Json::array({question("local", 10)})}});
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 8));
+    EXPECT_TRUE(h.log().contains(LogLevel::Error, "40404"));
+    EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), "Error: Question list can't be found");
+}
+
 TEST_F(WebStart, ErrorScreenMessageIsTheFirstThatApplies) {
     const std::pair<std::string, std::string> cases[] = {
-        {"Host Not Found: 404.example", "Question list can't be found (404)"},
+        {"HTTP/1.1 404 Not Found", "Question list can't be found (404)"},
+        {"HTTP/2 404", "Question list can't be found (404)"},
+        {"HTTP/1.1 404 Not Found (Host Not Found)", "Question list can't be found (404)"},
+        {"Failed to fetch: 404.", "Question list can't be found (404)"},
+        // 404 inside a longer number or a host name is no status.
+        {"Failed to connect: Couldn't connect to server (Failed to connect to 127.0.0.1 port 40404 after 0 ms)",
+         "Question list can't be found"},
+        {"Failed to connect: Couldn't connect to server (Failed to connect to 127.0.0.1 port 14049)",
+         "Question list can't be found"},
+        {"Host Not Found: 404.example", "Internet connection problem"},
+        {"Host Not Found: quiz-404.example", "Internet connection problem"},
+        {"Host Not Found: www.404", "Internet connection problem"},
+        {"Host Not Found: quiz404.example", "Internet connection problem"},
         {"Host Not Found: quiz.example", "Internet connection problem"},
         {"Failed to connect: refused (Host Not Found)", "Internet connection problem"},
         {"Failed to fetch: time-out", "Question list can't be found"},
@@ -225,3 +249,37 @@ TEST_F(WebStart, ErrorScreenMessageIsTheFirstThatApplies) {
 }
 
 }  // namespace
+
+TEST_F(WebStart, EachWebAddressHasAListOfItsOwnFetchedOnceInTheRun) {
+    // Two level lists, each at an address of its own, played one after the other in one run.
+    auto read = [](const char* file) {
+        std::ifstream in(zw::assetPath(file), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    ListServer first(http("200 OK", read("questions/ZW_Game1.xml")));
+    ListServer second(http("200 OK", read("questions/ZW_Game2.xml")));
+    auto textsOf = [](const char* file) {
+        std::set<std::string> texts;
+        const zw::ListRef<Owlery::Types::Question> list = Owlery::readQuestionXmlFile(file);
+        for (const auto& q : *list) texts.insert(q.question);
+        return texts;
+    };
+    const std::set<std::string> firstTexts = textsOf("questions/ZW_Game1.xml");
+    const std::set<std::string> secondTexts = textsOf("questions/ZW_Game2.xml");
+
+    const struct {
+        const ListServer& server;
+        const std::set<std::string>& texts;
+        int fetches;  // by this address's server, after the scene has started
+    } plays[] = {{second, secondTexts, 1}, {first, firstTexts, 1}, {second, secondTexts, 1}};
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.server.url());
+        load({{"xmlWebAddress", play.server.url()}});
+        ASSERT_TRUE(fetched());
+        ASSERT_TRUE(waitForQuestion());
+        EXPECT_EQ(play.texts.count(current().question), 1u) << current().question;
+        EXPECT_EQ(play.server.served(), play.fetches);
+    }
+}

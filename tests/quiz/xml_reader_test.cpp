@@ -29,7 +29,6 @@ struct XmlReaderTest : ::testing::Test {
     OWLGameController* controller = nullptr;
     Category* category = nullptr;
     void SetUp() override {
-        OWLGameController::questionsFromWeb = makeList<Question>();
         GameObject* o = h.engine().createObject("GameController");
         controller = o->addComponent<OWLGameController>();
         category = h.engine().createObject("Category")->addComponent<Category>();
@@ -78,9 +77,9 @@ TEST_F(XmlReaderTest, ElementsFillTheirQuestionInDocumentOrder) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, "record 1 ('<second>') has no Answers element"));
     EXPECT_TRUE(log.contains(LogLevel::Warning, "record 0 ('first') has no positive Time"));
     EXPECT_FALSE(log.contains(LogLevel::Warning, kCountWarning));
-    // No web address: the class-wide cache is left alone.
-    EXPECT_TRUE(OWLGameController::questionsFromWeb->empty());
-    EXPECT_NE(OWLGameController::questionsFromWeb, controller->questions);
+    // No web address: the web lists are left alone.
+    EXPECT_TRUE(OWLGameController::questionsFromWeb(controller->xmlWebAddress)->empty());
+    EXPECT_NE(OWLGameController::questionsFromWeb(controller->xmlWebAddress), controller->questions);
 }
 
 TEST_F(XmlReaderTest, BadValuesFailTheReadAtTheirElement) {
@@ -135,7 +134,7 @@ TEST_F(XmlReaderTest, AFailureLeavesTheNewListFilledUpToTheFailingElement) {
     EXPECT_EQ(q(1).followup, "");
     EXPECT_EQ(q(2).question, "");
     EXPECT_FALSE(log.contains(LogLevel::Warning, kCountWarning));  // three answers, one button: no warning after a failure
-    EXPECT_TRUE(OWLGameController::questionsFromWeb->empty());
+    EXPECT_TRUE(OWLGameController::questionsFromWeb(controller->xmlWebAddress)->empty());
 }
 
 TEST_F(XmlReaderTest, AnswerCountWarningNamesTheLargestAnswerPositionPlusOne) {
@@ -178,12 +177,12 @@ TEST_F(XmlReaderTest, WebAddressMakesTheListTheSharedCacheEvenWhenEmpty) {
     controller->xmlWebAddress = "http://127.0.0.1:1/list.xml";
     ASSERT_FALSE(controller->LoadXml("<empty/>"));
     EXPECT_TRUE(controller->questions->empty());
-    EXPECT_EQ(OWLGameController::questionsFromWeb, controller->questions);
+    EXPECT_EQ(OWLGameController::questionsFromWeb(controller->xmlWebAddress), controller->questions);
 }
 
 TEST_F(XmlReaderTest, CategoryReaderSkipsFollowupsAndMakesNoAnswerCheck) {
     LogCapture log;
-    auto cached = OWLGameController::questionsFromWeb;
+    auto cached = OWLGameController::questionsFromWeb(controller->xmlWebAddress);
     ASSERT_FALSE(category->LoadXml(doc("<record><Question>q</Question><Followup>f</Followup><Time>3</Time>" + answers(9) +
                                        "<Video>v</Video></record><record><Time>2</Time>" + answers(1) + "</record>")));
     ASSERT_EQ(category->questions->size(), 2u);
@@ -192,7 +191,7 @@ TEST_F(XmlReaderTest, CategoryReaderSkipsFollowupsAndMakesNoAnswerCheck) {
     EXPECT_EQ(category->xmlRecords.size(), 2u);
     EXPECT_FALSE(log.contains(LogLevel::Warning, kCountWarning));
     EXPECT_TRUE(log.containsExactly(LogLevel::Warning, std::string(kVideoWarning) + "q'"));
-    EXPECT_EQ(OWLGameController::questionsFromWeb, cached);
+    EXPECT_EQ(OWLGameController::questionsFromWeb(controller->xmlWebAddress), cached);
     EXPECT_TRUE(category->LoadXml(doc("<record><Answers><Answer>no flag</Answer></Answers></record>")));
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -184,14 +185,18 @@ TEST_F(StoreTest, ValuesSurviveReopeningExactlyAndKeysAreNeverSql) {
         p.setFloat("gone", 5.0f);
         p.deleteKey("gone");
     }
+    // The file keeps every float as it was given, the ones the game never writes included.
     zw::FilePrefs again(path);
+    std::map<std::string, float> back;
+    for (auto& [k, v] : again.entries()) back[k] = v;
     for (auto& [k, v] : cases) {
-        ASSERT_TRUE(again.hasKey(k)) << k;
-        EXPECT_EQ(again.getFloat(k), v) << k;
+        ASSERT_TRUE(back.count(k)) << k;
+        EXPECT_EQ(back[k], v) << k;
     }
-    EXPECT_TRUE(std::isnan(again.getFloat("nan", 0.0f)));
+    ASSERT_TRUE(back.count("nan"));
+    EXPECT_TRUE(std::isnan(back["nan"]));
     EXPECT_FALSE(again.hasKey("gone"));
-    EXPECT_EQ(again.entries().size(), cases.size() + 1);
+    EXPECT_EQ(back.size(), cases.size() + 1);
     EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
@@ -256,10 +261,12 @@ TEST_F(StoreTest, ADamagedFileGivesEveryValueThatStillReadsToTheFreshStore) {
             int commits = 0;
             p.onCommitted([&] { ++commits; });
             EXPECT_EQ(commits, 1);
-            std::optional<zw::StoreRecovery> r = p.takeRecovery();
+            std::optional<zw::StoreReport> r = p.takeReport();
             ASSERT_TRUE(r);
+            EXPECT_EQ(r->fault, zw::StoreFault::Damaged);
+            EXPECT_TRUE(r->replaced);
             EXPECT_EQ(r->keptAs, fs::path(path).filename().string() + ".corrupt-1");
-            EXPECT_FALSE(p.takeRecovery());  // told once
+            EXPECT_FALSE(p.takeReport());  // told once
             recovered = r->recovered;
             EXPECT_EQ(recovered, k.highScores + 1 - lost);
             EXPECT_EQ(int(p.entries().size()), recovered);
@@ -277,7 +284,7 @@ TEST_F(StoreTest, ADamagedFileGivesEveryValueThatStillReadsToTheFreshStore) {
         again.onCommitted([&] { ++commits; });
         EXPECT_EQ(commits, 0);
         EXPECT_EQ(log.count(LogLevel::Error), 0);
-        EXPECT_FALSE(again.takeRecovery());
+        EXPECT_FALSE(again.takeReport());
         EXPECT_EQ(again.getFloat("ZW_Game1HighScore"), 5000);
         EXPECT_GE(int(again.entries().size()), recovered);
     }
@@ -307,6 +314,10 @@ TEST_F(StoreTest, FailedWriteLogsAnErrorAndKeepsTheValueInMemory) {
     EXPECT_FALSE(p.isKept("score"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "cannot write \"score\""));
     EXPECT_EQ(p.getFloat("score"), 2.0f);
+    // The player hears of it once, however often the write fails.
+    EXPECT_FALSE(p.setFloat("other", 2.0f));
+    EXPECT_EQ(p.takeReport(), (zw::StoreReport{zw::StoreFault::Busy}));
+    EXPECT_FALSE(p.takeReport());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(readRaw(path, "score"), 1.0);

@@ -148,13 +148,18 @@ private:
     std::atomic<int> clientsGone_{0};
 };
 
-// A port on 127.0.0.1 that nobody listens on.
-inline int closedPort() {
+// A port on 127.0.0.1 that nobody listens on: any free one, or `wanted` when it is free (0 when
+// it is not).
+inline int closedPort(int wanted = 0) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    addr.sin_port = htons(uint16_t(wanted));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return 0;
+    }
     socklen_t len = sizeof addr;
     getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     close(fd);

@@ -1,9 +1,9 @@
 #pragma once
 // A store file that cannot be written, for tests of what the player is told then.
 //
-// Root writes through file permissions by its capabilities; while a ReadOnlyStore lives, the
-// process does without them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), so that a read-only file
-// stays read-only for root as for anyone.
+// Root writes through file permissions by its capabilities; while a FilePermissionsHold (or a
+// ReadOnlyStore) lives, the process does without them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), so
+// that a read-only file or folder stays read-only for root as for anyone.
 #include <linux/capability.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -12,11 +12,35 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// While one lives, file permissions hold for this process even when it runs as root.
+class FilePermissionsHold {
+public:
+    FilePermissionsHold() {
+        if (geteuid() == 0) setFileOverride(false);
+    }
+    ~FilePermissionsHold() {
+        if (geteuid() == 0) setFileOverride(true);
+    }
+    FilePermissionsHold(const FilePermissionsHold&) = delete;
+    FilePermissionsHold& operator=(const FilePermissionsHold&) = delete;
+
+private:
+    static void setFileOverride(bool on) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (syscall(SYS_capget, &header, data) != 0) return;
+        const unsigned bits = 1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH;
+        data[0].effective = on ? data[0].effective | (bits & data[0].permitted) : data[0].effective & ~bits;
+        syscall(SYS_capset, &header, data);
+    }
+};
 
 class ReadOnlyStore {
 public:
@@ -38,10 +62,10 @@ public:
         }
         sqlite3_close(db);
         chmod(path_.c_str(), 0444);
-        if (geteuid() == 0) setFileOverride(false);
+        hold_ = std::make_unique<FilePermissionsHold>();
     }
     ~ReadOnlyStore() {
-        if (geteuid() == 0) setFileOverride(true);
+        hold_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -51,15 +75,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    static void setFileOverride(bool on) {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2] = {};
-        if (syscall(SYS_capget, &header, data) != 0) return;
-        const unsigned bits = 1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH;
-        data[0].effective = on ? data[0].effective | (bits & data[0].permitted) : data[0].effective & ~bits;
-        syscall(SYS_capset, &header, data);
-    }
-
+    std::unique_ptr<FilePermissionsHold> hold_;
     std::filesystem::path dir_;
     std::string path_;
 };

@@ -1,10 +1,9 @@
-"""The content check's rules on small fixtures: the blind player's game, the only-longest share,
-answers given away, the matching boards and their clashes, and the check's own verdicts on a
-scene's pair set. How the blind player's games compare with the game itself:
-tests/e2e/blind_player.sh."""
+"""The content check's rules on small fixtures: the only-longest share, answers given away, the
+matching boards and their clashes, and the check's own verdicts on a scene's pair set. The blind
+player is the game's own (`zwquiz simulate`, tests/authoring/simulate_test.cpp); how its games
+compare with the game played through the runner: tests/e2e/blind_player.sh."""
 import json
 import os
-import random
 import sys
 import tempfile
 import types
@@ -14,7 +13,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import pairboards  # noqa: E402
 import quizplay  # noqa: E402
-from quizplay import Question, Rules  # noqa: E402
+from quizplay import Question  # noqa: E402
 
 
 def load_script(name, path):
@@ -28,54 +27,6 @@ def load_script(name, path):
 
 
 check_content = load_script("check_content", os.path.join(ROOT, "tools", "check-content.py"))
-
-LEVEL = Rules(questionsPerGroup=2, questionLimit=10)
-
-
-def ranked(bonus, rank, count=1, answers=4):
-    """`count` questions whose right answer is the rank-th longest (0: the longest)."""
-    def one():
-        texts = ["x" * (answers - i) for i in range(answers)]
-        return Question(bonus, [(t, i == rank) for i, t in enumerate(texts)])
-    return [one() for _ in range(count)]
-
-
-class BlindGame(unittest.TestCase):
-    def test_games_whose_end_no_shuffle_changes(self):
-        cases = {
-            # ten asked of fifteen, each at full bonus
-            "limit, longest right": ([q for b in (100, 200, 300, 400, 500) for q in ranked(b, 0, 3)], 3000),
-            # the second tap earns half the bonus
-            "limit, next longest right": ([q for b in (100, 200, 300, 400, 500) for q in ranked(b, 1, 3)], 1500),
-            # two wrong taps cost a life each question: three questions, nothing earned
-            "every question lost": (ranked(100, 2, 15), 0),
-            # one right at 100 carries over: one right at 200 ends that level; the list runs out
-            "right answers count across levels": (ranked(100, 0) + ranked(100, 2) + ranked(200, 0, 3) +
-                                                  ranked(300, 0, 2), 100 + 200 + 600),
-            # 1899.5 earned shows as 1900 on the end screen, which is what the store keeps
-            "the shown score is stored": (ranked(1000, 0) + ranked(1799, 1) + ranked(5000, 2, 3), 1900),
-        }
-        for name, (questions, score) in cases.items():
-            with self.subTest(name):
-                self.assertEqual({quizplay.play(questions, LEVEL, random.Random(s)) for s in range(20)}, {score})
-
-    def test_ties_for_the_longest_fall_either_way(self):
-        rng = random.Random(1)
-        answers = [("aa", True), ("bb", False), ("c", False)]
-        firsts = [quizplay.blind_order(answers, rng)[0][0] for _ in range(2000)]
-        self.assertAlmostEqual(firsts.count("aa") / len(firsts), 0.5, delta=0.05)
-        self.assertNotIn("c", firsts)
-
-    def test_rules_come_from_the_layout_over_the_controller_defaults(self):
-        with tempfile.TemporaryDirectory() as root:
-            os.makedirs(os.path.join(root, "assets/prefabs"))
-            layout = {"name": "QuizLevel", "children": [{"name": "GameController", "components": [
-                {"type": "AudioSource"}, {"type": "OWLGameController", "questionLimit": 7, "bonusLoss": 0.25}]}]}
-            with open(os.path.join(root, "assets/prefabs/QuizLevel.json"), "w") as f:
-                json.dump(layout, f)
-            self.assertEqual(Rules.of_level_layout(root),
-                             Rules(questionsPerGroup=2, questionLimit=7, lives=3.0, maximumMistakes=2, bonusLoss=0.25))
-
 
 class LongestAndLeaks(unittest.TestCase):
     def test_only_longest_share_and_chance(self):

@@ -130,6 +130,7 @@ TEST_F(WebFetch, TransportFailuresNameTheirCause) {
         ASSERT_TRUE(pump(*req)) << c.url;
         EXPECT_NE(req->error().find(c.error), std::string::npos) << c.url << ": " << req->error();
         EXPECT_EQ(req->text(), "");
+        EXPECT_FALSE(req->timedOut());
         EXPECT_EQ(calls, 1);
     }
 }
@@ -161,4 +162,39 @@ TEST_F(WebFetch, DroppingAPendingRequestCancelsIt) {
     req.reset();
     EXPECT_EQ(zw::WebRequest::pendingCount(), 0u);
     zw::runFrameHooks();  // nothing left to advance, nothing to crash on
+}
+
+TEST_F(WebFetch, ProgressCountsTheBodyAgainstTheAnnouncedSizeAndATimeOutIsSaid) {
+    const std::string body = "<quiz></quiz>";
+    TestServer server({{"/whole.xml", response("HTTP/1.1 200 OK", body)},
+                       {"/unsized.xml", response("HTTP/1.1 200 OK", body, false)},
+                       {"/slow.xml", TestServer::trickle(response("HTTP/1.1 200 OK", body))}});
+    auto whole = zw::WebRequest::get(server.url("/whole.xml"));
+    auto unsized = zw::WebRequest::get(server.url("/unsized.xml"));
+    ASSERT_TRUE(pump(*whole) && pump(*unsized));
+    EXPECT_EQ(whole->bytesReceived(), body.size());
+    EXPECT_EQ(whole->expectedBytes(), (long long)(body.size()));
+    EXPECT_EQ(unsized->bytesReceived(), body.size());
+    EXPECT_EQ(unsized->expectedBytes(), -1);
+    EXPECT_FALSE(whole->timedOut());
+
+    // A byte a second, given up after 2.5 s: the count grows while it runs, and the end says why.
+    zw::WebOptions options;
+    options.totalTimeoutMs = 2500;
+    auto slow = zw::WebRequest::get(server.url("/slow.xml"), options);
+    std::size_t seen = 0;
+    long long announced = 0;
+    auto deadline = std::chrono::steady_clock::now() + 8s;
+    while (!slow->isDone() && std::chrono::steady_clock::now() < deadline) {
+        zw::runFrameHooks();
+        seen = slow->bytesReceived();
+        announced = slow->expectedBytes();
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(slow->isDone());
+    EXPECT_GE(seen, 1u);
+    EXPECT_LT(seen, body.size());
+    EXPECT_EQ(announced, (long long)(body.size()));
+    EXPECT_TRUE(slow->timedOut());
+    EXPECT_NE(slow->error().find("Failed to fetch"), std::string::npos) << slow->error();
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/admob_controller.h"
 #include "platform/ads/recording_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/headless/harness.h"
@@ -30,7 +29,6 @@ struct WheelSceneTest : ::testing::Test {
         auto layer = std::make_unique<RecordingAds>();
         ads = layer.get();
         setAds(std::move(layer));
-        AdmobController::ResetRun();
         setPrefs(nullptr);
         setAudioOutput(nullptr);
         ASSERT_TRUE(h.load("ZW_GameWheel"));
@@ -40,7 +38,6 @@ struct WheelSceneTest : ::testing::Test {
         h.frame();
     }
     void TearDown() override {
-        AdmobController::ResetRun();
         setAds(nullptr);
         setPrefs(nullptr);
     }

@@ -27,16 +27,17 @@
 EM_JS(int, zw_fetch_start, (const char* url, double maxBytes, double connectMs, double stallMs, double totalMs), {
     const link = Module.zwFetch || (Module.zwFetch = { next: 1, requests: new Map() });
     const id = link.next++;
-    const r = { done: false, status: 0, statusLine: "", error: "", body: null, controller: new AbortController() };
+    const r = { done: false, status: 0, statusLine: "", error: "", body: null, controller: new AbortController(),
+                received: 0, expected: -1, timedOut: false };
     link.requests.set(id, r);
     const address = UTF8ToString(url);
     let timer = 0;
     let why = "";
     const arm = (ms) => {
         clearTimeout(timer);
-        if (ms > 0) timer = setTimeout(() => { why = "no answer within " + Math.round(ms / 1000) + " s"; r.controller.abort(); }, ms);
+        if (ms > 0) timer = setTimeout(() => { why = "no answer within " + Math.round(ms / 1000) + " s"; r.timedOut = true; r.controller.abort(); }, ms);
     };
-    const limit = totalMs > 0 ? setTimeout(() => { why = "not complete within " + Math.round(totalMs / 1000) + " s"; r.controller.abort(); }, totalMs) : 0;
+    const limit = totalMs > 0 ? setTimeout(() => { why = "not complete within " + Math.round(totalMs / 1000) + " s"; r.timedOut = true; r.controller.abort(); }, totalMs) : 0;
     const end = (error) => { clearTimeout(timer); clearTimeout(limit); r.error = error; r.done = true; };
     arm(connectMs);
     (async () => {
@@ -56,6 +57,12 @@ EM_JS(int, zw_fetch_start, (const char* url, double maxBytes, double connectMs, 
             else if (hop && hop.startsWith("http/")) version = hop.toUpperCase();
             r.statusLine = version + " " + response.status + (response.statusText ? " " + response.statusText : "");
         }
+        // The announced size, unless the body comes compressed (the browser hands over the
+        // decoded bytes) or the header is not shared with the page.
+        const length = Number(response.headers.get("content-length"));
+        if (response.headers.get("content-length") !== null && !response.headers.get("content-encoding") &&
+            Number.isFinite(length) && length >= 0)
+            r.expected = length;
         const chunks = [];
         let size = 0;
         try {
@@ -65,6 +72,7 @@ EM_JS(int, zw_fetch_start, (const char* url, double maxBytes, double connectMs, 
                 const { done, value } = await reader.read();
                 if (done) break;
                 size += value.length;
+                r.received = size;
                 if (size > maxBytes) {
                     r.controller.abort();
                     return end("Failed to fetch: the response is larger than " + maxBytes + " bytes");
@@ -86,6 +94,12 @@ EM_JS(int, zw_fetch_start, (const char* url, double maxBytes, double connectMs, 
 // 0 while the transfer runs, 1 once it has ended.
 EM_JS(int, zw_fetch_done, (int id), { return Module.zwFetch.requests.get(id).done ? 1 : 0; });
 EM_JS(int, zw_fetch_status, (int id), { return Module.zwFetch.requests.get(id).status; });
+// The body bytes received so far (which 0), the announced size or -1 (1), or whether the request
+// ran out of time (2).
+EM_JS(double, zw_fetch_progress, (int id, int which), {
+    const r = Module.zwFetch.requests.get(id);
+    return which === 0 ? r.received : which === 1 ? r.expected : (r.timedOut ? 1 : 0);
+});
 EM_JS(int, zw_fetch_text_size, (int id, int which), {
     const r = Module.zwFetch.requests.get(id);
     if (which === 0) return r.body ? r.body.length : 0;
@@ -175,8 +189,12 @@ struct WebDriver {
 
     void poll() {
         std::vector<WebRequest*> ended;
-        for (WebRequest* r : pending)
-            if (zw_fetch_done(r->transfer_->id)) ended.push_back(r);
+        for (WebRequest* r : pending) {
+            const int id = r->transfer_->id;
+            r->received_ = std::size_t(zw_fetch_progress(id, 0));
+            r->expected_ = (long long)(zw_fetch_progress(id, 1));
+            if (zw_fetch_done(id)) ended.push_back(r);
+        }
         // Settle every result before any callback runs: a callback may drop or start requests.
         std::vector<std::weak_ptr<WebRequest>> settled;
         for (WebRequest* r : ended) {
@@ -190,6 +208,7 @@ struct WebDriver {
     static void complete(WebRequest& r) {
         int id = r.transfer_->id;
         r.status_ = zw_fetch_status(id);
+        r.timedOut_ = zw_fetch_progress(id, 2) != 0;
         std::string error = fetchText(id, 2);
         if (error.empty()) {
             r.body_ = fetchText(id, 0);

@@ -29,6 +29,15 @@ std::string formatFloat(float value) {
     return s;
 }
 
+std::string formatPoints(float value) {
+    // Below 10^7 the general form already writes a whole value in plain digits; from 2^24 up every
+    // float is whole, and %.0f writes its exact value.
+    if (!std::isfinite(value) || value != std::trunc(value) || std::fabs(value) < 1e7f) return formatFloat(value);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", double(value));
+    return buf;
+}
+
 std::string formatInt(long long value) { return std::to_string(value); }
 
 }  // namespace zw

@@ -10,6 +10,9 @@ int roundToInt(float value);
 float roundHalfEven(float value);
 // General decimal form with at most 7 significant digits, no point for whole values (1900, 12.5).
 std::string formatFloat(float value);
+// Points (scores, bonuses): a whole value in plain decimal digits however large it is (2147483648,
+// never 2.147484E+09); any other value as formatFloat writes it.
+std::string formatPoints(float value);
 // Plain decimal integer text.
 std::string formatInt(long long value);
 

@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <set>
+#include <fstream>
 #include <limits>
+#include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -32,7 +37,7 @@ struct detail::PrefsDb {
 
 namespace {
 
-enum class Outcome { Ok, Corrupt, Failed };
+enum class Outcome { Ok, Corrupt, OtherFormat, Failed };
 
 bool isCorruption(int rc) {
     rc &= 0xff;
@@ -41,27 +46,117 @@ bool isCorruption(int rc) {
 
 struct Opened {
     Outcome outcome = Outcome::Failed;
+    StoreFault fault = StoreFault::Failed;  // when Failed: why, for the player
     std::string error;
     std::vector<std::pair<std::string, float>> values;
 };
 
 using detail::PrefsDb;
 
-Opened fail(const PrefsDb& db, int rc) {
-    return {isCorruption(rc) ? Outcome::Corrupt : Outcome::Failed, db.message(), {}};
+// Why a file cannot be opened or written, in the player's terms: what the file system says about
+// the place first (a folder in the file's place, no folder for it), then SQLite's result and the
+// system's error behind it.
+StoreFault faultOf(int rc, int systemErrno, const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return StoreFault::IsFolder;
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) return StoreFault::NoFolder;
+    switch (systemErrno) {
+    case EACCES: case EPERM: case EROFS: return StoreFault::ReadOnly;
+    case ENOSPC: case EDQUOT: return StoreFault::Full;
+    case ENOENT: case ENOTDIR: return StoreFault::NoFolder;
+    case EISDIR: return StoreFault::IsFolder;
+    default: break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_READONLY: case SQLITE_PERM: case SQLITE_AUTH: return StoreFault::ReadOnly;
+    case SQLITE_FULL: return StoreFault::Full;
+    case SQLITE_BUSY: case SQLITE_LOCKED: return StoreFault::Busy;
+    default: return StoreFault::Failed;
+    }
 }
 
-// Opens the file, checks it, creates the table if needed and reads every value.
+Opened fail(const PrefsDb& db, int rc, const std::string& path) {
+    if (isCorruption(rc)) return {Outcome::Corrupt, StoreFault::Damaged, db.message(), {}};
+    return {Outcome::Failed, faultOf(rc, db.handle ? sqlite3_system_errno(db.handle) : 0, path), db.message(), {}};
+}
+
+// The first text column of a one-row query, or nothing when it gives no row.
+std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* s = nullptr;
+    std::optional<std::string> out;
+    rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        out = text ? text : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+// Whether the file holds our table as this game writes it: empty (a new store), or a table
+// prefs (key TEXT PRIMARY KEY, value) beside anything else. Empty when it does; else what differs.
+std::string layoutDifference(sqlite3* db, int& rc) {
+    std::optional<std::string> type = queryText(db, "SELECT type FROM sqlite_master WHERE lower(name) = 'prefs'", rc);
+    if (rc != SQLITE_OK) return {};
+    if (!type) {
+        std::optional<std::string> other = queryText(
+            db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", rc);
+        return rc == SQLITE_OK && other ? "it holds the table " + *other + " and no table prefs" : "";
+    }
+    if (*type != "table") return "prefs is a " + *type + ", not a table";
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return {};
+    std::vector<std::pair<std::string, int>> columns;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        auto name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        columns.emplace_back(name ? name : "", sqlite3_column_int(s, 1));
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return {};
+    rc = SQLITE_OK;
+    const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"value", 0}};
+    if (columns == ours) return {};
+    std::string names;
+    for (auto& [name, pk] : columns) names += (names.empty() ? "" : ", ") + name;
+    return "its table prefs has the columns (" + names + ")";
+}
+
+// A stored value as a float: a number, NULL (a NaN, as the store writes it), or a text that is a
+// number and nothing else (a table of another layout may keep its values as text).
+std::optional<float> valueOf(sqlite3_stmt* rows, int column) {
+    switch (sqlite3_column_type(rows, column)) {
+    case SQLITE_FLOAT: case SQLITE_INTEGER: return float(sqlite3_column_double(rows, column));
+    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
+    case SQLITE_TEXT: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+        char* end = nullptr;
+        const double v = text && *text ? std::strtod(text, &end) : 0.0;
+        if (!end || *end != '\0') return std::nullopt;
+        return float(v);
+    }
+    default: return std::nullopt;
+    }
+}
+
+// Opens the file, checks it, creates the table if needed, reads every value and makes sure that
+// a write can get through.
 Opened openDb(const std::string& path, PrefsDb& db) {
     int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(db, rc);
+    if (rc != SQLITE_OK) return fail(db, rc, path);
+    sqlite3_extended_result_codes(db.handle, 1);
     sqlite3_busy_timeout(db.handle, FilePrefs::kBusyTimeoutMs);
 
     // The full check: it also finds an index that no longer matches its table, which a read
     // of every value passes and the next write then fails on.
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db.handle, "PRAGMA integrity_check(1)", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(db, rc);
+    if (rc != SQLITE_OK) return fail(db, rc, path);
     rc = sqlite3_step(check);
     std::string verdict;
     if (rc == SQLITE_ROW) {
@@ -69,32 +164,45 @@ Opened openDb(const std::string& path, PrefsDb& db) {
         verdict = text ? text : "";
     }
     sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(db, rc);
-    if (verdict != "ok") return {Outcome::Corrupt, "integrity check: " + verdict, {}};
+    if (rc != SQLITE_ROW) return fail(db, rc, path);
+    if (verdict != "ok") return {Outcome::Corrupt, StoreFault::Damaged, "integrity check: " + verdict, {}};
+
+    std::string difference = layoutDifference(db.handle, rc);
+    if (rc != SQLITE_OK) return fail(db, rc, path);
+    if (!difference.empty()) return {Outcome::OtherFormat, StoreFault::OtherFormat, difference, {}};
 
     rc = sqlite3_exec(db.handle, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value REAL)",
                       nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(db, rc);
+    if (rc != SQLITE_OK) return fail(db, rc, path);
 
     Opened result;
     sqlite3_stmt* all = nullptr;
     rc = sqlite3_prepare_v2(db.handle, "SELECT key, value FROM prefs", -1, &all, nullptr);
-    if (rc != SQLITE_OK) return fail(db, rc);
+    if (rc != SQLITE_OK) return fail(db, rc, path);
     while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
         auto key = static_cast<const char*>(sqlite3_column_blob(all, 0));
         int length = sqlite3_column_bytes(all, 0);
-        // SQLite keeps a NaN as NULL; read it back as NaN.
-        float value = sqlite3_column_type(all, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                                 : float(sqlite3_column_double(all, 1));
+        // What is no number (a text or a blob put there by hand) reads as a NaN: no value the game writes.
+        const float value = valueOf(all, 1).value_or(std::numeric_limits<float>::quiet_NaN());
         result.values.emplace_back(std::string(key ? key : "", size_t(length)), value);
     }
     sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) return fail(db, rc);
+    if (rc != SQLITE_DONE) return fail(db, rc, path);
 
-    if (sqlite3_db_readonly(db.handle, "main") == 1) {
-        result.error = "the file is read-only";
+    auto cannotWrite = [&](int code, std::string why) {
+        result.fault = faultOf(code, sqlite3_system_errno(db.handle), path);
+        result.error = std::move(why);
         return result;
-    }
+    };
+    if (sqlite3_db_readonly(db.handle, "main") == 1) return cannotWrite(SQLITE_READONLY, "the file is read-only");
+    // A write that touches the file and is rolled back: it needs what every later write needs
+    // (the file open for writing, a journal beside it in the folder), so that a store which only
+    // reads is found now, at the start, rather than at the player's first high score.
+    rc = sqlite3_exec(db.handle, "BEGIN IMMEDIATE; PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+    const int probe = rc;
+    const std::string probeError = db.message();
+    if (!sqlite3_get_autocommit(db.handle)) sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (probe != SQLITE_OK) return cannotWrite(probe, "the file cannot be written: " + probeError);
 
     rc = sqlite3_prepare_v3(db.handle,
                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
@@ -103,21 +211,121 @@ Opened openDb(const std::string& path, PrefsDb& db) {
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db.handle, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                                 &db.remove, nullptr);
-    if (rc != SQLITE_OK) return fail(db, rc);
+    if (rc != SQLITE_OK) return fail(db, rc, path);
     result.outcome = Outcome::Ok;
     return result;
 }
 
-// Every value of a damaged file that can still be read, through a separate read-only connection.
-// Rows are read in rowid order; where a damaged page stops the walk, it starts again one rowid
-// further on, until it lands past the page, so that only the rows on damaged pages are lost.
-std::vector<std::pair<std::string, float>> salvage(const std::string& path) {
-    std::vector<std::pair<std::string, float>> out;
+// The most of a file, or of a journal, that salvage reads into memory. A store is a few pages.
+constexpr std::uintmax_t kSalvageMaxBytes = std::uintmax_t(64) << 20;
+
+// The whole file, if it is there and no larger than kSalvageMaxBytes.
+std::optional<std::string> readWhole(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kSalvageMaxBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(size_t(size), '\0');
+    if (!in.read(bytes.data(), std::streamsize(size))) return std::nullopt;
+    return bytes;
+}
+
+uint32_t be32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint8_t(b[at + 3]);
+}
+
+constexpr std::string_view kFileMagic{"SQLite format 3\0", 16};
+// The header bytes that say which versions of the file format may read and write the file, and
+// the format of its schema: this build reads write and read versions 1 (journal) and 2 (WAL) and
+// schema formats 1 to 4.
+constexpr size_t kWriteVersion = 18, kReadVersion = 19, kSchemaFormat = 44;
+
+// Why the file's header says this build may not write it, or read it: empty when it may.
+std::string versionDifference(const std::string& header) {
+    if (header.size() < 100 || header.compare(0, kFileMagic.size(), kFileMagic) != 0) return {};
+    const int write = uint8_t(header[kWriteVersion]), read = uint8_t(header[kReadVersion]);
+    const uint32_t schema = be32(header, kSchemaFormat);
+    if (write > 2 || read > 2)
+        return "its header asks for file format version " + std::to_string(write) + "/" + std::to_string(read);
+    if (schema > 4) return "its schema has format " + std::to_string(schema);
+    return {};
+}
+
+std::string versionDifferenceOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string header(100, '\0');
+    if (!in.read(header.data(), std::streamsize(header.size()))) return {};
+    return versionDifference(header);
+}
+
+// A read-only database on an image held in memory; null if SQLite does not take it. The header
+// is rewritten to a plain journal-mode file of a format this build reads, so that a file of
+// another version, or one once kept in WAL mode, can still be walked: the pages are the same.
+sqlite3* openImage(std::string bytes) {
+    if (bytes.size() >= 100 && bytes.compare(0, kFileMagic.size(), kFileMagic) == 0) {
+        bytes[kWriteVersion] = bytes[kReadVersion] = 1;
+        if (be32(bytes, kSchemaFormat) > 4) bytes.replace(kSchemaFormat, 4, std::string("\0\0\0\4", 4));
+    }
+    if (bytes.empty()) return nullptr;
     sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (image) std::memcpy(image, bytes.data(), bytes.size());
+    const auto n = sqlite3_int64(bytes.size());
+    // On failure SQLite frees the image itself.
+    if (!image || sqlite3_deserialize(db, "main", image, n, n,
+                                      SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// A column name as an SQL identifier.
+std::string sqlIdentifier(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// The columns that hold the key and the value: those named so, else the first two columns.
+std::optional<std::pair<std::string, std::string>> keyAndValueColumns(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    std::vector<std::string> names;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            names.emplace_back(name ? name : "");
+        }
+    sqlite3_finalize(s);
+    auto named = [&](const char* wanted) {
+        for (const std::string& n : names)
+            if (sqlite3_stricmp(n.c_str(), wanted) == 0) return n;
+        return std::string();
+    };
+    std::string key = named("key"), value = named("value");
+    for (const std::string& n : names) {
+        if (key.empty() && n != value) key = n;
+        else if (value.empty() && n != key) value = n;
+    }
+    if (key.empty() || value.empty()) return std::nullopt;
+    return std::pair{key, value};
+}
+
+// Every value of a damaged or foreign store that can still be read. Rows are read in rowid
+// order; where a damaged page stops the walk, it starts again one rowid further on, until it
+// lands past the page, so that only the rows on damaged pages are lost. Takes over `db`.
+std::vector<std::pair<std::string, float>> salvage(sqlite3* db) {
+    std::vector<std::pair<std::string, float>> out;
+    auto columns = db ? keyAndValueColumns(db) : std::nullopt;
     sqlite3_stmt* rows = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM prefs WHERE rowid >= ?1 ORDER BY rowid", -1, &rows,
-                           nullptr) != SQLITE_OK) {
+    if (!columns || sqlite3_prepare_v2(db, ("SELECT rowid, " + sqlIdentifier(columns->first) + ", " + sqlIdentifier(columns->second) +
+                                            " FROM prefs WHERE rowid >= ?1 ORDER BY rowid").c_str(),
+                                       -1, &rows, nullptr) != SQLITE_OK) {
         sqlite3_finalize(rows);
         sqlite3_close(db);
         return out;
@@ -135,12 +343,11 @@ std::vector<std::pair<std::string, float>> salvage(const std::string& path) {
             misses = 0;
             next = rowid;
             if (sqlite3_column_type(rows, 1) != SQLITE_TEXT) continue;
-            int type = sqlite3_column_type(rows, 2);
-            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER && type != SQLITE_NULL) continue;
+            std::optional<float> value = valueOf(rows, 2);
+            if (!value) continue;
             auto text = static_cast<const char*>(sqlite3_column_blob(rows, 1));
             std::string key(text ? text : "", size_t(sqlite3_column_bytes(rows, 1)));
-            float value = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN() : float(sqlite3_column_double(rows, 2));
-            if (seen.insert(key).second) out.emplace_back(std::move(key), value);
+            if (seen.insert(key).second) out.emplace_back(std::move(key), *value);
         }
         if (rc == SQLITE_DONE) break;
     }
@@ -149,24 +356,87 @@ std::vector<std::pair<std::string, float>> salvage(const std::string& path) {
     return out;
 }
 
-// Renames a damaged file (and any journal beside it, which must not be replayed into the fresh
-// file) to the first free FILE.corrupt-<n>. Returns the new name, or empty if it could not move.
-std::string setAside(const std::string& path) {
+// Salvage from a file: walked in a copy in memory, which also reads a file of another version
+// and leaves the file as it is; a file too large to copy is walked through a read-only connection.
+std::vector<std::pair<std::string, float>> salvageFile(const std::string& path) {
+    if (std::optional<std::string> bytes = readWhole(path)) return salvage(openImage(std::move(*bytes)));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    return salvage(db);
+}
+
+// The journal that SQLite writes beside the file during a transaction holds the pages as they
+// were before it: a file cut to nothing while its journal was left behind can be rebuilt from
+// those pages, at least in part (pages the transaction never touched are left empty).
+std::string imageFromJournal(const std::string& journal) {
+    // A header starts with the magic once the journal has been synced, before the file is first
+    // written; until then SQLite leaves the magic and the record count zero.
+    constexpr std::string_view kMagic{"\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8};
+    constexpr std::string_view kUnsynced{"\0\0\0\0\0\0\0\0\0\0\0\0", 12};
+    auto isHeader = [&](size_t at) {
+        return at + 28 <= journal.size() && (journal.compare(at, 8, kMagic) == 0 || journal.compare(at, 12, kUnsynced) == 0);
+    };
+    if (!isHeader(0)) return {};
+    const uint32_t pages = be32(journal, 16), sector = be32(journal, 20), pageSize = be32(journal, 24);
+    auto powerOfTwo = [](uint32_t v, uint32_t lo, uint32_t hi) { return v >= lo && v <= hi && (v & (v - 1)) == 0; };
+    if (!powerOfTwo(pageSize, 512, 65536) || !powerOfTwo(sector, 32, 65536) || pages == 0 ||
+        std::uintmax_t(pages) * pageSize > kSalvageMaxBytes)
+        return {};
+    std::string image(size_t(pages) * pageSize, '\0');
+    std::vector<bool> have(size_t(pages) + 1, false);
+    uint32_t nonce = be32(journal, 12);
+    const size_t record = 4 + size_t(pageSize) + 4;  // page number, page, checksum
+    for (size_t at = sector; at + record <= journal.size();) {
+        const uint32_t page = be32(journal, at);
+        uint32_t sum = nonce;
+        for (size_t i = pageSize - 200; i > 0 && i < pageSize; i -= 200) sum += uint8_t(journal[at + 4 + i]);
+        if (page == 0 || sum != be32(journal, at + 4 + pageSize)) {
+            // Either the end of what was written, or the start of the journal's next segment.
+            const size_t segment = (at + sector - 1) / sector * sector;
+            if (!isHeader(segment)) break;
+            nonce = be32(journal, segment + 12);
+            at = segment + sector;
+            continue;
+        }
+        if (page <= pages && !have[page]) {  // a page's first copy is the one before the transaction
+            image.replace(size_t(page - 1) * pageSize, pageSize, journal, at + 4, pageSize);
+            have[page] = true;
+        }
+        at += record;
+    }
+    return have[1] ? image : std::string();
+}
+
+// Renames the old file (and any journal beside it, which must not be replayed into the fresh
+// file) to the first free FILE<suffix><n>. Returns the new name, or empty if it could not move.
+std::string setAside(const std::string& path, const std::string& suffix) {
     for (int n = 1; n < 10000; ++n) {
-        std::string target = path + ".corrupt-" + std::to_string(n);
+        std::string target = path + suffix + std::to_string(n);
         std::error_code ec;
         if (fs::exists(target, ec) || fs::exists(target + "-journal", ec) || fs::exists(target + "-wal", ec))
             continue;
         fs::rename(path, target, ec);
         if (ec) return {};
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            if (!fs::exists(path + suffix, ec)) continue;
-            fs::rename(path + suffix, target + suffix, ec);
+        for (const char* journal : {"-journal", "-wal", "-shm"}) {
+            if (!fs::exists(path + journal, ec)) continue;
+            fs::rename(path + journal, target + journal, ec);
             if (ec) return {};
         }
         return target;
     }
     return {};
+}
+
+// Whether the file is empty while a journal that is not lies beside it: SQLite would take the
+// file for a new store and delete the journal, and whatever the journal held would be gone.
+bool emptyWithJournal(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != 0 || ec) return false;
+    const std::uintmax_t journal = fs::file_size(path + "-journal", ec);
+    return !ec && journal > 0;
 }
 
 void bindKey(sqlite3_stmt* s, const std::string& key) {
@@ -201,43 +471,60 @@ bool writeAll(PrefsDb& db, const std::vector<std::pair<std::string, float>>& val
 }  // namespace
 
 FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
+    if (std::string why = versionDifferenceOfFile(path_); !why.empty()) {
+        replace(StoreFault::OtherFormat, why, salvageFile(path_));
+        return;
+    }
+    if (emptyWithJournal(path_)) {
+        std::optional<std::string> journal = readWhole(path_ + "-journal");
+        replace(StoreFault::Damaged, "the file is empty but its journal is not",
+                salvage(journal ? openImage(imageFromJournal(*journal)) : nullptr));
+        return;
+    }
     auto db = std::make_unique<PrefsDb>();
     Opened opened = openDb(path_, *db);
-    if (opened.outcome == Outcome::Corrupt) {
+    if (opened.outcome == Outcome::Corrupt || opened.outcome == Outcome::OtherFormat) {
         db.reset();
-        std::vector<std::pair<std::string, float>> saved = salvage(path_);
-        for (auto& [key, value] : saved) loadValue(key, value);
-        replaceDamaged(opened.error, saved);
+        replace(opened.fault, opened.error, salvageFile(path_));
         return;
     }
     for (auto& [key, value] : opened.values) loadValue(std::move(key), value);
     if (opened.outcome != Outcome::Ok) {
         logError("Store file " + path_ + " cannot be used (" + opened.error + "); values are kept in memory only");
+        report({opened.fault});
         return;
     }
     db_ = std::move(db);
 }
 
-bool FilePrefs::replaceDamaged(const std::string& why, const std::vector<std::pair<std::string, float>>& values) {
+bool FilePrefs::replace(StoreFault fault, const std::string& why,
+                        const std::vector<std::pair<std::string, float>>& values) {
+    for (auto& [key, value] : values) loadValue(key, value);
     db_.reset();
-    std::string moved = setAside(path_);
+    const bool damaged = fault == StoreFault::Damaged;
+    const std::string what = "Store file " + path_ + (damaged ? " is damaged (" : " is of another layout or version (") +
+                             why + ")";
+    std::string moved = setAside(path_, damaged ? ".corrupt-" : ".old-");
     if (moved.empty()) {
-        logError("Store file " + path_ + " is damaged (" + why + ") and could not be moved aside; values are kept in memory only");
+        logError(what + " and could not be moved aside; values are kept in memory only");
+        report({fault});
         return false;
     }
     auto db = std::make_unique<PrefsDb>();
     Opened fresh = openDb(path_, *db);
     if (fresh.outcome != Outcome::Ok || !writeAll(*db, values)) {
-        logError("Store file " + path_ + " is damaged (" + why + "); moved it to " + moved +
-                 ", but a fresh store cannot be written (" + (fresh.error.empty() ? db->message() : fresh.error) +
-                 "); values are kept in memory only");
+        logError(what + "; moved it to " + moved + ", but a fresh store cannot be written (" +
+                 (fresh.error.empty() ? db->message() : fresh.error) + "); values are kept in memory only");
+        report({fresh.outcome == Outcome::Ok ? faultOf(sqlite3_extended_errcode(db->handle),
+                                                       sqlite3_system_errno(db->handle), path_)
+                                             : fresh.fault});
         return false;
     }
-    logError("Store file " + path_ + " is damaged (" + why + "); moved it to " + moved + " and started a fresh store with the " +
-             std::to_string(values.size()) + " values that could still be read");
+    logError(what + "; moved it to " + moved + " and started a fresh store with the " + std::to_string(values.size()) +
+             " values that could still be read");
     db_ = std::move(db);
     replacedAtOpen_ = true;
-    reportRecovery({fs::path(moved).filename().string(), int(values.size())});
+    report({fault, true, fs::path(moved).filename().string(), int(values.size())});
     return true;
 }
 
@@ -250,6 +537,7 @@ bool FilePrefs::persistSet(const std::string& key, float value) {
     if (upsert(*db_, key, value) != SQLITE_DONE) {
         logError("Store file " + path_ + ": cannot write \"" + key + "\" (" + db_->message() +
                  "); the value is kept in memory only");
+        report({faultOf(sqlite3_extended_errcode(db_->handle), sqlite3_system_errno(db_->handle), path_)});
         return false;
     }
     if (onCommitted_) onCommitted_();
@@ -261,7 +549,10 @@ void FilePrefs::persistDelete(const std::string& key) {
     sqlite3_stmt* s = db_->remove;
     bindKey(s, key);
     bool deleted = sqlite3_step(s) == SQLITE_DONE;
-    if (!deleted) logError("Store file " + path_ + ": cannot delete \"" + key + "\" (" + db_->message() + ")");
+    if (!deleted) {
+        logError("Store file " + path_ + ": cannot delete \"" + key + "\" (" + db_->message() + ")");
+        report({faultOf(sqlite3_extended_errcode(db_->handle), sqlite3_system_errno(db_->handle), path_)});
+    }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (deleted && onCommitted_) onCommitted_();

@@ -2,11 +2,18 @@
 // A store kept in one SQLite file. Every value is loaded at open; every change is written
 // through in its own transaction, committed before setFloat / deleteKey return.
 //
-// Failures never stop the game: a file that cannot be opened or written is reported with
-// zw::logError and to the caller (setFloat returns false, isKept names the key), and the values
-// stay in memory. A damaged file (SQLite's integrity check at open) gives every value that can
-// still be read to a fresh file that takes its place; the damaged file is kept as
-// FILE.corrupt-<n> (never overwritten), and takeRecovery() tells the game once.
+// Failures never stop the game. A file that cannot be opened or written (a folder in its place, a
+// missing folder, a file or folder that may not be written, a full disk) is reported with
+// zw::logError, to the caller (setFloat returns false, isKept names the key) and to the player
+// (takeReport), and the values read so far stay in memory. A file whose write is found to fail at
+// open (a write is tried and rolled back) is reported then, not at the first high score.
+//
+// A damaged file (SQLite's integrity check at open, or an empty file with a journal left beside
+// it) gives every value that can still be read (from the journal's copy of the pages, for an
+// empty file) to a fresh file that takes its place, and is kept as FILE.corrupt-<n>. A file of
+// another layout or version (a header this build may not write, a table prefs with other
+// columns, another program's tables) is treated alike and kept as FILE.old-<n>. Neither name is
+// ever overwritten; takeReport() tells the game once. An empty file alone is a new store.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,8 +51,9 @@ public:
 
 private:
     bool persistSet(const std::string& key, float value) override;
-    // Sets the damaged file aside and starts a fresh one holding `values`. False if it could not.
-    bool replaceDamaged(const std::string& why, const std::vector<std::pair<std::string, float>>& values);
+    // Takes `values` into memory, sets the file aside and starts a fresh one holding them.
+    // False if it could not (the values then live in memory only).
+    bool replace(StoreFault fault, const std::string& why, const std::vector<std::pair<std::string, float>>& values);
     void persistDelete(const std::string& key) override;
 
     std::string path_;

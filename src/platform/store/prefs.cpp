@@ -1,12 +1,21 @@
 #include "platform/store/prefs.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/numbers.h"
 
 namespace zw {
 
-float Prefs::getFloat(std::string_view key, float defaultValue) const {
+float Prefs::getFloat(std::string_view key, float defaultValue, const StoredRange& range) const {
     auto it = values_.find(key);
-    return it == values_.end() ? defaultValue : it->second;
+    if (it == values_.end()) return defaultValue;
+    if (range.admits(it->second)) return it->second;
+    if (refused_.insert(it->first).second)
+        logWarning("Stored value of \"" + it->first + "\" (" + formatFloat(it->second) +
+                   ") is not one the game writes; it reads as absent");
+    return defaultValue;
 }
 
 bool Prefs::setFloat(std::string_view key, float value) {
@@ -35,6 +44,20 @@ void Prefs::deleteKey(std::string_view key) {
     values_.erase(it);
     if (auto u = unkept_.find(name); u != unkept_.end()) unkept_.erase(u);
     persistDelete(name);
+}
+
+std::optional<StoreReport> Prefs::takeReport() {
+    if (reports_.empty()) return std::nullopt;
+    StoreReport r = std::move(reports_.front());
+    reports_.pop_front();
+    return r;
+}
+
+void Prefs::report(StoreReport r) {
+    const std::pair<StoreFault, bool> kind{r.fault, r.replaced};
+    if (std::find(reported_.begin(), reported_.end(), kind) != reported_.end()) return;
+    reported_.push_back(kind);
+    reports_.push_back(std::move(r));
 }
 
 std::vector<std::pair<std::string, float>> Prefs::entries() const {

@@ -5,6 +5,9 @@
 // (FilePrefs, file_prefs.h) also writes each change through to the file before the call returns.
 // Game code uses the context's store, zw::prefs(); until the app sets another one it is an
 // in-memory store, so tests and tools never touch the player's file by accident.
+#include <cmath>
+#include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,10 +19,43 @@
 
 namespace zw {
 
-// A damaged store file that was replaced by a fresh one: what the player should hear about once.
-struct StoreRecovery {
-    std::string keptAs;  // the name the damaged file was kept under, without its folder
-    int recovered = 0;   // values that could still be read and went into the fresh store
+// What went wrong with a store, in terms the start menu turns into words for the player.
+enum class StoreFault {
+    Damaged,      // the file was damaged
+    OtherFormat,  // the file is a store of another layout or version, or no store of ours at all
+    ReadOnly,     // the file or its folder may be read but not written
+    NoFolder,     // the folder that should hold the file is missing, or is a file
+    IsFolder,     // a folder stands where the file should be
+    Full,         // no room left: the device's storage, or the browser's share of it
+    Busy,         // another program holds the store
+    Unavailable,  // the browser keeps nothing for this page (private browsing, storage switched off)
+    Failed,       // any other failure
+};
+
+// Something about the store that the player should hear about once, on the start menu.
+struct StoreReport {
+    StoreFault fault = StoreFault::Failed;
+    // True: a fresh store took the old one's place and keeps every change from now on.
+    // False: changes are held in memory only and are lost when the game closes.
+    bool replaced = false;
+    std::string keptAs;  // when replaced: the name the old file was kept under, without its folder
+    int recovered = 0;   // when replaced: the values that could still be read and went into the fresh store
+
+    bool operator==(const StoreReport&) const = default;
+};
+
+// The values the game itself can have stored under a key. A value outside them, one that is not
+// a finite number, or a subnormal one (below the smallest normal float, which none of the game's
+// sums and settings come near) comes from a damaged or edited store and reads as absent.
+struct StoredRange {
+    float lowest = -std::numeric_limits<float>::max();
+    float highest = std::numeric_limits<float>::max();
+    bool wholeOnly = false;  // only whole numbers (switches)
+
+    bool admits(float value) const {
+        return (value == 0 || std::isnormal(value)) && value >= lowest && value <= highest &&
+               (!wholeOnly || value == std::trunc(value));
+    }
 };
 
 class Prefs {
@@ -29,7 +65,9 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    // The stored value, or `defaultValue` when the key is absent or its value is not in `range`
+    // (logged once per key, as a warning).
+    float getFloat(std::string_view key, float defaultValue = 0.0f, const StoredRange& range = {}) const;
     // False when the value could not be kept (a file store that cannot write): it is then held
     // in memory for this run only.
     bool setFloat(std::string_view key, float value);
@@ -41,8 +79,11 @@ public:
     // Every key and value, sorted by key (the runner's state dump prints them).
     std::vector<std::pair<std::string, float>> entries() const;
 
-    // A damaged file replaced since the last call, once; nothing otherwise.
-    std::optional<StoreRecovery> takeRecovery() { return std::exchange(recovery_, std::nullopt); }
+    // The oldest report the start menu has not taken yet; each report is taken once.
+    std::optional<StoreReport> takeReport();
+    // Queues a report for the player. The same fault (replaced or not) is told once per store:
+    // a write that keeps failing does not repeat it at every visit of the start menu.
+    void report(StoreReport r);
 
 protected:
     // Called after the in-memory value has changed; a file store writes it through here and
@@ -52,12 +93,13 @@ protected:
 
     // Fills the in-memory values without writing them anywhere (used when a file is loaded).
     void loadValue(std::string key, float value) { values_[std::move(key)] = value; }
-    void reportRecovery(StoreRecovery r) { recovery_ = std::move(r); }
 
 private:
     std::map<std::string, float, std::less<>> values_;
     std::set<std::string, std::less<>> unkept_;
-    std::optional<StoreRecovery> recovery_;
+    mutable std::set<std::string, std::less<>> refused_;  // keys whose value was read as absent, logged
+    std::deque<StoreReport> reports_;
+    std::vector<std::pair<StoreFault, bool>> reported_;
 };
 
 // A store that lives only as long as the process: tests, tools, and the fallback store.

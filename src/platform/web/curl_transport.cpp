@@ -22,6 +22,8 @@ struct WebRequest::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string statusLine;  // of the last response (redirects replace it)
     bool tooLarge = false;
+    bool encoded = false;  // the last response's body comes compressed: its announced size is not ours
+    WebRequest* owner = nullptr;
     std::string* body = nullptr;
     std::size_t maxBody = 0;
 
@@ -120,7 +122,21 @@ struct WebDriver {
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
         auto& t = *static_cast<WebRequest::Transfer*>(user);
         std::string line(data, size * count);
-        if (line.rfind("HTTP/", 0) == 0) t.statusLine = statusLineOf(std::move(line));
+        std::string name = line.substr(0, line.find(':'));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const char* value = line.size() > name.size() ? line.c_str() + name.size() + 1 : "";
+        if (line.rfind("HTTP/", 0) == 0) {
+            t.statusLine = statusLineOf(std::move(line));
+            t.encoded = false;  // a new response (after a redirect, or a 100 Continue)
+            t.owner->expected_ = -1;
+        } else if (name == "content-encoding") {
+            t.encoded = true;
+            t.owner->expected_ = -1;
+        } else if (name == "content-length" && !t.encoded) {
+            char* end = nullptr;
+            const long long n = std::strtoll(value, &end, 10);
+            if (end != value && n >= 0) t.owner->expected_ = n;
+        }
         return size * count;
     }
 
@@ -132,6 +148,7 @@ struct WebDriver {
             return 0;  // ends the transfer with a write error
         }
         t.body->append(data, n);
+        t.owner->received_ += n;
         return n;
     }
 
@@ -158,6 +175,7 @@ struct WebDriver {
             error = withDetail("Failed to fetch: " + reason);
         else if (status >= 400)
             error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
+        r.timedOut_ = code == CURLE_OPERATION_TIMEDOUT;
         // A transfer that broke off leaves no usable body; an HTTP error status keeps its body.
         if (code != CURLE_OK || t.tooLarge) r.body_.clear();
         t.driver->remove(r);
@@ -185,6 +203,7 @@ void WebRequest::start() {
     if (!t.easy) return finish("Failed to fetch: cannot start a transfer");
     t.body = &body_;
     t.maxBody = options_.maxBodyBytes;
+    t.owner = this;
 
     CURL* e = t.easy;
     curl->easy_setopt(e, CURLOPT_URL, url_.c_str());

@@ -55,6 +55,15 @@ public:
     // The final HTTP status code, 0 if no response came.
     long statusCode() const { return status_; }
 
+    // Progress, also while the transfer runs: the body bytes received so far, and the body's
+    // size as the server announced it, or -1 when it announced none that can be trusted (none at
+    // all, or a compressed body, whose announced size is not the size that arrives).
+    std::size_t bytesReceived() const { return received_; }
+    long long expectedBytes() const { return expected_; }
+    // True when the request ended for lack of time: no answer in time, a transfer that stalled,
+    // or the whole request over its time limit.
+    bool timedOut() const { return timedOut_; }
+
     // Called once when the request completes; at once if it already has.
     void onDone(DoneCallback callback);
 
@@ -76,6 +85,9 @@ private:
     std::string body_;
     std::string empty_;
     long status_ = 0;
+    std::size_t received_ = 0;
+    long long expected_ = -1;
+    bool timedOut_ = false;
     DoneCallback onDone_;
 };
 
