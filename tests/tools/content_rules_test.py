@@ -105,6 +105,40 @@ class GivenAway(unittest.TestCase):
             self.assertAlmostEqual(places[place][1], expected)
 
 
+class BlindVerdicts(unittest.TestCase):
+    """The verdicts on the blind players' pass rates, which `zwquiz simulate` reports per level
+    and rule: no rule at 3% or more in any level, the best pair at 5% or more in two levels at most."""
+
+    def verdicts(self, high):
+        rates = {level: {rule: 0.01 for rule in check_content.BLIND_RULES + check_content.BLIND_PAIRS}
+                 for level in range(1, 6)}
+        for level, rule, rate in high:
+            rates[level][rule] = rate
+        c = check_content.Checker("", {})
+        best = c.check_blind(rates, 2000)
+        return c.errors, best
+
+    def test_rules_and_pairs_against_their_limits(self):
+        pairs = lambda n: [(level, "odd+longest", 0.05) for level in range(1, n + 1)]
+        cases = {
+            "all low": ([], 0),
+            "a rule just under its limit": ([(3, "odd", 0.0299)], 0),
+            "a rule at its limit": ([(3, "odd", 0.03)], 1),
+            "two rules of one level": ([(3, "odd", 0.04), (3, "largest", 0.031)], 2),
+            "the best pair at 5% in two levels": (pairs(2), 0),
+            "in three levels": (pairs(3), 1),
+            # the best pair counts once per level, whichever pair it is
+            "two pairs of one level": (pairs(2) + [(2, "central+odd", 0.06)], 0),
+        }
+        for name, (high, errors) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(len(self.verdicts(high)[0]), errors)
+
+    def test_best_rule_and_pair_per_level(self):
+        _, best = self.verdicts([(2, "shortest", 0.02), (2, "central+question", 0.04)])
+        self.assertEqual(best[2], (("shortest", 0.02), ("central+question", 0.04)))
+
+
 class Boards(unittest.TestCase):
     DEFAULTS = dict(pairboards.DEFAULTS)
 
