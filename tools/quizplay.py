@@ -87,9 +87,9 @@ def _texts(q):
 
 
 def spoilers(questions, title=""):
-    """(record that tells, record told, message) for every right answer of a question that another
-    question of the level shows before it can be asked: in its question, options or follow-up,
-    whole or by its distinctive terms, where the game can ask that other question first (its
+    """(record that tells, record told, message; record 0 for the title) for every right answer of
+    a question that another question of the level shows before it can be asked: in its question,
+    options or follow-up, whole or by its distinctive terms, where the game can ask that other question first (its
     bonus is not higher: the list is sorted by bonus and a bonus level is never gone back to).
     The level's title is on screen all the time: a right answer in it is given away too. Answers
     of two characters or more, compared without regard to case. A distinctive term is a pair of
@@ -115,12 +115,12 @@ def spoilers(questions, title=""):
                     continue
                 for text in filter(None, map(_key, _texts(tells))):
                     if right in text:
-                        out.append((a, b, f"'{text}' gives away question {b}'s right answer '{right}'"))
+                        out.append((a, b, f"question {a} shows '{text}', which gives away the right answer '{right}'"))
                         break
                     held = sorted(p for p in terms if p in text)
                     if len(held) >= 2 and 2 * len(held) >= len(_bigrams(right)):
-                        out.append((a, b, f"'{text}' gives away question {b}'s right answer '{right}' "
-                                          f"by {', '.join(held)}"))
+                        out.append((a, b, f"question {a} shows '{text}', which gives away the right answer "
+                                          f"'{right}' by {', '.join(held)}"))
                         break
     return out
 

@@ -74,9 +74,9 @@ class GivenAway(unittest.TestCase):
         self.assertEqual(quizplay.spoilers(self.LEVEL, "水果類"), [
             # an earlier bonus level's option is the answer (the later question holding the
             # earlier one's answer, 蘋果 in question 2, gives nothing away)
-            (1, 2, "'香蕉' gives away question 2's right answer '香蕉'"),
+            (1, 2, "question 1 shows '香蕉', which gives away the right answer '香蕉'"),
             # a wrong option of the same bonus level holds the answer's distinctive terms
-            (4, 3, "'初五開市迎接財神' gives away question 3's right answer '開市迎財神' by 市迎, 財神, 開市"),
+            (4, 3, "question 4 shows '初五開市迎接財神', which gives away the right answer '開市迎財神' by 市迎, 財神, 開市"),
             (0, 5, "the right answer '水果' stands in the level's title"),
             # 紫外 and 外線 stand in three of nine questions: the level's topic, no give-away
         ])
