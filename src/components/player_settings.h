@@ -4,8 +4,9 @@
 // its own key, 1 for on and 0 (or absent) for off, so a player who never opens the settings
 // plays exactly as before.
 //
-// PlayerSettings, placed in every scene, applies the two that the engine draws and animates
-// with; the quiz controller reads the other two when its scene starts. SettingToggle is one
+// PlayerSettings applies the two that the engine draws and animates with, in every scene: the
+// engine adds it to a scene loaded by name that does not hold one. The quiz controller reads the
+// other two when its scene starts. SettingToggle is one
 // switch of the settings screen.
 #include <string>
 #include <string_view>
@@ -32,7 +33,7 @@ void applyToEngine(zw::Engine& engine);
 
 class PlayerSettings : public zw::Component {
 public:
-    static void describe(zw::TypeBuilder<PlayerSettings>&) {}
+    static void describe(zw::TypeBuilder<PlayerSettings>& b) { b.inEveryScene("player settings"); }
     void Awake() override;
 };
 

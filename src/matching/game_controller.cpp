@@ -5,6 +5,7 @@
 
 #include "ads/ad_config.h"
 #include "components/controller_helpers.h"
+#include "menus/back_to_start_menu.h"
 #include "platform/anim/animation.h"
 #include "platform/core/numbers.h"
 #include "platform/input/input.h"
@@ -26,6 +27,7 @@ ELKGameController::ELKGameController()
 
 void ELKGameController::describe(TypeBuilder<ELKGameController>& b) {
     using C = ELKGameController;
+    b.fills(kBackKeyRole);  // its pause button is the back key
     b.field("eventSystem", &C::eventSystem)
         .field("pairsType", &C::pairsType)
         .field("pairs", &C::pairs)

@@ -1,6 +1,7 @@
 #include "menus/pause_menu.h"
 
 #include "components/alive.h"
+#include "menus/back_to_start_menu.h"
 #include "menus/pause.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -22,6 +23,7 @@ void OWLPauseMenu::describe(zw::TypeBuilder<OWLPauseMenu>& b) {
         .field("firstButton", &OWLPauseMenu::firstButton)
         .field("reviewScreen", &OWLPauseMenu::reviewScreen)
         .field("gameControllerTag", &OWLPauseMenu::gameControllerTag);
+    b.fills(kBackKeyRole);
     b.op("Open", &OWLPauseMenu::Open)
         .op("Continue", &OWLPauseMenu::Continue)
         .op("Restart", &OWLPauseMenu::Restart)

@@ -188,6 +188,15 @@ TEST(ListCheck, AFollowupGivesItsQuestionAwayOnlyWithARightAnswer) {
     }
 }
 
+TEST(ListCheck, APlaceNamesTheColumnOnlyWhenItIsKnown) {
+    struct Case {
+        int line, column;
+        const char* said;
+    };
+    for (const Case& c : {Case{3, 5, "第 3 行第 5 欄："}, Case{3, 0, "第 3 行："}, Case{0, 0, ""}})
+        EXPECT_EQ(placeOf(zw::XmlError{"m", c.line, c.column}), c.said) << c.line << ":" << c.column;
+}
+
 TEST(ListCheck, UsageMistakesAreStatusTwo) {
     zw::Engine context;  // the lists are read, and played, in an engine context
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"--strict"}, {"--loud", "a.xml"}, {"--assets"}})

@@ -2,12 +2,15 @@
 // error naming its row and column, and then nothing is written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "authoring/commands.h"
 #include "authoring/delimited.h"
 #include "authoring/list_entry.h"
 #include "authoring/sheet.h"
+#include "authoring/xml_writer.h"
 #include "platform/core/engine.h"
 #include "quiz/xml_reader.h"
 #include "temp_dir.h"
@@ -80,6 +83,12 @@ TEST(Convert, ASpreadsheetToAListAndBackKeepsEveryValue) {
         ASSERT_EQ(back.status, kCommandOk) << back.out;
         EXPECT_EQ(dir.read("back" + sheetName.substr(4)), sheet);
         EXPECT_EQ(dir.fileCount(), 3);  // no temporary file left behind
+
+        // The same list behind a byte-order mark is still a list, not a sheet.
+        dir.write("bom.xml", "\xEF\xBB\xBF" + dir.read("list.xml"));
+        Outcome bom = convert(dir.file("bom.xml"), dir.file("bom" + sheetName.substr(4)));
+        ASSERT_EQ(bom.status, kCommandOk) << bom.out;
+        EXPECT_EQ(dir.read("bom" + sheetName.substr(4)), sheet);
     }
 }
 
@@ -96,7 +105,10 @@ TEST(Convert, ABadCellIsAnErrorNamingItsRowAndColumnAndNothingIsWritten) {
         {"an empty time", head + "q,a,b,1,100,\n", "第 2 列 F 欄（時間）：要填一個整數"},
         {"a row cut short", head + "q,a,b,1\n", "第 2 列 E 欄（加分）：要填一個整數"},
         {"a right answer that is not there", head + "q,a,b,3,100,10\n", "第 2 列 D 欄（正確）：正確答案 3 沒有對應的答案"},
+        {"a right answer numbered 0", head + "q,a,b,0,100,10\n", "第 2 列 D 欄（正確）：正確答案 0 沒有對應的答案"},
         {"a right answer that is no number", head + "q,a,b,A,100,10\n", "第 2 列 D 欄（正確）：「A」不是答案的編號"},
+        {"rows ended by CR LF", "題目,答案1,答案2,正確,加分,時間\r\nq,a,b,1,100,10\r\nq,a,b,1,2.5,10\r\n",
+         "第 3 列 E 欄（加分）：「2.5」不是整數"},
         {"a heading no one knows", "題目,答案1,正確,加分,時間,備註\n", "第 1 列 F 欄（備註）：不認得這個欄位名稱"},
         {"the same heading twice", "題目,答案1,正確,加分,時間,Bonus\n", "第 1 列 F 欄（Bonus）：和 D 欄重複"},
         {"a heading missing", "題目,答案1,正確,加分\n", "第 1 列：缺少「時間」欄"},
@@ -118,6 +130,38 @@ TEST(Convert, ABadCellIsAnErrorNamingItsRowAndColumnAndNothingIsWritten) {
         EXPECT_EQ(dir.read("list.xml"), "the list from before");
         EXPECT_EQ(dir.fileCount(), 2);
     }
+}
+
+TEST(Convert, AnOutputThatCannotBeReplacedLeavesNoTemporaryFile) {
+    zw::Engine context;  // the lists are read, and played, in an engine context
+    TempDir dir;
+    dir.write("list.csv", "題目,答案1,正確,加分,時間\nq,a,1,1,1\n");
+    std::filesystem::create_directory(dir.path / "list.xml");  // a folder where the list would go
+    dir.write("list.xml/kept", "x");
+    Outcome run = convert(dir.file("list.csv"), dir.file("list.xml"));
+    EXPECT_EQ(run.status, kCommandFailed);
+    EXPECT_NE(run.out.find("無法寫入"), std::string::npos) << run.out;
+    EXPECT_EQ(dir.fileCount(), 2);
+    EXPECT_EQ(dir.read("list.xml/kept"), "x");
+}
+
+TEST(Convert, TheWriterRefusesEveryCharacterNoListCanHold) {
+    struct Case {
+        std::string text;
+        std::optional<size_t> at;  // the byte offset of the first refused character
+    };
+    const Case cases[] = {
+        {"tab\t, lines\n\r and spaces", std::nullopt},
+        {"a\x01", 1},
+        {"\x1F", 0},
+        {"ok \x7F", std::nullopt},
+        {"a\xEF\xBF\xBD", std::nullopt},  // U+FFFD
+        {"a\xEF\xBF\xBE", 1},             // U+FFFE
+        {"貓\xEF\xBF\xBF", 3},            // U+FFFF
+        {"a\xC3", 1},                       // malformed UTF-8
+        {std::string("a\0b", 3), 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstCharacterXmlCannotHold(c.text), c.at) << c.text;
 }
 
 TEST(Convert, AListTheGameCannotReadIsNotConverted) {

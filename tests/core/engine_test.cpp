@@ -203,6 +203,114 @@ TEST_F(EngineTest, DestroyDuringAFrameIsDeferredToItsEndAndEndsTheTargetsSequenc
     EXPECT_TRUE(k->destroyed());
 }
 
+TEST_F(EngineTest, HandlesReadAsEmptyOnceTheirObjectIsDestroyedOrFreedWithItsScene) {
+    h.loadText(R"({"objects": [{"name": "K", "components": [{"type": "Killer"}]},
+        {"name": "A", "components": [{"type": "Probe", "label": "a"}], "children": [{"name": "A1"}]},
+        {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
+    h.frame();
+    GameObject* a = h.engine().find("A");
+    ObjectHandle object(a), child(a->find("A1"));
+    ComponentHandle<Probe> component(a->getComponent<Probe>());
+    EXPECT_EQ(object.get(), a);
+    EXPECT_EQ(component.get(), a->getComponent<Probe>());
+    h.find("K")->getComponent<Killer>()->target = a;
+    h.frame();
+    EXPECT_FALSE(object);
+    EXPECT_EQ(object.get(), nullptr);
+    EXPECT_EQ(child.get(), nullptr);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(component.get(), nullptr);
+
+    ObjectHandle other(h.find("B"));
+    ComponentHandle<Probe> otherComponent(h.find("B")->getComponent<Probe>());
+    ASSERT_TRUE(other && otherComponent);
+    h.loadText(R"({"objects": [{"name": "New"}]})");
+    EXPECT_EQ(other.get(), nullptr);
+    EXPECT_EQ(otherComponent.get(), nullptr);
+}
+
+// Hides its target in its Awake.
+class Hider : public Component {
+public:
+    GameObject* target = nullptr;
+    static void describe(TypeBuilder<Hider>& b) { b.field("target", &Hider::target); }
+    void Awake() override {
+        if (target) target->setActive(false);
+    }
+};
+const Registration<Hider> regHider{"Hider"};
+
+TEST_F(EngineTest, OnDisableComesOnlyAfterAnOnEnableAndOnceForIt) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::function<void(Harness&)> act;
+        std::vector<std::string> events;
+    };
+    const char* parentAndChild =
+        R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p"}],
+            "children": [{"name": "L", "components": [{"type": "Probe", "label": "l"}]}]}]})";
+    const char* hiddenChild =
+        R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p"}],
+            "children": [{"name": "L", "active": false, "components": [{"type": "Probe", "label": "l"}]}]}]})";
+    const Case cases[] = {
+        {"hidden, then destroyed", parentAndChild,
+         [](Harness& h) {
+             GameObject* l = h.find("P/L");
+             l->setActive(false);
+             h.engine().destroy(l);
+         },
+         {"disable l"}},
+        {"a child hidden, then its parent", parentAndChild,
+         [](Harness& h) {
+             h.find("P/L")->setActive(false);
+             h.find("P")->setActive(false);
+         },
+         {"disable l", "disable p"}},
+        {"the parent of a child never shown, hidden", hiddenChild, [](Harness& h) { h.find("P")->setActive(false); },
+         {"disable p"}},
+        {"the parent of a child never shown, destroyed", hiddenChild, [](Harness& h) { h.engine().destroy(h.find("P")); },
+         {"disable p"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        h.loadText(k.scene);
+        h.frame();
+        g_events.clear();
+        k.act(h);
+        h.frame();
+        EXPECT_EQ(g_events, k.events);
+    }
+}
+
+TEST_F(EngineTest, AnObjectHiddenByAnAwakeGetsNoOnEnableUntilItIsShown) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        // The hider first: the hidden object never woke.
+        {R"({"objects": [{"name": "H", "components": [{"type": "Hider", "target": "@T"}]},
+            {"name": "T", "components": [{"type": "Probe", "label": "t"}]}]})",
+         {}},
+        // The hidden object first: it woke, but is not enabled.
+        {R"({"objects": [{"name": "T", "components": [{"type": "Probe", "label": "t"}]},
+            {"name": "H", "components": [{"type": "Hider", "target": "@T"}]}]})",
+         {"awake t"}},
+    };
+    for (const auto& [scene, events] : cases) {
+        SCOPED_TRACE(scene);
+        Harness fresh;  // nothing of the last scene is left to be disabled by the load
+        g_events.clear();
+        fresh.loadText(scene);
+        fresh.frames(2);
+        EXPECT_EQ(g_events, events);
+        g_events.clear();
+        for (GameObject* root : fresh.engine().roots())
+            if (root->name == "T") root->setActive(true);
+        fresh.frame();
+        std::vector<std::string> shown = events.empty() ? std::vector<std::string>{"awake t"} : std::vector<std::string>{};
+        for (const char* e : {"enable t", "start t", "update t"}) shown.push_back(e);
+        EXPECT_EQ(g_events, shown);
+    }
+}
+
 // Makes a zero-delay invocation of "Mark" from the step that `from` names, once, and notes the
 // frames in which it was made and in which it ran.
 class Invoker : public Component {

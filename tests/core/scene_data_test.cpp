@@ -45,6 +45,7 @@ TEST_F(SceneData, AWrongTypeOrUnknownNameIsLoggedWithItsPlaceAndTheRestLoads) {
     const Case cases[] = {
         {R"({"name": 1})", "demo.json: GameObject.name: expected a string, got an integer"},
         {R"({"name": "A", "tag": {}})", "demo.json: A.tag: expected a string, got an object"},
+        {R"({"name": 1, "tag": 2})", "demo.json: GameObject.tag: expected a string, got an integer"},  // after the name's
         {R"({"prefab": "Tile", "name": []})", "demo.json: Tile.name: expected a string, got an array"},
         {R"({"prefab": 7})", "\"prefab\" must be a prefab name"},
         {R"({"prefab": "Tile", "set": {":Gauge.count": 1}})", "expected \"[Path:]Component.field\""},

@@ -10,6 +10,7 @@
 
 #include "platform/core/scene_loader.h"
 #include "platform/headless/harness.h"
+#include "platform/main_loop.h"
 #include "support/simulated_window.h"
 
 using namespace zw;
@@ -167,6 +168,48 @@ TEST(StillTime, AFrameWithInputOrAStartIsBusyAndTheNextQuietOneIsNot) {
     EXPECT_EQ(h.engine().stillFor(), 0);  // it woke and started
     h.frame();
     EXPECT_EQ(h.engine().stillFor(), kNever);
+}
+
+// A window that sleeps while the game is still, noting how long the loop lets it sleep after
+// each frame; whether its picture changed in a frame is set by the test.
+class PacingProbe final : public Backend {
+public:
+    bool pictureChanges = false;
+    double stillFor = -1;
+    FrameTime frameTime() override { return {1.0f / 60.0f, 0}; }
+    bool sleepsWhenStill() const override { return true; }
+    void pace(double still) override { stillFor = still; }
+    bool pollEvents() override { return true; }
+    bool presentsFrames() const override { return true; }
+    bool present(Engine&) override { return pictureChanges; }
+    bool saveScreenshot(Engine&, const std::string&) override { return false; }
+    bool openURL(const std::string&) override { return true; }
+};
+
+TEST(StillTime, TheWindowStaysAwakeAfterANewPictureAndWhileAKeyIsHeld) {
+    struct Case {
+        const char* name;
+        bool pictureChanges;  // in the last frame
+        bool keyHeld;         // since the first frame
+        double stillFor;
+    };
+    const Case cases[] = {
+        {"a quiet frame", false, false, kNever},
+        {"a frame whose picture changed", true, false, 0},
+        {"a key held down", false, true, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Engine engine;
+        PacingProbe window;
+        MainLoop loop(engine, window);
+        engine.wakeObjects(SceneLoader::loadText(engine, R"({"objects": [{"name": "Holder"}]})", "Still"));
+        if (k.keyHeld) loop.inject(InputEvent::keyChange(Key::Down, true));
+        for (int i = 0; i < 3; ++i) loop.step();  // the frames of the load and of the key press are busy
+        window.pictureChanges = k.pictureChanges;
+        loop.step();
+        EXPECT_EQ(window.stillFor, k.stillFor);
+    }
 }
 
 TEST(StillTime, EveryKindOfWaitEndsInTheSameFrameWhenTheWindowSleepsInBetween) {

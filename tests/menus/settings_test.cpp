@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 
@@ -137,6 +138,41 @@ TEST(PlayerSettingsEverywhere, EverySceneAppliesTheTextAndMotionSettingsAsItWake
     }
     EXPECT_GT(scenes, 45);
     setPrefs(nullptr);
+}
+
+TEST(SceneDefaults, ASceneThatSaysNothingGetsTheSettingsAndABackKeyToTheStartMenu) {
+    const fs::path dir = fs::temp_directory_path() / ("zw_scene_defaults_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes/Bare.json") << R"({"objects": [{"name": "Panel"}]})";
+    std::ofstream(dir / "scenes/ZW_StartMenu.json") << R"({"objects": [{"name": "Menu"}]})";
+    std::ofstream(dir / "scenes/OwnBack.json")
+        << R"({"objects": [{"name": "Quit", "components": [{"type": "HandlingBack"}, {"type": "PlayerSettings"}]}]})";
+    {
+        Harness h;
+        setAssetDir(dir.string());
+        Settings::setOn(Settings::kLargeText, true);
+        ASSERT_TRUE(h.load("Bare"));
+        EXPECT_EQ(h.engine().textScale(), Settings::kLargeTextScale);
+        h.key(Key::Escape);
+        h.frame();
+        EXPECT_EQ(h.engine().sceneName(), "ZW_StartMenu");
+        EXPECT_FALSE(h.engine().quitRequested());
+        h.key(Key::Escape);  // on the start menu the back key quits
+        h.frame();
+        EXPECT_TRUE(h.engine().quitRequested());
+    }
+    {
+        Harness h;
+        setAssetDir(dir.string());
+        ASSERT_TRUE(h.load("OwnBack"));  // a scene's own components do the job, and none is added
+        EXPECT_FALSE(h.find("BackToStartMenu"));
+        EXPECT_FALSE(h.find("PlayerSettings"));
+        h.key(Key::Escape);
+        h.frame();
+        EXPECT_EQ(h.engine().sceneName(), "OwnBack");
+        EXPECT_TRUE(h.engine().quitRequested());
+    }
+    fs::remove_all(dir);
 }
 
 TEST(LevelListCues, TheCountOfOpenLevelsEachOpenLevelsBestScoreAndAScrollBarThatFollowsTheList) {

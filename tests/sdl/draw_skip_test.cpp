@@ -30,7 +30,8 @@ const char* kScene = R"({"objects": [{"name": "EventSystem", "components": [{"ty
      "components": [{"type": "Image", "color": [0.2, 0.4, 0.8, 1], "cornerRadius": 20}, {"type": "Button"}],
      "children": [{"name": "Label", "rect": {"size": [280, 100]}, "components": [{"type": "Text", "text": "開始"}]}]},
     {"name": "Picture", "rect": {"pos": [0, -200], "size": [100, 100]},
-     "components": [{"type": "Image", "sprite": "images/red"}]}]}]})";
+     "components": [{"type": "Image", "sprite": "images/red"}]},
+    {"name": "Bar", "rect": {"pos": [0, 0], "size": [200, 20], "pivot": [0.5, 1]}, "components": [{"type": "Image", "color": [0.9, 0.6, 0.1, 1]}]}]}]})";
 
 struct DrawSkip : ::testing::Test {
     void SetUp() override {
@@ -68,6 +69,8 @@ TEST_F(DrawSkip, TheDrawListHashMovesWithEveryVisibleChangeAndComesBackWithTheOl
          [](DrawSkip& t) { t.on<Image>("Canvas/Panel")->color.g = 0.4f; }},
         {"a move", [](DrawSkip& t) { t.h.find("Canvas/Picture")->setAnchoredPosition({3, -200}); },
          [](DrawSkip& t) { t.h.find("Canvas/Picture")->setAnchoredPosition({0, -200}); }},
+        {"a plain rectangle's height, its top kept", [](DrawSkip& t) { t.h.find("Canvas/Bar")->setSizeDelta({200, 24}); },
+         [](DrawSkip& t) { t.h.find("Canvas/Bar")->setSizeDelta({200, 20}); }},
         {"a turn", [](DrawSkip& t) { t.h.find("Canvas/Picture")->setLocalRotation(10); },
          [](DrawSkip& t) { t.h.find("Canvas/Picture")->setLocalRotation(0); }},
         {"hidden", [](DrawSkip& t) { t.h.find("Canvas/Picture")->setActive(false); },

@@ -231,7 +231,10 @@ TEST_P(StoreFiles, TheGameStartsSaysWhatHappenedAndTheLadderStillOpens) {
         EXPECT_GE(openLevels(h), std::max(1, k.openAtStart));  // level 2 open, in this run at least
         EXPECT_EQ(label(h, "Canvas/LevelList/Content/Button1/Score"), "最高分 " + best);
         if (k.name == std::string("ValuesTheGameNeverWrites")) {
-            for (int n : {2, 38, 39, 40, 41, 42}) EXPECT_EQ(label(h, "Canvas/LevelList/Content/Button" + std::to_string(n) + "/Score"), n <= 4 ? "最高分 0" : "") << n;
+            for (int n : {2, 38, 39, 40, 41, 42}) {
+                const std::string row = "Canvas/LevelList/Content/Button" + std::to_string(n);
+                EXPECT_EQ(label(h, row + "/Score"), n <= 4 ? "最高分 0" : "") << n;  // only open levels show one
+            }
             // Each such value is logged once, however often it is read.
             for (const char* key : {"ZW_Game2HighScore", "ZW_Game38HighScore", "ZW_Game39HighScore",
                                     "ZW_Game40HighScore", "ZW_Game41HighScore", "ZW_Game42HighScore", "ZW_Game37HighScore"})

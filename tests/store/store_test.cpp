@@ -125,6 +125,24 @@ int zeroOneTableLeaf(const std::string& path) {
     return lost;
 }
 
+// The child pointer of one cell in the middle of the table's interior page turned to the leaf
+// before it: that leaf is met twice, the second time out of order, and the leaf the pointer
+// led to is lost, while the leaves after it still read.
+int pointAChildAtTheLeafBeforeIt(const std::string& path) {
+    std::string bytes = readFile(path);
+    const size_t root = size_t(rootPage(path, "prefs") - 1) * kPage;
+    EXPECT_EQ(bytes[root], 0x05);  // an interior page of a table
+    const unsigned cells = be16(bytes, root + 3);
+    EXPECT_GE(cells, 2u);  // a leaf before the one turned, and one after it (the right-most child)
+    auto cellAt = [&](unsigned i) { return root + be16(bytes, root + 12 + 2 * i); };
+    const size_t cell = cellAt(cells / 2), before = cellAt(cells / 2 - 1);
+    const size_t leaf = (size_t(be16(bytes, cell)) << 16 | be16(bytes, cell + 2)) - 1;
+    const int lost = int(be16(bytes, leaf * kPage + 3));
+    std::copy(bytes.begin() + long(before), bytes.begin() + long(before + 4), bytes.begin() + long(cell));
+    writeFile(path, bytes);
+    return lost;
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { zw::setLogToStderr(false); }
@@ -242,6 +260,7 @@ TEST_F(StoreTest, ADamagedFileGivesEveryValueThatStillReadsToTheFreshStore) {
         // Kept open before, and the next high score failed to write: now every value is saved.
         {"a garbled record of the key index", 40, damageKeyIndex},
         {"a zeroed page of values", 400, zeroOneTableLeaf},
+        {"a page of values reached twice, out of order", 400, pointAChildAtTheLeafBeforeIt},
         {"nothing but garbage", 0, [](const std::string& p) { return writeFile(p, std::string(8192, '\x5a')), 1; }},
     };
     for (const Case& k : cases) {
@@ -391,4 +410,22 @@ TEST(OpenURL, RefusesAddressesWithoutASchemeAndPassesTheRestToTheBackend) {
     EXPECT_TRUE(h.backend().openedURLs().empty());
     EXPECT_TRUE(zw::openURL("https://example.invalid/quiz"));
     EXPECT_EQ(h.backend().openedURLs(), std::vector<std::string>{"https://example.invalid/quiz"});
+}
+
+// A file that another program holds at the start is still the store: the open waits a moment,
+// then goes on, and the writes get through once the other program lets go.
+TEST_F(StoreTest, AFileHeldByAnotherProgramAtTheStartIsStillUsedOnceItIsFree) {
+    const std::string path = dir.file("prefs.sqlite");
+    writeStore(path, 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    zw::FilePrefs p(path);
+    EXPECT_TRUE(p.isPersistent());
+    EXPECT_FALSE(p.takeReport());
+    EXPECT_EQ(p.getFloat("ZW_Game1HighScore"), 1001);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(p.setFloat("ZW_Game1HighScore", 2000));
+    EXPECT_EQ(readRaw(path, "ZW_Game1HighScore"), 2000.0);
 }

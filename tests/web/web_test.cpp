@@ -49,8 +49,13 @@ const std::string kList = "<quiz><record><Question>\xe5\x9c\x93?</Question></rec
 }  // namespace
 
 TEST_F(WebFetch, OutcomesOfALocalServer) {
-    const std::string big(3000, 'x');
+    const std::string big(3000, 'x'), limit(1024, 'x'), over(1025, 'x');
     TestServer server({
+        {"/bad-request", response("HTTP/1.1 400 Bad Request", "what list?")},
+        {"/limit-declared", response("HTTP/1.1 200 OK", limit)},
+        {"/limit-streamed", response("HTTP/1.1 200 OK", limit, false)},
+        {"/over-declared", response("HTTP/1.1 200 OK", over)},
+        {"/over-streamed", response("HTTP/1.1 200 OK", over, false)},
         {"/list.xml", response("HTTP/1.1 200 OK", kList)},
         {"/missing.xml", response("HTTP/1.1 404 Not Found", "<p>no such list</p>")},
         {"/oven", response("HTTP/1.1 500 Oven On Fire", "smoke")},
@@ -70,6 +75,12 @@ TEST_F(WebFetch, OutcomesOfALocalServer) {
         {"/moved", "", kList, 200},
         {"/missing.xml", "HTTP/1.1 404 Not Found", "<p>no such list</p>", 404},
         {"/oven", "HTTP/1.1 500 Oven On Fire", "smoke", 500},
+        {"/bad-request", "HTTP/1.1 400 Bad Request", "what list?", 400},
+        // A body of exactly the limit comes whole; one byte more is refused, told in advance or not.
+        {"/limit-declared", "", limit, 200},
+        {"/limit-streamed", "", limit, 200},
+        {"/over-declared", "Failed", "", 200},
+        {"/over-streamed", "Failed", "", 200},
         {"/to-file", "Failed", "", 302},
         {"/big-declared", "Failed", "", 200},
         {"/big-streamed", "Failed", "", 200},

@@ -189,17 +189,70 @@ TEST(XmlReader, EntityExpansionBombsAreRejected) {
     for (int k = 0; k < 4000; ++k) inAttribute += "&big;";
     inAttribute += "\"/>";
 
-    for (const std::string* text : {&laughs, &wide, &inAttribute}) {
+    // Spread over many elements, each text far below the text limit: only the budget stops it.
+    std::string spread = "<!DOCTYPE r [<!ENTITY big \"" + std::string(64 * 1024, 'A') + "\">]><r>";
+    for (int k = 0; k < 4000; ++k) spread += "<a>&big;</a>";
+    spread += "</r>";
+
+    for (const std::string* text : {&laughs, &wide, &inAttribute, &spread}) {
         zw::XmlError error;
         EXPECT_FALSE(XmlDocument::parse(*text, &error).has_value()) << text->substr(0, 40);
         EXPECT_FALSE(error.message.empty());
     }
+    zw::XmlError spent;
+    XmlDocument::parse(spread, &spent);
+    EXPECT_EQ(spent.message, "Entity expansion limit exceeded");
     // Moderate use of entities is fine.
     std::string modest = "<!DOCTYPE r [<!ENTITY q \"quiz &amp; fun\"><!ENTITY w \"&q; &q;\">]><r>";
     for (int k = 0; k < 2000; ++k) modest += "<a>&w;</a>";
     modest += "</r>";
     XmlDocument doc = parseOk(modest);
     EXPECT_EQ(doc.elementsByName("a").at(1999).textContent(), "quiz & fun quiz & fun");
+}
+
+// Entities may bring eight times the document's own size, and never less than 4 MiB: a small
+// document may expand a hundredfold.
+TEST(XmlReader, EntitiesMayBringUpToFourMebibytesIntoASmallDocument) {
+    auto document = [](size_t entity, int references) {
+        std::string text = "<!DOCTYPE r [<!ENTITY e \"" + std::string(entity, 'A') + "\">]><r>";
+        for (int k = 0; k < references; ++k) text += "<a>&e;</a>";
+        return text + "</r>";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"4 KB bringing 400 KB", document(4000, 100), true},
+        {"66 KB bringing 3.75 MiB", document(64 * 1024, 60), true},
+        {"66 KB bringing 4 MiB and more", document(64 * 1024, 64), false},
+    };
+    for (const Case& k : cases) {
+        zw::XmlError error;
+        EXPECT_EQ(XmlDocument::parse(k.text, &error).has_value(), k.read) << k.name << ": " << error.describe();
+        if (!k.read) {
+            EXPECT_EQ(error.message, "Entity expansion limit exceeded") << k.name;
+        }
+    }
+}
+
+// Entities within entities, down to an element: 40 levels are read, 41 refused. Each entity is
+// referenced once before the next one names it, as the parser's own loop check lets pass.
+TEST(XmlReader, EntitiesNestFortyDeep) {
+    auto chain = [](int entities) {
+        std::string text = "<!DOCTYPE r [<!ENTITY e1 \"<b>end</b>\">";
+        for (int k = 2; k <= entities; ++k)
+            text += "<!ENTITY e" + std::to_string(k) + " \"&e" + std::to_string(k - 1) + ";\">";
+        text += "]><r>";
+        for (int k = 1; k <= entities; ++k) text += "<a>&e" + std::to_string(k) + ";</a>";
+        return text + "</r>";
+    };
+    XmlDocument deep = parseOk(chain(40));
+    EXPECT_EQ(deep.elementsByName("a").at(39).textContent(), "end");
+    zw::XmlError error;
+    EXPECT_FALSE(XmlDocument::parse(chain(41), &error).has_value());
+    EXPECT_EQ(error.message, "Entity expansion limit exceeded");
 }
 
 TEST(XmlReader, ExternalEntitiesAndDtdsAreNeverRead) {

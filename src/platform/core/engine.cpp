@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene_loader.h"
 
 namespace zw {
@@ -210,8 +212,29 @@ void Engine::loadSceneNow(std::string name) {
     loading_ = true;
     overrideErrors.clear();
     std::vector<GameObject*> made = SceneLoader::loadFile(*this, scenePath(name), overrides, &overrideErrors);
+    addSceneDefaults(made);
     loading_ = false;
     lifecycle_.wake(made);
+}
+
+void Engine::addSceneDefaults(std::vector<GameObject*>& made) {
+    std::set<std::string, std::less<>> done;
+    std::vector<GameObject*> all;
+    for (GameObject* root : made) root->collectSubtree(all);
+    for (GameObject* o : all)
+        for (const auto& c : o->components())
+            for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
+                if (!t->role.empty()) done.insert(t->role);
+    std::vector<GameObject*> added;
+    for (const TypeInfo* t : allComponentTypes()) {
+        if (!t->inEveryScene || !t->create || done.count(t->role)) continue;
+        GameObject* o = createObject(t->name);
+        o->addComponent(*t);
+        added.push_back(o);
+        done.insert(t->role);
+    }
+    // They wake first, so that what they apply (the text scale) holds for the scene's own wake.
+    made.insert(made.begin(), added.begin(), added.end());
 }
 
 }  // namespace zw

@@ -181,6 +181,9 @@ public:
 
 private:
     void loadSceneNow(std::string name);  // by value: the name may live in an object the load frees
+    // What every scene loaded by name holds: each component type that is in every scene, on an
+    // object of its own, where nothing of the scene does its job (TypeInfo::role).
+    void addSceneDefaults(std::vector<GameObject*>& made);
 
     struct StateBox {
         virtual ~StateBox() = default;

@@ -89,6 +89,11 @@ struct TypeInfo {
     // LateUpdate. The per-frame phases call only those that do.
     bool updates = false;
     bool lateUpdates = false;
+    // Components only: a job in a scene that components of several types can do ("back key").
+    // A type that is in every scene is added, on an object of its own, to each scene loaded by
+    // name in which no component does its job (Engine::loadScene).
+    std::string role;
+    bool inEveryScene = false;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -164,6 +169,17 @@ public:
         };
         info_.ops.push_back(std::move(o));
         return *this;
+    }
+
+    // The job this component does in a scene (see TypeInfo::role).
+    TypeBuilder& fills(std::string role) {
+        info_.role = std::move(role);
+        return *this;
+    }
+    // The job this component does, in every scene that has nothing else doing it.
+    TypeBuilder& inEveryScene(std::string role) {
+        info_.inEveryScene = true;
+        return fills(std::move(role));
     }
 
     template <class B>

@@ -202,7 +202,10 @@ Opened openDb(const std::string& path, PrefsDb& db) {
     const int probe = rc;
     const std::string probeError = db.message();
     if (!sqlite3_get_autocommit(db.handle)) sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (probe != SQLITE_OK) return cannotWrite(probe, "the file cannot be written: " + probeError);
+    // Another program holding the file for a moment is no reason to give up on it for the run:
+    // a write that meets it then fails alone, and says so.
+    const bool held = (probe & 0xff) == SQLITE_BUSY || (probe & 0xff) == SQLITE_LOCKED;
+    if (probe != SQLITE_OK && !held) return cannotWrite(probe, "the file cannot be written: " + probeError);
 
     rc = sqlite3_prepare_v3(db.handle,
                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
