@@ -1,5 +1,6 @@
 // One store write (FilePrefs::setFloat, committed on return) against a bare SQLite upsert with a
-// prepared statement on the same kind of file, both with SQLite's default journal and sync.
+// prepared statement on the same kind of file, both with SQLite's default journal and sync; and
+// the open of a store as the game starts (every level's score and the settings).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -34,6 +35,23 @@ void BM_StoreWrite(benchmark::State& state) {
     if (!prefs.isPersistent()) state.SkipWithError("store not persistent");
 }
 BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreOpen(benchmark::State& state) {
+    TempDir dir;
+    const std::string path = (dir.path / "prefs.sqlite").string();
+    {
+        zw::FilePrefs prefs(path);
+        for (int level = 1; level <= 43; ++level) prefs.setFloat("ZW_Game" + std::to_string(level) + "HighScore", 1900);
+        for (const char* key : {"SoundVolume", "SettingLargeText", "SettingReducedMotion", "SettingMoreTime"})
+            prefs.setFloat(key, 1);
+    }
+    for (auto _ : state) {
+        zw::FilePrefs prefs(path);
+        if (!prefs.isPersistent()) state.SkipWithError("store not persistent");
+        benchmark::DoNotOptimize(prefs.getFloat("SoundVolume"));
+    }
+}
+BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_BareSqliteUpsert(benchmark::State& state) {
     TempDir dir;

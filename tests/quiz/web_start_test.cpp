@@ -135,10 +135,11 @@ TEST_F(WebStart, FetchErrorsAreLoggedAndShownAndNothingIsAsked) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.url);
         h.log().clear();
-        load({{"xmlWebAddress", k.url}, {"questions", Json::array({question("local", 10)})}});
-        // The name lookup and the connection run on the real clock: wait for the error screen
-        // itself, with room for a loaded machine, then a second more in which nothing may follow.
-        ASSERT_TRUE(frameUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 60));
+        // The name lookup and the connection run on the real clock: the transfer's own limit and
+        // the wait for the error screen leave room for a loaded machine, so that the outcome is
+        // the one of the case; then a second more, in which nothing may follow.
+        load({{"xmlWebAddress", k.url}, {"xmlLoadTimeout", 60}, {"questions", Json::array({question("local", 10)})}});
+        ASSERT_TRUE(frameUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 90));
         h.seconds(1);
         EXPECT_TRUE(h.log().contains(LogLevel::Error, k.logged));
         EXPECT_FALSE(c->askingQuestion);

@@ -149,7 +149,8 @@ private:
 };
 
 // A port on 127.0.0.1 that nobody listens on: any free one, or `wanted` when it is free (0 when
-// it is not).
+// it is not). The port stays bound, without listening, until the test program ends: a
+// connection to it is refused, and no server of another test running meanwhile can take it.
 inline int closedPort(int wanted = 0) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -162,8 +163,7 @@ inline int closedPort(int wanted = 0) {
     }
     socklen_t len = sizeof addr;
     getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+    return ntohs(addr.sin_port);  // fd is left open on purpose
 }
 
 }  // namespace testsupport
