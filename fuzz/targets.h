@@ -15,6 +15,11 @@ int sceneFile(const std::uint8_t* data, std::size_t size);
 // The runner's script reader, played against a small headless scene (shot and dump lines are
 // read but never written).
 int runnerScript(const std::uint8_t* data, std::size_t size);
+// The authors' commands (check, convert) on a command line of one word a line, in a folder of
+// their own with a few files.
+int authoringCommands(const std::uint8_t* data, std::size_t size);
+// convert on a spreadsheet file of those bytes (a workbook, CSV, tab-separated or UTF-16 text).
+int sheetFile(const std::uint8_t* data, std::size_t size);
 
 }  // namespace zwfuzz
 

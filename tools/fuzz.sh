@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs each fuzz target for a given time.
 #
-#   tools/fuzz.sh SECONDS [TARGET ...]      targets: question_list scene runner_script (default: all)
+#   tools/fuzz.sh SECONDS [TARGET ...]      targets: question_list scene runner_script
+#                                           authoring_commands sheet_file (default: all)
 #
 # Environment: FUZZ_WORKERS (parallel fuzzing processes per target, default 1), BUILD_JOBS
 # (compiler jobs, default 4).
@@ -14,13 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if (($# < 1)) || ! [[ "$1" =~ ^[0-9]+$ ]]; then
-  echo "usage: tools/fuzz.sh SECONDS [question_list|scene|runner_script ...]" >&2
+  echo "usage: tools/fuzz.sh SECONDS [question_list|scene|runner_script|authoring_commands|sheet_file ...]" >&2
   exit 2
 fi
 seconds="$1"
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(question_list scene runner_script)
+((${#targets[@]})) || targets=(question_list scene runner_script authoring_commands sheet_file)
 workers="${FUZZ_WORKERS:-1}"
 
 tools/install-packages.sh tools/debian-packages.txt tools/fuzz-packages.txt
@@ -32,7 +33,15 @@ seed() {  # seed TARGET DIR: fills the corpus from the shipped files the target 
   case "$target" in
     question_list) cp assets/questions/*.xml "$dir"/ ;;
     scene) cp assets/scenes/*.json assets/prefabs/*.json assets/anims/*.json "$dir"/ ;;
-    runner_script) cp fuzz/seeds/runner_script/* "$dir"/ ;;
+    runner_script | authoring_commands) cp fuzz/seeds/"$target"/* "$dir"/ ;;
+    sheet_file)
+      # Spreadsheets of each kind: the templates convert writes, and a list made into each.
+      local zwquiz=build/fuzz/src/app/zwquiz
+      for f in template.xlsx template.csv template.tsv; do
+        rm -f "$dir/$f" && "$zwquiz" convert --template "$dir/$f" >/dev/null
+      done
+      "$zwquiz" convert assets/questions/ZW_Game1.xml "$dir/level1.xlsx" >/dev/null
+      cp fuzz/seeds/sheet_file/* "$dir"/ ;;
     *) echo "unknown target '$target'" >&2; exit 2 ;;
   esac
   if [[ -d "fuzz/regressions/$target" ]]; then

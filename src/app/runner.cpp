@@ -7,6 +7,7 @@
 
 #include "app/runner_script.h"
 #include "platform/ads/simulated_ads.h"
+#include "platform/core/assets.h"
 #include "platform/core/random.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/main_loop.h"
@@ -56,8 +57,10 @@ int runGame(const RunnerOptions& o) {
         std::string why;
         backend = SdlBackend::open("ZW Quiz", why);
         if (!backend) {
-            say("no display available (" + why + ").");
-            say("Run with --headless to play without a window, e.g. ./play --headless --seconds 5 --screenshot shot.png");
+            // Said in both languages: a player reads the first, a script may look for the second.
+            const std::string command = isInstalledCopy() ? "zwquiz" : "./play";
+            say("沒有可以開視窗的螢幕（no display available: " + why + "）。");
+            say("沒有視窗也可以執行，例如：" + command + " --headless --seconds 5 --screenshot shot.png");
             return kRunBadArguments;
         }
     }
@@ -82,7 +85,7 @@ int runGame(const RunnerOptions& o) {
     if (o.list) {
         std::string why;
         if (!Owlery::OWLCustomList::choose(*o.list, why)) {
-            say("--list: " + why);
+            say("--list 的題目清單無法讀取：" + why);
             return kRunBadArguments;
         }
         scene = Owlery::OWLCustomList::kSceneName;

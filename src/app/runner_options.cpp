@@ -14,8 +14,9 @@ namespace zw {
 
 // The lines that the short usage and the help share.
 #define ZW_AUTHOR_LINES                                                                             \
-    "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   check question lists\n"      \
-    "       zwquiz convert IN OUT   a spreadsheet (CSV, TSV) to a question list, or back\n"      \
+    "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   檢查題目清單 (check question lists)\n" \
+    "       zwquiz convert IN OUT   試算表（.xlsx、.ods、.csv、.tsv）和題目清單互轉 (a spreadsheet to a list, or back)\n" \
+    "       zwquiz convert --template FILE.xlsx   題目試算表的範本 (a spreadsheet to start from)\n" \
     "       zwquiz simulate [--rule RULE] [--games N] [--seed N] FILE...   play lists blind\n"
 #define ZW_SCRIPT_LINES                                                                             \
     "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | wheel X Y STEPS |\n"    \
@@ -45,6 +46,7 @@ const char* const kHelp =
     "  --screenshot FILE       a PNG of the last frame\n"
     "  --dump FILE|-           the object tree as JSON at the end (- to standard output)\n"
     "  --list FILE|URL         play that question list in the quiz layout\n"
+    "                          用關卡畫面玩這份題目清單（檔案或網址）\n"
     "  --help, -h              this text\n"
     "  --version               the game's version\n"
     ZW_SCRIPT_LINES
@@ -168,15 +170,18 @@ std::optional<RunnerOptions> parseOptions(int argc, char** argv, std::string& er
         } else if (a == "--dump") {
             if (!value(a, o.dump)) return std::nullopt;
         } else if (a == "--list") {
-            if (!value(a, v)) return std::nullopt;
-            o.list = v;
+            if (i + 1 >= args.size() || startsOption(args[i + 1])) {
+                error = "--list 後面要寫題目清單的檔案或網址（--list needs a file or an address）";
+                return std::nullopt;
+            }
+            o.list = args[++i];
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
     }
     if (o.list && !o.scene.empty()) {
-        error = "--list plays the list in its own scene; leave out --scene";
+        error = "--list 用自己的畫面玩題目清單，不能同時用 --scene（--list plays the list in its own scene; leave out --scene）";
         return std::nullopt;
     }
     if (o.frames && o.seconds) {

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace zw {
-struct XmlError;
-}
-
 namespace authoring {
 
 enum CommandStatus : int { kCommandOk = 0, kCommandFailed = 1, kCommandUsage = 2 };
@@ -23,8 +19,5 @@ int simulateCommand(const std::vector<std::string>& args, std::ostream& out, std
 
 extern const char* const kAuthorUsage;
 extern const char* const kSimulateUsage;
-
-// Where a read failed, as the commands print it ("第 3 行第 7 欄："), or nothing without a line.
-std::string placeOf(const zw::XmlError& e);
 
 }  // namespace authoring

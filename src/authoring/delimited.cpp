@@ -1,5 +1,7 @@
 #include "authoring/delimited.h"
 
+#include <algorithm>
+
 #include "platform/core/utf8.h"
 
 namespace authoring {
@@ -9,8 +11,16 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isMalformed(std::string_view cell) {
-    for (const zw::Utf8Char& c : zw::decodeUtf8(cell))
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cell.data());
+    for (size_t i = 0; i < cell.size();) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const zw::Utf8Char c = zw::decodeUtf8At(cell, i);
         if (!c.valid) return true;
+        i = c.end;
+    }
     return false;
 }
 
@@ -21,7 +31,54 @@ bool needsQuotes(const std::string& cell, char separator) {
     return blank(cell.front()) || blank(cell.back());
 }
 
+// A whole number as a spreadsheet writes it back: no leading zero, at most 15 digits.
+bool isPlainWholeNumber(const std::string& cell) {
+    size_t i = cell.size() > 1 && cell[0] == '-' ? 1 : 0;
+    const size_t digits = cell.size() - i;
+    if (digits == 0 || digits > 15 || (cell[i] == '0' && digits > 1)) return false;
+    for (; i < cell.size(); ++i)
+        if (cell[i] < '0' || cell[i] > '9') return false;
+    return true;
+}
+
+bool looksLikeANumberOrDate(const std::string& cell) {
+    bool digit = false;
+    for (char c : cell) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (std::string_view(" .,/:%Ee+-$()").find(c) == std::string_view::npos) return false;
+    }
+    return digit;
+}
+
 }  // namespace
+
+std::string markedForSpreadsheets(const std::string& cell) {
+    if (cell.empty() || isPlainWholeNumber(cell)) return cell;
+    std::string lower;
+    for (char c : cell) lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const bool marked = std::string_view("=+-@").find(cell[0]) != std::string_view::npos ||
+                        looksLikeANumberOrDate(cell) || lower == "true" || lower == "false";
+    if (!marked) return cell;
+    std::string out = "=\"";
+    for (char c : cell) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string unmarked(const std::string& cell) {
+    if (cell.size() < 3 || cell.compare(0, 2, "=\"") != 0 || cell.back() != '"') return cell;
+    std::string out;
+    for (size_t i = 2; i + 1 < cell.size(); ++i) {
+        if (cell[i] == '"') {
+            if (cell[i + 1] != '"' || i + 2 >= cell.size()) return cell;  // a quote that is not doubled
+            ++i;
+        }
+        out += cell[i];
+    }
+    return out;
+}
 
 std::optional<DelimitedError> parseDelimited(std::string_view text, char separator, std::vector<Row>& rows) {
     rows.clear();
@@ -59,12 +116,18 @@ std::optional<DelimitedError> parseDelimited(std::string_view text, char separat
                     ++i;
                     break;
                 }
-                cell += text[i++];
+                const size_t quote = std::min(text.find('"', i), text.size());
+                cell.append(text.substr(i, quote - i));
+                i = quote;
             }
             if (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r')
                 return fail("結束的引號後面還有文字（格子裡的 \" 要寫成 \"\"）");
         } else {
-            while (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r') cell += text[i++];
+            const char* const p = text.data();
+            size_t end = i;
+            while (end < text.size() && p[end] != separator && p[end] != '\n' && p[end] != '\r') ++end;
+            cell.append(p + i, end - i);
+            i = end;
         }
         if (auto problem = endCell()) return problem;
         if (i >= text.size()) {

@@ -27,4 +27,14 @@ std::optional<DelimitedError> parseDelimited(std::string_view text, char separat
 // break, or white space at either end.
 std::string writeDelimited(const std::vector<Row>& rows, char separator);
 
+// A spreadsheet that opens such a file takes some cells for something other than text and
+// changes them: a formula (=1+1 becomes 2), a number with leading zeros (007 becomes 7), a date
+// (1/2), a percentage, a number in E-notation, with digit groups or decimal zeros (1E5, 1,000,
+// 1.50), a time (12:30), TRUE and FALSE. Such a cell is written as the formula ="TEXT", whose value
+// is the text itself, and read back as TEXT. Whole numbers as they are written (42, -3) stay as
+// they are, since they come back unchanged.
+std::string markedForSpreadsheets(const std::string& cell);
+// A cell written by markedForSpreadsheets as its text; any other cell as it is.
+std::string unmarked(const std::string& cell);
+
 }  // namespace authoring

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -13,6 +14,8 @@
 #include "platform/core/utf8.h"
 #include "platform/resources/resources.h"
 #include "platform/sdl/fonts.h"
+#include "quiz/list_messages.h"
+#include "quiz/list_pictures.h"
 #include "quiz/xml_reader.h"
 
 namespace authoring {
@@ -42,6 +45,31 @@ std::vector<char32_t> missingGlyphs(const Question& q, const zw::GlyphCoverage& 
     return missing;
 }
 
+// Where a picture was looked for, for a name that found none.
+std::string missingPicture(const std::string& name, const std::string& folder) {
+    const std::vector<std::string> files = Owlery::pictureFilesFor(folder, name);
+    if (files.empty()) return "圖片名稱「" + name + "」不能有空的部分、「..」或「\\」";
+    std::string looked;
+    for (const std::string& f : files) {
+        // The same names in capitals are looked for too; the small ones say where.
+        if (f.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", f.rfind('.')) != std::string::npos) continue;
+        looked += (looked.empty() ? "" : "、") + f;
+    }
+    std::string message = "找不到圖片「" + name + "」：清單旁邊沒有 " + looked + "，遊戲也沒有內建這個名稱的圖片";
+    const std::string stem = name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+    if (asciiLower(name.substr(stem.size())) == ".png" && zw::findImageResource("Images/" + stem))
+        message = "找不到圖片「" + name + "」：遊戲內建的圖片名稱不用寫 .png，寫「" + stem + "」就好";
+    return message;
+}
+
+bool isPicture(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string first(8, '\0');
+    in.read(first.data(), 8);
+    first.resize(size_t(in.gcount()));
+    return Owlery::looksLikePicture(first);
+}
+
 }  // namespace
 
 std::optional<std::string> rightAnswerInFollowup(const Question& q) {
@@ -57,9 +85,9 @@ std::optional<std::string> rightAnswerInFollowup(const Question& q) {
 ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyphs) {
     ListReport report;
     report.file = path;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (auto why = Owlery::unopenableInWords(path)) {
         report.found = false;
+        report.unopenable = *why;
         return report;
     }
 
@@ -68,7 +96,12 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
     {
         // The reader's own warnings say what the warnings below say, by record.
         zw::LogCapture quiet;
-        report.error = Owlery::readQuestionListFile(path, records, list);
+        // Pictures as a list the player opens finds them: beside the list first.
+        Owlery::QuestionXmlOptions options;
+        options.picture = [folder = Owlery::pictureFolderOf(path)](size_t, const std::string& name) {
+            return Owlery::findListPicture(name, folder);
+        };
+        report.error = Owlery::readQuestionListFile(path, records, list, options);
     }
     if (report.error) return report;
     const std::vector<Question>& questions = *list;
@@ -83,7 +116,11 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
     std::map<std::string, size_t> firstWithText;
     for (size_t k = 0; k < questions.size(); ++k) {
         const Question& q = questions[k];
+        if (trimmed(q.question).empty()) warn(k, "empty-question", "題目是空的：這題出現時不會有題目文字");
         const size_t answers = q.answers ? q.answers->size() : 0;
+        for (size_t a = 0; a < answers; ++a)
+            if (trimmed((*q.answers)[a].answer).empty())
+                warn(k, "empty-answer", "第 " + std::to_string(a + 1) + " 個答案是空的：會出現一個沒有字的答案按鈕");
         if (answers == 0) {
             warn(k, "no-answers", "沒有答案");
         } else {
@@ -113,13 +150,19 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
         }
 
         const std::string image = imageNameOf(records[k]);
-        if (!image.empty() && !q.image) {
-            std::string message = "找不到圖片「" + image + "」（要放在 images/" + image + ".png）";
-            const std::string stem = image.size() > 4 ? image.substr(0, image.size() - 4) : "";
-            if (asciiLower(image.substr(stem.size())) == ".png" && zw::findImageResource("Images/" + stem))
-                message = "找不到圖片「" + image + "」：圖片名稱不用寫 .png，寫「" + stem + "」就好";
-            warn(k, "missing-image", message);
+        if (!image.empty() && !q.image) warn(k, "missing-image", missingPicture(image, Owlery::pictureFolderOf(path)));
+        if (!image.empty() && q.image && q.image->file.rfind(zw::assetDir(), 0) == 0) {
+            std::error_code ec;
+            for (const std::string& f : Owlery::pictureFilesFor(Owlery::pictureFolderOf(path), image))
+                if (std::filesystem::is_regular_file(f, ec)) {
+                    warn(k, "built-in-picture-first",
+                         "清單旁邊的「" + f + "」不會用到：遊戲內建了叫「" + image +
+                             "」的圖片，會顯示內建的那張；想用自己的圖片，請把檔案和圖片名稱改成別的名字");
+                    break;
+                }
         }
+        if (q.image && !isPicture(q.image->file))
+            warn(k, "not-a-picture", "「" + q.image->file + "」不是 PNG 或 JPEG 圖片，遊戲裡不會顯示");
 
         if (auto answer = rightAnswerInFollowup(q))
             warn(k, "followup-gives-answer", "補充說明裡有正確答案「" + *answer + "」：題目還沒答就洩露了答案");

@@ -17,13 +17,14 @@ namespace authoring {
 
 struct ListWarning {
     int record = 0;    // 1-based question number; 0: the list as a whole
-    std::string kind;  // a stable name: "no-records", "no-answers", "no-right-answer", ...
+    std::string kind;  // a stable name: "no-records", "no-answers", "empty-answer", ...
     std::string message;
 };
 
 struct ListReport {
     std::string file;
     bool found = true;                  // false: no such file, or it cannot be opened
+    std::string unopenable;             // why it cannot be opened, in words (when not found)
     std::optional<zw::XmlError> error;  // the reader's first error: the list cannot be read
     int questions = 0;
     PerfectRun perfect;

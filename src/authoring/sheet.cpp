@@ -1,6 +1,7 @@
 #include "authoring/sheet.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <optional>
 
@@ -86,10 +87,24 @@ std::vector<std::string> numberTokens(const std::string& cell) {
     return out;
 }
 
+// Full-width digits and signs, as a Chinese input method types them, in their ASCII forms.
+std::string halfWidth(const std::string& text) {
+    std::string out;
+    for (const zw::Utf8Char& c : zw::decodeUtf8(text)) {
+        if (c.cp >= U'０' && c.cp <= U'９') out += char('0' + (c.cp - U'０'));
+        else if (c.cp == U'＋') out += '+';
+        else if (c.cp == U'－' || c.cp == U'−') out += '-';
+        else if (c.cp == U'，') out += ',';
+        else out.append(text, c.begin, c.end - c.begin);
+    }
+    return out;
+}
+
 bool wholeNumber(const std::string& token, int& out) {
-    if (token.empty() || token.size() > 6) return false;
+    const std::string digits = halfWidth(token);
+    if (digits.empty() || digits.size() > 6) return false;
     out = 0;
-    for (char c : token) {
+    for (char c : digits) {
         if (c < '0' || c > '9') return false;
         out = out * 10 + (c - '0');
     }
@@ -98,13 +113,60 @@ bool wholeNumber(const std::string& token, int& out) {
 
 }  // namespace
 
+std::optional<int> authorNumber(const std::string& cell, std::string& why) {
+    const std::string written = trimmed(cell);
+    if (written.empty()) {
+        why = "要填一個整數";
+        return std::nullopt;
+    }
+    std::string t = halfWidth(written);
+    size_t i = 0;
+    const bool negative = t[0] == '-';
+    if (t[0] == '+' || t[0] == '-') ++i;
+    std::string digits;
+    bool grouped = false, groupsOk = true;
+    size_t group = 0;  // digits since the last comma
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            ++group;
+        } else if (c == ',') {
+            // The first group has one to three digits, every later one three.
+            if (grouped ? group != 3 : group < 1 || group > 3) groupsOk = false;
+            grouped = true;
+            group = 0;
+        } else {
+            const bool fraction = c == '.' && i + 1 < t.size();
+            why = "「" + written + "」不是整數：只能寫數字，前面可以有 + 或 -" + (fraction ? "，不能有小數" : "");
+            return std::nullopt;
+        }
+    }
+    if (grouped && group != 3) groupsOk = false;
+    if (digits.empty() || !groupsOk) {
+        why = digits.empty() ? "「" + written + "」不是整數：只能寫數字，前面可以有 + 或 -"
+                             : "「" + written + "」的逗號位置不對：千位的逗號要每三位數一個，例如 1,000";
+        return std::nullopt;
+    }
+    const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    digits.erase(0, first);
+    long long value = 0;
+    if (digits.size() <= 11) value = std::stoll(digits);
+    if (digits.size() > 11 || (negative ? -value < INT_MIN : value > INT_MAX)) {
+        why = "「" + written + "」太大了：遊戲的數字最大是 2,147,483,647，最小是 -2,147,483,648";
+        return std::nullopt;
+    }
+    return int(negative ? -value : value);
+}
+
 std::string columnLetters(int column) {
     std::string out;
     for (int n = column; n > 0; n = (n - 1) / 26) out.insert(out.begin(), char('A' + (n - 1) % 26));
     return out;
 }
 
-std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::vector<ListEntry>& entries) {
+std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::vector<ListEntry>& entries,
+                                           std::vector<SheetProblem>* warnings) {
     entries.clear();
     std::vector<SheetProblem> problems;
     if (rows.empty()) return {{1, 0, "", "試算表是空的：第 1 列要放欄位名稱"}};
@@ -120,6 +182,12 @@ std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::ve
         auto h = headingOf(head[c]);
         if (!h) {
             problems.push_back({1, col, head[c], "不認得這個欄位名稱；可用的名稱：" + std::string(kKnownHeadings)});
+            continue;
+        }
+        if (h->kind == Kind::Answer && h->answer > kMaxAnswerColumns) {
+            problems.push_back({1, col, head[c],
+                                "答案最多 " + std::to_string(kMaxAnswerColumns) + " 欄（答案1 到 答案" +
+                                    std::to_string(kMaxAnswerColumns) + "）"});
             continue;
         }
         const std::string name = headingName(*h);
@@ -154,6 +222,11 @@ std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::ve
                 if (!cell.empty()) problem(c, "這一欄沒有欄位名稱，內容不知道要放到哪裡");
                 continue;
             }
+            if (cell.size() > zw::kXmlMaxTextBytes) {
+                problem(c, "這一格有 " + std::to_string(cell.size()) + " 個位元組，超過遊戲一格能讀的 " +
+                               std::to_string(zw::kXmlMaxTextBytes) + " 個位元組（10 MB）");
+                continue;
+            }
             if (auto bad = firstCharacterXmlCannotHold(cell)) {
                 problem(c, "含有題目檔不能存的控制字元（第 " + std::to_string(*bad + 1) + " 個位元組）");
                 continue;
@@ -167,11 +240,9 @@ std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::ve
                 case Kind::Correct: correctColumn = c; break;
                 case Kind::Bonus:
                 case Kind::Time: {
-                    const std::string value = trimmed(cell);
-                    auto n = Owlery::parseStrictInt(value);
-                    if (value.empty()) problem(c, "要填一個整數");
-                    else if (!n) problem(c, "「" + value + "」不是整數（只能有數字，前面可以有 + 或 -）");
-                    else (h.kind == Kind::Bonus ? e.bonus : e.time) = *n;
+                    std::string why;
+                    if (auto n = authorNumber(cell, why)) (h.kind == Kind::Bonus ? e.bonus : e.time) = *n;
+                    else problem(c, why);
                     break;
                 }
             }
@@ -179,6 +250,17 @@ std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::ve
         size_t count = answerCells.size();
         while (count > 0 && answerCells[count - 1].empty()) --count;
         for (size_t a = 0; a < count; ++a) e.answers.push_back({answerCells[a], false});
+        if (warnings) {
+            auto warn = [&](Kind kind, int answer, std::string message) {
+                for (size_t c = 0; c < columns.size(); ++c)
+                    if (columns[c] && columns[c]->kind == kind && columns[c]->answer == answer)
+                        warnings->push_back({rowNumber, int(c) + 1, head[c], std::move(message)});
+            };
+            if (trimmed(e.question).empty()) warn(Kind::Question, 0, "題目是空的：這題出現時不會有題目文字");
+            for (size_t a = 0; a < count; ++a)
+                if (trimmed(answerCells[a]).empty())
+                    warn(Kind::Answer, int(a) + 1, "答案是空的，後面卻還有答案：遊戲會顯示一個沒有字的答案按鈕");
+        }
 
         const std::string correct = correctColumn && *correctColumn < row.size() ? row[*correctColumn] : "";
         for (const std::string& token : numberTokens(correct)) {
@@ -186,7 +268,7 @@ std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::ve
             if (!wholeNumber(token, n)) {
                 problem(*correctColumn, "「" + token + "」不是答案的編號（寫成 1 或 1,3 這樣）");
             } else if (n < 1 || size_t(n) > count || answerCells[size_t(n - 1)].empty()) {
-                problem(*correctColumn, "正確答案 " + token + " 沒有對應的答案（答案" + token + " 是空的）");
+                problem(*correctColumn, "正確答案 " + std::to_string(n) + " 沒有對應的答案（答案" + std::to_string(n) + " 是空的）");
             } else {
                 e.answers[size_t(n - 1)].correct = true;
             }

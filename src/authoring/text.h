@@ -12,5 +12,8 @@ std::string trimmed(const std::string& text);
 std::string withoutBlanks(const std::string& text);
 // Latin capitals made small; everything else as it is.
 std::string asciiLower(std::string text);
+// A name (a file's, from the command line) as it can be shown: every byte that is not part of
+// well-formed UTF-8 written as \xHH.
+std::string shownName(const std::string& name);
 
 }  // namespace authoring

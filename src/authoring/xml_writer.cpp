@@ -35,7 +35,14 @@ void element(std::string& out, const char* indent, const char* name, std::string
 }  // namespace
 
 std::optional<std::size_t> firstCharacterXmlCannotHold(std::string_view text) {
-    for (const zw::Utf8Char& c : zw::decodeUtf8(text)) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        if (bytes[i] >= 0x20 && bytes[i] < 0x80) {  // most of a text: printable ASCII
+            ++i;
+            continue;
+        }
+        const zw::Utf8Char c = zw::decodeUtf8At(text, i);
+        i = c.end;
         const char32_t cp = c.cp;
         const bool control = cp < 0x20 && cp != U'\t' && cp != U'\n' && cp != U'\r';
         if (!c.valid || control || cp == 0xFFFE || cp == 0xFFFF) return c.begin;

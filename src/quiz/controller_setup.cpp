@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/store/prefs.h"
 #include "quiz/game_controller.h"
+#include "quiz/list_pictures.h"
 #include "quiz/quiz_ui.h"
 #include "quiz/xml_reader.h"
 
@@ -259,6 +260,12 @@ zw::Task OWLGameController::StartGame() {
             co_await zw::WaitUntil([this] { return !fetch_ || fetch_->isDone(); });
             if (waiting) waiting->setActive(false);
             if (!fetch_ || !takeFetchedList()) co_return;
+            // The list's own pictures come from beside it before the first question is asked.
+            if (webPictures_) {
+                webPictures_->start(questions);
+                co_await zw::WaitUntil([this] { return !webPictures_ || webPictures_->done(); });
+                webPictures_.reset();
+            }
         } else {
             questions = cached;
         }
@@ -428,6 +435,11 @@ std::optional<std::string> OWLGameController::LoadXml(const std::string& xmlPath
     QuestionXmlOptions options;
     options.readFollowup = true;
     options.answerButtons = int(answerObjects.size());
+    webPictures_.reset();
+    if (!xmlWebAddress.empty()) {
+        webPictures_ = std::make_shared<WebListPictures>(xmlWebAddress);
+        options.picture = [pictures = webPictures_](size_t k, const std::string& name) { return pictures->lookUp(k, name); };
+    }
     if (auto problem = readQuestionXml(xmlPath, xmlRecords, questions, options)) return problem->describe();
     if (!xmlWebAddress.empty()) questionsFromWeb(xmlWebAddress) = questions;
     return std::nullopt;

@@ -4,6 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "quiz/list_messages.h"
+#include "quiz/list_pictures.h"
 #include "quiz/quiz_ui.h"
 #include "quiz/xml_reader.h"
 
@@ -42,6 +44,14 @@ std::string percentDecoded(const std::string& s) {
 
 }  // namespace
 
+QuestionXmlOptions OWLCustomList::picturesBeside(const std::string& listFile) {
+    QuestionXmlOptions options;
+    options.picture = [folder = pictureFolderOf(listFile)](size_t, const std::string& name) {
+        return findListPicture(name, folder);
+    };
+    return options;
+}
+
 void OWLCustomList::describe(zw::TypeBuilder<OWLCustomList>& b) {
     b.field("controller", &OWLCustomList::controller).field("titleLabels", &OWLCustomList::titleLabels);
 }
@@ -57,10 +67,14 @@ bool OWLCustomList::choose(const std::string& fileOrAddress, std::string& why) {
     }
     std::error_code ec;
     const std::string path = std::filesystem::absolute(fileOrAddress, ec).lexically_normal().string();
+    if (auto reason = unopenableInWords(ec ? fileOrAddress : path)) {
+        why = fileOrAddress + "：" + *reason;
+        return false;
+    }
     std::vector<zw::XmlNode> records;
     zw::ListRef<Types::Question> questions;
-    if (auto problem = readQuestionListFile(ec ? fileOrAddress : path, records, questions)) {
-        why = fileOrAddress + ": " + problem->describe();
+    if (auto problem = readQuestionListFile(ec ? fileOrAddress : path, records, questions, picturesBeside(path))) {
+        why = fileOrAddress + "：" + describeInWords(*problem);
         return false;
     }
     chosenList() = ec ? fileOrAddress : path;
@@ -96,7 +110,7 @@ void OWLCustomList::Awake() {
     }
     std::vector<zw::XmlNode> records;
     zw::ListRef<Types::Question> questions;
-    if (auto problem = readQuestionListFile(list, records, questions)) {
+    if (auto problem = readQuestionListFile(list, records, questions, picturesBeside(list))) {
         // Read when the run began; changed since, and no longer readable.
         zw::logError("The question list " + list + " could not be read: " + problem->describe());
         unreadable_ = true;

@@ -12,6 +12,7 @@
 
 #include "platform/core/component.h"
 #include "quiz/game_controller.h"
+#include "quiz/xml_reader.h"
 
 namespace Owlery {
 
@@ -25,7 +26,8 @@ public:
     static void describe(zw::TypeBuilder<OWLCustomList>& b);
 
     // Chooses the list of this run: an http or https address as it is, or a file, which must
-    // read as a question list (`why` says what is wrong when it does not).
+    // read as a question list (`why` says what is wrong when it does not, in words for the
+    // list's author).
     static bool choose(const std::string& fileOrAddress, std::string& why);
     static const std::string& chosen();
 
@@ -35,6 +37,8 @@ public:
     static std::string titleOf(const std::string& list);
     // The name the list's high score is kept under (its key is this name followed by "HighScore").
     static std::string highScoreNameOf(const std::string& list);
+    // How a list file is read: its own pictures beside it first (list_pictures.h).
+    static QuestionXmlOptions picturesBeside(const std::string& listFile);
 
     void Awake() override;
     void Start() override;

@@ -20,6 +20,10 @@
 #include "quiz/round.h"
 
 namespace Owlery {
+class WebListPictures;
+}
+
+namespace Owlery {
 
 // The line the error screen adds for a failed question-list fetch, from the fetch's error text.
 std::string xmlLoadErrorMessage(const std::string& error);
@@ -200,6 +204,7 @@ private:
     std::string highScoreStoreKey() const;
 
     std::shared_ptr<zw::WebRequest> fetch_;  // the start sequence's pending web request
+    std::shared_ptr<WebListPictures> webPictures_;  // the web list's own pictures, while they come
     Round round_;
 };
 

@@ -96,8 +96,12 @@ std::optional<zw::XmlError> readRecords(const zw::XmlDocument& doc, std::vector<
             } else if (node.isElementNamed("Followup")) {
                 if (options.readFollowup) q.followup = node.textContent();
             } else if (node.isElementNamed("Image")) {
-                std::string path = "Images/" + node.textContent();
-                q.image = zw::findImageResource(path) ? zw::loadSprite(path) : nullptr;
+                if (options.picture) {
+                    q.image = options.picture(k, node.textContent());
+                } else {
+                    std::string path = "Images/" + node.textContent();
+                    q.image = zw::findImageResource(path) ? zw::loadSprite(path) : nullptr;
+                }
             } else if (node.isElementNamed("Video")) {
                 if (!node.textContent().empty()) warnVideo(q);
             } else if (node.isElementNamed("Bonus") || node.isElementNamed("Time")) {
@@ -158,7 +162,7 @@ std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector
 }
 
 std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
-                                                 zw::ListRef<Question>& questions) {
+                                                 zw::ListRef<Question>& questions, const QuestionXmlOptions& options) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return zw::XmlError{"not found", 0, 0};
     if (auto size = std::filesystem::file_size(path, ec); !ec && size > kQuestionListMaxBytes)
@@ -169,7 +173,7 @@ std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::v
     zw::XmlError parseError;
     auto doc = zw::XmlDocument::parseFile(path, &parseError);
     if (!doc) return parseError;
-    return readRecords(*doc, records, questions, {});
+    return readRecords(*doc, records, questions, options);
 }
 
 zw::ListRef<Question> readQuestionXmlFile(const std::string& assetRelativePath, std::string* error) {

@@ -7,10 +7,12 @@
 // not well-formed changes nothing; a bad number or a bad correctness flag stops the read at that
 // element, leaving the list filled up to it. Every failure says where in the text it is.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/sprite.h"
 #include "quiz/quiz_types.h"
 
 namespace Owlery {
@@ -25,6 +27,8 @@ struct QuestionXmlOptions {
     int answerButtons = -1;
     // Set to the number of the record being read (the owner's running counter), if given.
     int* counter = nullptr;
+    // Finds the picture that record number k names; unset: the game's built-in pictures.
+    std::function<zw::SpriteRef(std::size_t k, const std::string& name)> picture;
 };
 
 // Reads `text` into `records` and `questions` (both replaced once the text has parsed). The
@@ -34,11 +38,12 @@ struct QuestionXmlOptions {
 std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
                                             zw::ListRef<Types::Question>& questions, const QuestionXmlOptions& options);
 
-// Reads a question-list file as readQuestionXml reads its text, without answer-button checks and
-// without copying the file into memory first. A file that cannot be opened, or that is larger than
-// kQuestionListMaxBytes, is a problem without a line.
+// Reads a question-list file as readQuestionXml reads its text (with `options`; a level's list
+// takes none), without copying the file into memory first, and keeps the records whole. A file
+// that cannot be opened, or that is larger than kQuestionListMaxBytes, is a problem without a line.
 std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::vector<zw::XmlNode>& records,
-                                                 zw::ListRef<Types::Question>& questions);
+                                                 zw::ListRef<Types::Question>& questions,
+                                                 const QuestionXmlOptions& options = {});
 
 // Reads a question-list file below the asset folder ("questions/ZW_Game7.xml") with
 // readQuestionListFile. Null when the file is missing or cannot be read, `error` saying why.

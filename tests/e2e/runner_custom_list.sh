@@ -48,12 +48,13 @@ objs = {o['path']: o for o in json.loads(sys.stdin.readline())['objects']}
 assert objs['Canvas/LevelList/Content/Button1']['interactable']
 assert not objs['Canvas/LevelList/Content/Button2']['interactable']
 "
-# A list that does not read ends the run at once with the reader's error and status 2.
+# A list that does not read ends the run at once with the reader's error, in words for its
+# author, and status 2.
 printf '<quiz>\n  <record><Bonus>2.5</Bonus></record>\n</quiz>\n' > "$tmp/broken.xml"
 status=0
 "$bin" --headless --list "$tmp/broken.xml" 2> "$tmp/err.txt" || status=$?
 [[ $status -eq 2 ]]
-grep -q "line 2, column 11: record 0: Bonus '2.5' is not a valid integer" "$tmp/err.txt"
+grep -q "broken.xml：第 2 行第 11 欄：第 1 題的加分（Bonus）「2.5」不是整數" "$tmp/err.txt"
 status=0
 "$bin" --headless --list "$tmp/動物.xml" --scene ZW_Game1 2>/dev/null || status=$?
 [[ $status -eq 2 ]]

@@ -33,5 +33,7 @@ void replay(const std::string& target, int (*run)(const std::uint8_t*, std::size
 TEST(FuzzRegressions, QuestionListInputsRunClean) { replay("question_list", zwfuzz::questionList); }
 TEST(FuzzRegressions, SceneInputsRunClean) { replay("scene", zwfuzz::sceneFile); }
 TEST(FuzzRegressions, RunnerScriptInputsRunClean) { replay("runner_script", zwfuzz::runnerScript); }
+TEST(FuzzRegressions, AuthoringCommandInputsRunClean) { replay("authoring_commands", zwfuzz::authoringCommands); }
+TEST(FuzzRegressions, SheetFileInputsRunClean) { replay("sheet_file", zwfuzz::sheetFile); }
 
 }  // namespace

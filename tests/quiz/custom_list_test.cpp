@@ -62,7 +62,10 @@ TEST_F(CustomList, AWebAddressIsFetchedThroughTheControllersOwnAddress) {
 TEST_F(CustomList, AFileIsReadWhenChosenAndAgainAtEachLoad) {
     std::string why;
     EXPECT_FALSE(OWLCustomList::choose(write("bad.xml", "<quiz>\n  <record>\n    <Time>1.5</Time></record></quiz>"), why));
-    EXPECT_NE(why.find("bad.xml: line 3, column 5: record 0: Time '1.5' is not a valid integer"), std::string::npos) << why;
+    // In words for the list's author, the question counted from 1.
+    EXPECT_NE(why.find("bad.xml：第 3 行第 5 欄：第 1 題的時間（Time）「1.5」不是整數"), std::string::npos) << why;
+    EXPECT_FALSE(OWLCustomList::choose("no-such-folder/list.xml", why));
+    EXPECT_NE(why.find("no-such-folder/list.xml：找不到這個檔案或資料夾"), std::string::npos) << why;
 
     const std::string file = write("mine.xml", kList);
     ASSERT_TRUE(OWLCustomList::choose(file, why));

@@ -27,14 +27,20 @@ std::string installedAssetDir() {
 #endif
 }
 
+// Where the executable lives does not change while it runs: looked up once.
+const std::string& installedAssets() {
+    static const std::string installed = installedAssetDir();
+    return installed;
+}
+
 }  // namespace
+
+bool isInstalledCopy() { return !installedAssets().empty(); }
 
 std::string Engine::assetDir() const {
     if (!assetDir_.empty()) return assetDir_;
     if (const char* env = std::getenv("ZW_ASSETS"); env && *env) return env;
-    // Where the executable lives does not change while it runs: looked up once.
-    static const std::string installed = installedAssetDir();
-    if (!installed.empty()) return installed;
+    if (!installedAssets().empty()) return installedAssets();
 #ifdef ZW_ASSET_DIR
     return ZW_ASSET_DIR;
 #else

@@ -23,6 +23,9 @@ private:
 
 std::string assetDir();
 void setAssetDir(const std::string& dir);  // empty: back to the default
+// Whether the running program is an installed copy (it has installed assets beside it), which
+// its user starts by name rather than from a source tree.
+bool isInstalledCopy();
 // Full path of an asset below the asset folder; empty if `relative` tries to leave it.
 std::string assetPath(const std::string& relative);
 

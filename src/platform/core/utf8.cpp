@@ -5,8 +5,12 @@ namespace zw {
 std::vector<Utf8Char> decodeUtf8(std::string_view s) {
     std::vector<Utf8Char> out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
+    for (std::size_t i = 0; i < s.size(); i = out.back().end) out.push_back(decodeUtf8At(s, i));
+    return out;
+}
+
+Utf8Char decodeUtf8At(std::string_view s, std::size_t i) {
+    {  // (one code point)
         auto b = static_cast<unsigned char>(s[i]);
         int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
         char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
@@ -18,15 +22,9 @@ std::vector<Utf8Char> decodeUtf8(std::string_view s) {
         }
         static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
         if (ok && (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out.push_back({0xFFFD, i, i + 1, false});
-            ++i;
-            continue;
-        }
-        out.push_back({cp, i, i + std::size_t(len), true});
-        i += std::size_t(len);
+        if (!ok) return {0xFFFD, i, i + 1, false};
+        return {cp, i, i + std::size_t(len), true};
     }
-    return out;
 }
 
 std::string utf8Of(char32_t cp) {

@@ -37,6 +37,18 @@ SpriteRef loadNamedSprite(const std::string& path, const std::string& name) {
     return std::make_shared<Sprite>(Sprite{name, image->file, path});
 }
 
+SpriteRef loadSpriteFile(const std::string& file, const std::string& name) {
+    Engine& e = Engine::current();
+    auto& cache = e.state<AssetCache<SpriteRef>>().entries(e);
+    // Asset paths never start with a NUL, so the files' keys stay apart from theirs.
+    const std::string key = std::string(1, '\0') + file;
+    if (auto it = cache.find(key); it != cache.end() && it->second && it->second->name == name) return it->second;
+    std::error_code ec;
+    SpriteRef result = std::filesystem::is_regular_file(file, ec) ? std::make_shared<Sprite>(Sprite{name, file, ""}) : nullptr;
+    cache[key] = result;
+    return result;
+}
+
 bool FieldTraits<SpriteRef>::read(const Json& v, SpriteRef& out, LoadContext& ctx) {
     if (v.is_null()) {
         out = nullptr;

@@ -20,6 +20,9 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 SpriteRef loadSprite(const std::string& path);
 // The image at that path under a name of its own; null when no such image file exists.
 SpriteRef loadNamedSprite(const std::string& path, const std::string& name);
+// An image file anywhere (PNG or JPEG), not among the assets, under a name; null when there is
+// no such file. Cached by file.
+SpriteRef loadSpriteFile(const std::string& file, const std::string& name);
 
 template <>
 struct FieldTraits<SpriteRef> {

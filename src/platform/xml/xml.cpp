@@ -23,6 +23,8 @@
 
 namespace zw {
 
+static_assert(kXmlMaxTextBytes == XML_MAX_TEXT_LENGTH);
+
 namespace {
 
 struct TextPosition {

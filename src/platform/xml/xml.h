@@ -21,6 +21,9 @@ struct _xmlNode;
 
 namespace zw {
 
+// The longest text (one element's run of text, or an attribute value) that a document may hold.
+inline constexpr std::size_t kXmlMaxTextBytes = 10'000'000;
+
 enum class XmlNodeKind { Element, Text, CData, Comment, ProcessingInstruction, Other };
 
 struct XmlAttribute {
