@@ -7,15 +7,15 @@ const zw::Registration<StoreNotice> reg{"StoreNotice"};
 std::string reason(zw::StoreFault fault) {
     using F = zw::StoreFault;
     switch (fault) {
-    case F::Damaged: return "遊戲紀錄的檔案已損壞，也無法換成新的檔案。";
-    case F::OtherFormat: return "遊戲紀錄的檔案是別的版本或格式，也無法換成新的檔案。";
-    case F::ReadOnly: return "遊戲紀錄的檔案或資料夾只能讀取，不能寫入。";
-    case F::NoFolder: return "找不到存放遊戲紀錄的資料夾。";
-    case F::IsFolder: return "存放遊戲紀錄的位置是一個資料夾，不是檔案。";
-    case F::Full: return "裝置的儲存空間已滿。";
-    case F::Busy: return "遊戲紀錄正被另一個程式使用。";
-    case F::Unavailable: return "這個瀏覽器不讓網頁儲存資料（例如無痕模式）。";
-    case F::Failed: break;
+        case F::Damaged: return "遊戲紀錄的檔案已損壞，也無法換成新的檔案。";
+        case F::OtherFormat: return "遊戲紀錄的檔案是別的版本或格式，也無法換成新的檔案。";
+        case F::ReadOnly: return "遊戲紀錄的檔案或資料夾只能讀取，不能寫入。";
+        case F::NoFolder: return "找不到存放遊戲紀錄的資料夾。";
+        case F::IsFolder: return "存放遊戲紀錄的位置是一個資料夾，不是檔案。";
+        case F::Full: return "裝置的儲存空間已滿。";
+        case F::Busy: return "遊戲紀錄正被另一個程式使用。";
+        case F::Unavailable: return "這個瀏覽器不讓網頁儲存資料（例如無痕模式）。";
+        case F::Failed: break;
     }
     return "遊戲紀錄無法寫入。";
 }

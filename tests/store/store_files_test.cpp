@@ -67,9 +67,10 @@ void emptiedMidWrite(const fs::path& path) {
     sqlFile(path, kOurs);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET value = 3000 WHERE key = 'ZW_Game3HighScore';"
-             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
-             "INSERT INTO prefs SELECT 'filler' || i, i FROM n");
+    exec(db,
+         "PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET value = 3000 WHERE key = 'ZW_Game3HighScore';"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+         "INSERT INTO prefs SELECT 'filler' || i, i FROM n");
     const std::string journal = readFile(path.string() + "-journal");
     exec(db, "ROLLBACK");
     sqlite3_close(db);
@@ -82,10 +83,10 @@ struct StoreFileCase {
     const char* name;
     // Makes the store at `path` in the empty folder `dir`; returns the path the game is given.
     std::function<fs::path(const fs::path& dir, const fs::path& path)> make;
-    const char* title;    // the notice's title; empty: no notice
-    const char* message;  // the notice's text
-    int openAtStart;      // the level list opens buttons 2 .. openAtStart + 1 before any play
-    bool kept;            // a score won now is there at the next start
+    const char* title;                    // the notice's title; empty: no notice
+    const char* message;                  // the notice's text
+    int openAtStart;                      // the level list opens buttons 2 .. openAtStart + 1 before any play
+    bool kept;                            // a score won now is there at the next start
     std::vector<const char*> keptBeside;  // files beside the store afterwards, besides the store
 };
 
@@ -98,48 +99,106 @@ fs::path ours(const fs::path&, const fs::path& path) { return sqlFile(path, kOur
 
 const StoreFileCase kCases[] = {
     {"TheGamesOwn", ours, "", "", 3, true, {}},
-    {"HeaderWriteVersion3", [](auto& d, auto& p) { return ours(d, p), patch(p, 18, 3), p; }, kOtherFormat,
-     "已救回 2 筆紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。", 3, true, {"prefs.sqlite.old-1"}},
-    {"HeaderReadVersion3", [](auto& d, auto& p) { return ours(d, p), patch(p, 19, 3), p; }, kOtherFormat,
-     "已救回 2 筆紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。", 3, true, {"prefs.sqlite.old-1"}},
-    {"UnsupportedSchemaFormat", [](auto& d, auto& p) { return ours(d, p), patch(p, 47, 5), p; }, kOtherFormat,
-     "已救回 2 筆紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。", 3, true, {"prefs.sqlite.old-1"}},
+    {"HeaderWriteVersion3",
+     [](auto& d, auto& p) { return ours(d, p), patch(p, 18, 3), p; },
+     kOtherFormat,
+     "已救回 2 筆紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。",
+     3,
+     true,
+     {"prefs.sqlite.old-1"}},
+    {"HeaderReadVersion3",
+     [](auto& d, auto& p) { return ours(d, p), patch(p, 19, 3), p; },
+     kOtherFormat,
+     "已救回 2 筆紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。",
+     3,
+     true,
+     {"prefs.sqlite.old-1"}},
+    {"UnsupportedSchemaFormat",
+     [](auto& d, auto& p) { return ours(d, p), patch(p, 47, 5), p; },
+     kOtherFormat,
+     "已救回 2 筆紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。",
+     3,
+     true,
+     {"prefs.sqlite.old-1"}},
     {"PrefsWithOtherColumns",
      [](auto&, auto& p) {
-         sqlFile(p, "CREATE TABLE prefs (id INTEGER PRIMARY KEY, key TEXT, value TEXT, changed TEXT);"
-                    "INSERT INTO prefs (key, value) VALUES ('ZW_Game3HighScore', '2500'), ('SoundVolume', '0'),"
-                    "('Note', 'not a number');");
+         sqlFile(p,
+                 "CREATE TABLE prefs (id INTEGER PRIMARY KEY, key TEXT, value TEXT, changed TEXT);"
+                 "INSERT INTO prefs (key, value) VALUES ('ZW_Game3HighScore', '2500'), ('SoundVolume', '0'),"
+                 "('Note', 'not a number');");
          return p;
      },
-     kOtherFormat, "已救回 2 筆紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。", 3, true, {"prefs.sqlite.old-1"}},
+     kOtherFormat,
+     "已救回 2 筆紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。",
+     3,
+     true,
+     {"prefs.sqlite.old-1"}},
     {"AnotherProgramsFile",
-     [](auto&, auto& p) { return sqlFile(p, "CREATE TABLE contacts (name TEXT, phone TEXT);"), p; }, kOtherFormat,
-     "沒有能救回的紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。", 0, true, {"prefs.sqlite.old-1"}},
-    {"AFolder", [](auto&, auto& p) { return fs::create_directory(p), p; }, kNotSaved,
-     "存放遊戲紀錄的位置是一個資料夾，不是檔案。", 0, false, {}},
-    {"AMissingFolder", [](auto& d, auto&) { return d / "gone" / kStore; }, kNotSaved, "找不到存放遊戲紀錄的資料夾。", 0,
-     false, {}},
-    {"UnderAFile", [](auto& d, auto&) { return writeFile(d / "file", "x"), d / "file" / kStore; }, kNotSaved,
-     "找不到存放遊戲紀錄的資料夾。", 0, false, {"file"}},
-    {"AReadOnlyFile", [](auto& d, auto& p) { return ours(d, p), chmod(p.c_str(), 0444), p; }, kNotSaved,
-     "遊戲紀錄的檔案或資料夾只能讀取，不能寫入。", 3, false, {}},
-    {"AReadOnlyFolder", [](auto& d, auto& p) { return ours(d, p), chmod(d.c_str(), 0555), p; }, kNotSaved,
-     "遊戲紀錄的檔案或資料夾只能讀取，不能寫入。", 3, false, {}},
+     [](auto&, auto& p) { return sqlFile(p, "CREATE TABLE contacts (name TEXT, phone TEXT);"), p; },
+     kOtherFormat,
+     "沒有能救回的紀錄。\n原來的檔案另存為「prefs.sqlite.old-1」。",
+     0,
+     true,
+     {"prefs.sqlite.old-1"}},
+    {"AFolder",
+     [](auto&, auto& p) { return fs::create_directory(p), p; },
+     kNotSaved,
+     "存放遊戲紀錄的位置是一個資料夾，不是檔案。",
+     0,
+     false,
+     {}},
+    {"AMissingFolder",
+     [](auto& d, auto&) { return d / "gone" / kStore; },
+     kNotSaved,
+     "找不到存放遊戲紀錄的資料夾。",
+     0,
+     false,
+     {}},
+    {"UnderAFile",
+     [](auto& d, auto&) { return writeFile(d / "file", "x"), d / "file" / kStore; },
+     kNotSaved,
+     "找不到存放遊戲紀錄的資料夾。",
+     0,
+     false,
+     {"file"}},
+    {"AReadOnlyFile",
+     [](auto& d, auto& p) { return ours(d, p), chmod(p.c_str(), 0444), p; },
+     kNotSaved,
+     "遊戲紀錄的檔案或資料夾只能讀取，不能寫入。",
+     3,
+     false,
+     {}},
+    {"AReadOnlyFolder",
+     [](auto& d, auto& p) { return ours(d, p), chmod(d.c_str(), 0555), p; },
+     kNotSaved,
+     "遊戲紀錄的檔案或資料夾只能讀取，不能寫入。",
+     3,
+     false,
+     {}},
     {"ZeroBytes", [](auto&, auto& p) { return writeFile(p, ""), p; }, "", "", 0, true, {}},
-    {"ZeroBytesWithAJournal", [](auto&, auto& p) { return emptiedMidWrite(p), p; }, "遊戲紀錄已損壞",
-     "已救回 2 筆紀錄。\n損壞的檔案另存為「prefs.sqlite.corrupt-1」。", 3, true,
+    {"ZeroBytesWithAJournal",
+     [](auto&, auto& p) { return emptiedMidWrite(p), p; },
+     "遊戲紀錄已損壞",
+     "已救回 2 筆紀錄。\n損壞的檔案另存為「prefs.sqlite.corrupt-1」。",
+     3,
+     true,
      {"prefs.sqlite.corrupt-1", "prefs.sqlite.corrupt-1-journal"}},
     // NULL is how SQLite keeps a NaN; 1e300 is beyond a float (read as infinity).
     {"ValuesTheGameNeverWrites",
      [](auto& d, auto& p) {
          ours(d, p);
-         sqlFile(p, "INSERT INTO prefs VALUES ('ZW_Game1HighScore', NULL), ('ZW_Game2HighScore', 9e999),"
-                    "('ZW_Game42HighScore', 3.4e38), ('ZW_Game41HighScore', 1e300), ('ZW_Game40HighScore', -9e999),"
-                    "('ZW_Game39HighScore', 9.999946e-41), ('ZW_Game38HighScore', -5),"
-                    "('ZW_Game37HighScore', 'lots');");
+         sqlFile(p,
+                 "INSERT INTO prefs VALUES ('ZW_Game1HighScore', NULL), ('ZW_Game2HighScore', 9e999),"
+                 "('ZW_Game42HighScore', 3.4e38), ('ZW_Game41HighScore', 1e300), ('ZW_Game40HighScore', -9e999),"
+                 "('ZW_Game39HighScore', 9.999946e-41), ('ZW_Game38HighScore', -5),"
+                 "('ZW_Game37HighScore', 'lots');");
          return p;
      },
-     "", "", 3, true, {}},
+     "",
+     "",
+     3,
+     true,
+     {}},
 };
 
 void PrintTo(const StoreFileCase& c, std::ostream* out) { *out << c.name; }
@@ -212,7 +271,8 @@ TEST_P(StoreFiles, TheGameStartsSaysWhatHappenedAndTheLadderStillOpens) {
         if (*k.title) {
             ASSERT_TRUE(h.find("StoreNotice/Panel"));
             EXPECT_EQ(label(h, "StoreNotice/Panel/Title"), k.title);
-            EXPECT_EQ(label(h, "StoreNotice/Panel/Text"), std::string(k.message) + (std::string(k.title) == kNotSaved ? kLost : ""));
+            EXPECT_EQ(label(h, "StoreNotice/Panel/Text"),
+                      std::string(k.message) + (std::string(k.title) == kNotSaved ? kLost : ""));
             ASSERT_TRUE(h.tap("StoreNotice/Panel/ButtonOk"));
             h.frame();
         }
@@ -236,8 +296,8 @@ TEST_P(StoreFiles, TheGameStartsSaysWhatHappenedAndTheLadderStillOpens) {
                 EXPECT_EQ(label(h, row + "/Score"), n <= 4 ? "最高分 0" : "") << n;  // only open levels show one
             }
             // Each such value is logged once, however often it is read.
-            for (const char* key : {"ZW_Game2HighScore", "ZW_Game38HighScore", "ZW_Game39HighScore",
-                                    "ZW_Game40HighScore", "ZW_Game41HighScore", "ZW_Game42HighScore", "ZW_Game37HighScore"})
+            for (const char* key : {"ZW_Game2HighScore", "ZW_Game38HighScore", "ZW_Game39HighScore", "ZW_Game40HighScore",
+                                    "ZW_Game41HighScore", "ZW_Game42HighScore", "ZW_Game37HighScore"})
                 EXPECT_EQ(std::count_if(h.log().entries().begin(), h.log().entries().end(),
                                         [&](const LogEntry& e) {
                                             return e.level == LogLevel::Warning &&
@@ -268,6 +328,7 @@ TEST_P(StoreFiles, TheGameStartsSaysWhatHappenedAndTheLadderStillOpens) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoreFiles, ::testing::ValuesIn(kCases), [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StoreFiles, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
