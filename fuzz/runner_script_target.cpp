@@ -37,8 +37,8 @@ int runnerScript(const std::uint8_t* data, std::size_t size) {
     std::string line;
     int frames = 0;
     while (std::getline(lines, line) && frames < kFrameBudget) {
-        // Lines that would write a file are left out.
-        if (const std::string cmd = commandOf(line); cmd == "shot" || cmd == "dump") continue;
+        // Lines that would write a file, or read one of the machine's, are left out.
+        if (const std::string cmd = commandOf(line); cmd == "shot" || cmd == "dump" || cmd == "drop") continue;
         const zw::ScriptInterpreter::Reply r = script.feed(line);
         if (r.status != zw::ScriptInterpreter::Reply::Status::Ok) break;
         while (script.busy() && frames < kFrameBudget && script.stepFrame()) ++frames;

@@ -522,6 +522,8 @@ def overlays():
         {"type": "OWLAnswerReview", "reviewScreen": "@ReviewScreen", "content": "@ReviewScreen/List/Content",
          "rowTemplate": "@ReviewScreen/List/Content/Row", "summary": "@ReviewScreen/Summary",
          "closeButton": "@ReviewScreen/ButtonClose"},
+        # A list dropped on the window (or picked in the browser) during a game plays at once.
+        {"type": "OWLListDrop"},
     ], [pause_button(), review_screen(), pause_screen()])
     return root
 

@@ -20,7 +20,7 @@ namespace zw {
     "       zwquiz simulate [--rule RULE] [--games N] [--seed N] FILE...   play lists blind\n"
 #define ZW_SCRIPT_LINES                                                                             \
     "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | wheel X Y STEPS |\n"    \
-    "              key NAME | shot FILE | dump FILE|- | quit\n"
+    "              key NAME | drop FILE | shot FILE | dump FILE|- | quit\n"
 
 const char* const kUsage =
     "usage: zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...]\n"

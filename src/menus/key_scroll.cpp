@@ -42,19 +42,20 @@ void KeyScroll::Update() {
     if (press && row) {
         if (selected == row) {
             scroll(*view, dy);
-        } else if (selected && !selected->isChildOf(view->content) &&
-                   !gameObject()->worldRect().contains(row->worldRect().center())) {
-            // The row was scrolled out of sight, so the selection system measured from where it is
-            // now and jumped out of the list: the row keeps the selection and the list scrolls on.
-            zw::Vec2 at = view->content->anchoredPosition();
+        } else if (selected && !rowInSight_) {
+            // The row was scrolled out of sight, so the selection system measured from where it
+            // was and jumped away (out of the list, or to a row at its far end, which it scrolled
+            // to): the row keeps the selection, and the list scrolls on from where it was.
             events->SetSelectedGameObject(row);
-            view->content->setAnchoredPosition(at);
+            view->content->setAnchoredPosition(contentAt_);
             scroll(*view, dy);
             selected = row;
         }
     }
     if (selected && selected != lastSelected_ && selected->isChildOf(view->content)) keepClearOfEdges(*view, *selected);
     lastSelected_ = selected;
+    contentAt_ = view->content->anchoredPosition();
+    rowInSight_ = selected && gameObject()->worldRect().contains(selected->worldRect().center());
 }
 
 // Down shows the rows below: the content moves up.

@@ -21,6 +21,10 @@ private:
     void scroll(zw::ScrollRect& view, int dy) const;
     void keepClearOfEdges(zw::ScrollRect& view, const zw::GameObject& row) const;
     zw::GameObject* lastSelected_ = nullptr;
+    // At the end of the last frame, as the selection system meets them in the next: where the
+    // list was, and whether the selection was in sight.
+    zw::Vec2 contentAt_{};
+    bool rowInSight_ = true;
     int lastDy_ = 0;
     float repeatTimer_ = 0;
 };

@@ -24,6 +24,7 @@ void applyInputEvent(const InputEvent& e) {
         case InputEvent::Kind::Touches: InputDevice::setTouchCount(e.count); break;
         case InputEvent::Kind::PadAxis: InputDevice::setGamepadAxis(e.axis, e.amount); break;
         case InputEvent::Kind::Hidden: InputDevice::setHidden(e.down); break;
+        case InputEvent::Kind::FileOpened: InputDevice::openFile({e.file, e.contents}); break;
     }
 }
 

@@ -4,6 +4,8 @@
 // keys and primary presses first (ad_overlay.h), so a press on a test interstitial never
 // reaches the game, whoever made it.
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -22,6 +24,8 @@ struct InputEvent {
         Touches,          // `count` fingers are down
         PadAxis,          // gamepad axis `axis` (0 left x, 1 left y, up positive) is at `amount`
         Hidden,           // the game goes out of the player's sight (`down`) or comes back (input.h)
+        FileOpened,       // a file dropped on the window (`file`), or picked in a file picker
+                          // where the picker hands over its contents (`contents`; `file` its name)
     };
     Kind kind = Kind::PointerMove;
     Vec2 point{};
@@ -30,6 +34,8 @@ struct InputEvent {
     float amount = 0;
     int axis = 0;
     int count = 0;
+    std::string file;
+    std::optional<std::string> contents;
 
     static InputEvent move(Vec2 p) { return {Kind::PointerMove, p}; }
     static InputEvent press(Vec2 p) { return {Kind::PointerDown, p}; }
@@ -40,6 +46,9 @@ struct InputEvent {
     static InputEvent touches(int n) { return {Kind::Touches, {}, Key::Count, false, 0, 0, n}; }
     static InputEvent padAxis(int axis, float value) { return {Kind::PadAxis, {}, Key::Count, false, value, axis}; }
     static InputEvent hidden(bool h) { return {Kind::Hidden, {}, Key::Count, h}; }
+    static InputEvent fileOpened(std::string file, std::optional<std::string> contents = std::nullopt) {
+        return {Kind::FileOpened, {}, Key::Count, false, 0, 0, 0, std::move(file), std::move(contents)};
+    }
 };
 
 // Into the current context's input device.

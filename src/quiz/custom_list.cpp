@@ -1,6 +1,7 @@
 #include "quiz/custom_list.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -16,11 +17,15 @@ namespace {
 const zw::Registration<OWLCustomList> reg{"OWLCustomList"};
 
 // The list of this run, kept in the engine context; like the web lists, it outlives scene loads.
+// A list picked in a file picker that hands over its contents comes with them, under the file's
+// name.
 struct ChosenList {
     std::string list;
+    std::optional<std::string> contents;
 };
 
-std::string& chosenList() { return zw::engine().state<ChosenList>().list; }
+ChosenList& chosenOne() { return zw::engine().state<ChosenList>(); }
+std::string& chosenList() { return chosenOne().list; }
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -61,6 +66,7 @@ bool OWLCustomList::isWebAddress(const std::string& list) {
 }
 
 bool OWLCustomList::choose(const std::string& fileOrAddress, std::string& why) {
+    chosenOne().contents.reset();
     if (isWebAddress(fileOrAddress)) {
         chosenList() = fileOrAddress;
         return true;
@@ -83,6 +89,19 @@ bool OWLCustomList::choose(const std::string& fileOrAddress, std::string& why) {
 
 const std::string& OWLCustomList::chosen() { return chosenList(); }
 
+void OWLCustomList::open(const zw::OpenedFile& file) {
+    if (file.contents) {
+        chosenOne() = {std::filesystem::path(file.file).filename().string(), file.contents};
+    } else {
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(file.file, ec).lexically_normal().string();
+        chosenOne() = {ec ? file.file : path, std::nullopt};
+    }
+    // As a scene loader's button does: a paused game's time runs again in the new scene.
+    zw::Time::setTimeScale(1);
+    zw::engine().loadScene(kSceneName);
+}
+
 std::string OWLCustomList::titleOf(const std::string& list) {
     std::string name = list;
     if (isWebAddress(list)) {
@@ -104,16 +123,27 @@ void OWLCustomList::Awake() {
     for (zw::GameObject* label : titleLabels) setText(label, titleOf(list));
     if (!controller) return;
     controller->highScoreName = highScoreNameOf(list);
-    if (isWebAddress(list)) {
+    const std::optional<std::string>& contents = chosenOne().contents;
+    if (!contents && isWebAddress(list)) {
         controller->xmlWebAddress = list;
         return;
     }
     std::vector<zw::XmlNode> records;
     zw::ListRef<Types::Question> questions;
-    if (auto problem = readQuestionListFile(list, records, questions, picturesBeside(list))) {
-        // Read when the run began; changed since, and no longer readable.
+    // A list read when the run began may have changed since; one opened in the game is read here
+    // first. Either way its author learns on screen what is wrong with it.
+    std::optional<zw::XmlError> problem;
+    if (contents) {
+        problem = readQuestionXml(*contents, records, questions, {});
+    } else if (auto why = unopenableInWords(list)) {
+        problem = zw::XmlError{"cannot be opened", 0, 0};
+        unreadable_ = *why;
+    } else {
+        problem = readQuestionListFile(list, records, questions, picturesBeside(list));
+    }
+    if (problem) {
         zw::logError("The question list " + list + " could not be read: " + problem->describe());
-        unreadable_ = true;
+        if (unreadable_.empty()) unreadable_ = describeInWords(*problem);
         return;
     }
     controller->questions = questions;
@@ -121,11 +151,12 @@ void OWLCustomList::Awake() {
 
 void OWLCustomList::Start() {
     // After the controller's set-up, which hides the error screen and shows the start screen.
-    if (!unreadable_ || !controller) return;
+    if (unreadable_.empty() || !controller) return;
     if (controller->startCanvas) controller->startCanvas->setActive(false);
     if (controller->xmlLoadErrorCanvas) {
         controller->xmlLoadErrorCanvas->setActive(true);
-        appendChildText(controller->xmlLoadErrorCanvas, "Text", "Question list can't be read");
+        // What the log says, and below it what is wrong, in the words check uses.
+        appendChildText(controller->xmlLoadErrorCanvas, "Text", "Question list can't be read\n" + unreadable_);
     }
 }
 

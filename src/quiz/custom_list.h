@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/input/input.h"
 #include "quiz/game_controller.h"
 #include "quiz/xml_reader.h"
 
@@ -30,6 +31,10 @@ public:
     // list's author).
     static bool choose(const std::string& fileOrAddress, std::string& why);
     static const std::string& chosen();
+    // Plays a file the player opened in the game (dropped on the window, or picked, with its
+    // contents, in the browser's file picker): it becomes the run's list, as --list would make
+    // it, and the layout loads. A list that cannot be read shows on the error screen why.
+    static void open(const zw::OpenedFile& file);
 
     static bool isWebAddress(const std::string& list);
     // The file's name without its folder and extension ("lists/動物.xml" -> "動物"); for an
@@ -44,7 +49,7 @@ public:
     void Start() override;
 
 private:
-    bool unreadable_ = false;
+    std::string unreadable_;  // why the list cannot be read, in words; empty: it can
 };
 
 }  // namespace Owlery

@@ -58,4 +58,14 @@ grep -q "broken.xml：第 2 行第 11 欄：第 1 題的加分（Bonus）「2.5�
 status=0
 "$bin" --headless --list "$tmp/動物.xml" --scene ZW_Game1 2>/dev/null || status=$?
 [[ $status -eq 2 ]]
+# The same list dropped on the window of the level list plays as --list plays it.
+printf 'wait 1\ndrop %s\nwait 1\ndump -\n' "$tmp/動物.xml" |
+    "$bin" --headless --scene ZW_LevelSelect --store "$tmp/store.sqlite" --script - 2>/dev/null |
+    python3 -c "
+import json, sys
+d = json.loads(sys.stdin.readline())
+objs = {o['path']: o for o in d['objects']}
+assert d['scene'] == 'ZW_CustomList', d['scene']
+assert objs['QuizLevel/Canvas/LevelTitle']['text'] == '動物', objs['QuizLevel/Canvas/LevelTitle']
+"
 echo "a converted list played through the runner: ok"

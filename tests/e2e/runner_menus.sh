@@ -49,7 +49,7 @@ def scene(d):
 
 
 ROW = "Canvas/LevelList/Content/Button%d"
-LEVEL1_AT_REST = "360 968"  # where level 1's row is drawn while the list is at its top
+LEVEL1_AT_REST = "360 840"  # where level 1's row is drawn while the list is at its top (below 自己的題目)
 
 
 def level1_opens_at_its_place(g):
@@ -76,11 +76,13 @@ for _ in range(60):
 assert g.selected() == [ROW % 1], g.selected()
 assert not level1_opens_at_its_place(g)  # a locked row is drawn there now
 # Back up: the list scrolls back to its top, level 1 keeping the selection; then the
-# selection goes on to the back button.
+# selection goes on to the list's own-list entry above it, and to the back button.
 ups = 0
 while g.selected() == [ROW % 1] and ups < 60:
     g.state("key Up")
     ups += 1
+assert g.selected() == ["Canvas/LevelList/Content/OwnList"], g.selected()
+g.state("key Up")
 assert g.selected() == ["Canvas/BackButton"], g.selected()
 assert ups > 20, ups  # it scrolled all the way back first
 # The back key goes back to the start menu.

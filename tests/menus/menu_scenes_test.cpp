@@ -4,6 +4,7 @@
 
 #include "components/global_music.h"
 #include "components/play_sound.h"
+#include "menus/own_list_entry.h"
 #include "menus/scene_loader.h"
 #include "platform/audio/audio.h"
 #include "platform/headless/harness.h"
@@ -44,6 +45,13 @@ TEST_F(MenuScenes, EveryMenuLoadsCleanlyAndEveryButtonLoadsWithTheClickSound) {
                 auto* click = b->gameObject()->getComponent<Elkwood::ELKPlaySound>();
                 ASSERT_NE(click, nullptr);
                 EXPECT_EQ(click->sound->name, "sounds/click");
+                continue;
+            }
+            // The level list's own-list entry and its panel's close button: the entry plays it.
+            if (auto own = h.engine().findComponents<OwnListEntry>(); !own.empty() &&
+                (b->gameObject() == own[0]->gameObject() || b->gameObject() == own[0]->closeButton)) {
+                ASSERT_TRUE(own[0]->soundOpen);
+                EXPECT_EQ(own[0]->soundOpen->name, "sounds/click");
                 continue;
             }
             auto* loader = b->gameObject()->getComponent<SceneLoaderBase>();
@@ -209,10 +217,16 @@ TEST_F(MenuScenes, KeysScrollTheLevelListPastTheLastOpenLevelAndBackToTheTop) {
     EXPECT_TRUE(inView("Button43"));
     EXPECT_FALSE(inView("Button1"));
     EXPECT_EQ(events->currentSelectedGameObject(), first);
-    for (int i = 0; i < 60 && !inView("Button1"); ++i) {
+    // Back up: the list scrolls back, level 1 keeping the selection until it is in sight; then the
+    // selection goes on to the own-list entry above it, all of which comes into view.
+    int ups = 0;
+    while (events->currentSelectedGameObject() == first && ups < 60) {
         h.key(Key::Up);
-        ASSERT_EQ(events->currentSelectedGameObject(), first) << i;
+        ++ups;
     }
+    EXPECT_GT(ups, 20);
+    EXPECT_EQ(events->currentSelectedGameObject(), h.find("Canvas/LevelList/Content/OwnList"));
+    EXPECT_TRUE(inView("OwnList"));
     EXPECT_TRUE(inView("Button1"));
     h.key(Key::Up);
     EXPECT_EQ(events->currentSelectedGameObject(), h.find("Canvas/BackButton"));

@@ -130,6 +130,12 @@ ScriptInterpreter::Reply ScriptInterpreter::feed(const std::string& raw) {
         queued_.push_back({InputEvent::keyChange(*k, false)});
         return {};
     }
+    if (cmd == "drop") {
+        // A file dropped on the window, as the window backend reports one.
+        if (rest.empty()) return error("drop expects a file name");
+        queued_.push_back({InputEvent::fileOpened(rest)});
+        return {};
+    }
     if (cmd == "shot") {
         if (rest.empty()) return error("shot expects a file name");
         if (loop_.backend().saveScreenshot(engine, rest)) return {};

@@ -7,6 +7,7 @@
 //   wheel X Y STEPS   turn the wheel STEPS notches with the pointer at a reference point, for one frame
 //   key NAME          press a key for one frame: Return, Escape, Space, Up, Down, Left, Right,
 //                     A, D, W, S, PadA, PadB, PadUp, PadDown, PadLeft, PadRight
+//   drop FILE         a file dropped on the window, for one frame
 //   shot FILE         write a screenshot (PNG)
 //   dump FILE|-       write the state dump (JSON; "-": the reply carries it, one line)
 //   quit              end the run

@@ -19,6 +19,7 @@ struct State {
     bool multiTouch = true;
     float padX = 0, padY = 0;
     bool hidden = false, hiddenBefore = false;  // now, and at the end of the last frame
+    std::optional<OpenedFile> opened;            // this frame's
     float smoothH = 0, smoothV = 0;
     std::array<long long, size_t(Key::Count)> pressedInScene{};  // scene load count at each key's press
 };
@@ -113,6 +114,7 @@ Vec2 mousePosition() { return st().mousePos; }
 float mouseWheel() { return st().wheel; }
 bool hidden() { return st().hidden; }
 bool wentHidden() { return st().hidden && !st().hiddenBefore; }
+const OpenedFile* fileOpened() { return st().opened ? &*st().opened : nullptr; }
 
 }  // namespace Input
 
@@ -127,6 +129,7 @@ void endFrame() {
     s.mouseDelta = {};
     s.wheel = 0;
     s.hiddenBefore = s.hidden;
+    s.opened.reset();
 }
 
 void setKey(Key key, bool down) {
@@ -167,6 +170,7 @@ void setGamepadAxis(int axis, float v) {
 }
 
 void setHidden(bool hidden) { st().hidden = hidden; }
+void openFile(OpenedFile file) { st().opened = std::move(file); }
 
 bool atRest() {
     const State& s = st();

@@ -8,11 +8,20 @@
 //   minimised or without focus), which a game reads as a key: the quiz and the matching game
 //   pause in the frame in which it went. It counts as the frame's events leave it: a window
 //   hidden and shown again between two frames (as a new window may be) never went.
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/math.h"
 
 namespace zw {
+
+// A file the player opened: dropped on the window (its path), or picked in a file picker that
+// hands over what the file holds (`file` is then its name only).
+struct OpenedFile {
+    std::string file;
+    std::optional<std::string> contents;
+};
 
 enum class Key { Left, Right, Up, Down, A, D, W, S, Return, Space, Escape, PadA, PadB, PadLeft, PadRight, PadUp, PadDown, Count };
 
@@ -35,6 +44,7 @@ Vec2 mousePosition();     // reference-screen coordinates, y up
 float mouseWheel();       // wheel steps this frame, up positive
 bool hidden();            // out of the player's sight now
 bool wentHidden();        // out of sight now, and not at the end of the last frame
+const OpenedFile* fileOpened();  // the file opened this frame (the last, if several), or null
 
 }  // namespace Input
 
@@ -50,6 +60,7 @@ void addWheel(float steps);
 void setTouchCount(int n);
 void setGamepadAxis(int axis, float value);  // 0 left x, 1 left y (up positive)
 void setHidden(bool hidden);
+void openFile(OpenedFile file);
 void advanceAxes(float unscaledDt);
 void endFrame();
 // Nothing held (no key, button or finger down, no gamepad axis off centre) and the smoothed

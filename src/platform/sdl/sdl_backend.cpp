@@ -151,6 +151,11 @@ bool SdlBackend::pollEvents() {
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET: mustRedraw_ = true; break;
+            case SDL_DROPFILE:
+                // A file dropped on the window (a question list the player opens so).
+                if (e.drop.file) applyInputEvent(InputEvent::fileOpened(e.drop.file));
+                SDL_free(e.drop.file);
+                break;
             default: input_.feed(e, map); break;
         }
     }
