@@ -40,6 +40,7 @@ protected:
     void SetUp() override {
         QuizTest::SetUp();
         for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) unsetenv(v);
+        testsupport::quickNameLookups();
     }
     void TearDown() override {
         zw::setAssetDir("");

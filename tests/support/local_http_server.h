@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <chrono>
 #include <map>
@@ -147,6 +148,11 @@ private:
     std::atomic<int> served_{0};
     std::atomic<int> clientsGone_{0};
 };
+
+// For a test that looks up a name no one has: the system's resolver asks again after one
+// second, twice at most, so that a query its name server drops ends in "not found" within
+// seconds, well within a transfer's connection limit, instead of after two five-second waits.
+inline void quickNameLookups() { setenv("RES_OPTIONS", "timeout:1 attempts:2", 1); }
 
 // A port on 127.0.0.1 that nobody listens on: any free one, or `wanted` when it is free (0 when
 // it is not). The port stays bound, without listening, until the test program ends: a

@@ -41,6 +41,7 @@ protected:
         // The local server must be reached directly, whatever the machine's proxy settings.
         for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
             unsetenv(v);
+        testsupport::quickNameLookups();
     }
 };
 
