@@ -66,6 +66,19 @@ def rect(pos=(0, 0), size=(100, 100), pivot=None, anchor_min=None, anchor_max=No
 
 
 FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, 0], "size": [0, 0]}
+# The layout is made at 720 x 1280 (centre at 0, 0). On a taller or wider screen the top level
+# grows: what hangs from its top or bottom edge follows that edge, the rest stays centred.
+TOP, BOTTOM = (0.5, 1), (0.5, 0)
+HALF_HEIGHT = 640
+
+
+def top(pos, size, pivot=None):
+    """A rectangle placed as at `pos` on the 720 x 1280 layout, hanging from the top edge."""
+    return rect((pos[0], pos[1] - HALF_HEIGHT), size, pivot, TOP, TOP)
+
+
+def bottom(pos, size, pivot=None):
+    return rect((pos[0], pos[1] + HALF_HEIGHT), size, pivot, BOTTOM, BOTTOM)
 
 
 def obj(name, r=None, components=None, children=None, active=True):
@@ -148,7 +161,7 @@ def button(name, pos, size, label, fill, ink, clicks, radius=None, font=40):
 
 def overlay(name, children, alpha=0.9):
     # A full-screen dimmer that also swallows taps meant for the game below it.
-    return obj(name, dict(FULL), [image([0.06, 0.08, 0.25, alpha], raycast=True)], children)
+    return obj(name, dict(FULL), [image([0.06, 0.08, 0.25, alpha], raycast=True, toScreenEdges=True)], children)
 
 
 def card(pos, size):
@@ -157,17 +170,17 @@ def card(pos, size):
 
 def header():
     return [
-        obj("Background", dict(FULL), [image(BG)], [
+        obj("Background", dict(FULL), [image(BG, toScreenEdges=True)], [
             obj("CircleA", rect((-300, 470), (520, 520)), [image([1, 1, 1, 0.05], 260)]),
             obj("CircleB", rect((330, -380), (600, 600)), [image([1, 1, 1, 0.04], 300)]),
         ]),
         # Narrower than the screen: the pause button sits at its right.
-        obj("LevelTitle", rect((0, 588), (520, 64)), [text("", 38, "#ffffff", bold=True)]),
+        obj("LevelTitle", top((0, 588), (520, 64)), [text("", 38, "#ffffff", bold=True)]),
     ]
 
 
 def timer_and_bonus():
-    timer = obj("TimerIcon", rect((-262, 496), (104, 104)), [
+    timer = obj("TimerIcon", top((-262, 496), (104, 104)), [
         image(BG_DEEP, 52),
         {"type": "Animation", "clip": "anims/quiz_timeup", "playAutomatically": False},
     ], [
@@ -177,7 +190,7 @@ def timer_and_bonus():
         obj("BarBack", rect((0, -70), (120, 14)), [image(BG_DEEP, 7)]),
         obj("Bar", rect((0, -70), (120, 14)), [image(ACCENT, 7, fillMethod=1)]),
     ])
-    bonus = obj("Bonus", rect((236, 496), (168, 76)), [
+    bonus = obj("Bonus", top((236, 496), (168, 76)), [
         image(CORAL, 38),
         {"type": "Animation", "clip": "anims/quiz_bonus", "playAutomatically": False},
     ], [
@@ -188,15 +201,25 @@ def timer_and_bonus():
 
 
 def progress_row():
-    # The row slides so that the tab of the current question sits at the centre of the strip:
-    # it hangs from its left edge, and every tab is one grid cell wide.
+    # The row slides by whole tabs so that the tab of the current question sits at the centre of
+    # the strip: it hangs from its left edge, and every tab is one grid cell wide. It shows through
+    # a window as wide as the whole tabs that fit across the screen (a scroll view that does not
+    # scroll clips it there), with a cue at each end while tabs lie beyond.
     tab = obj("Tab", rect((0, 0), (52, 52)), [image(INDIGO, 26)],
               [obj("Text", rect((0, 0), (52, 52)), [text("", 24, "#ffffff", bold=True)])])
     row = obj("ProgressObject", rect((0, 0), (1040, 52), pivot=(0, 0.5)), [
         {"type": "GridLayoutGroup", "cellSize": [52, 52], "childAlignment": "middleLeft"},
     ], [tab])
+    window = obj("Window", rect((0, 0), (676, 64)), [
+        {"type": "ScrollRect", "horizontal": False, "vertical": False},
+        {"type": "OWLProgressWindow", "row": "@Canvas/ProgressStrip/Window/ProgressObject",
+         "moreBefore": "@Canvas/ProgressStrip/MoreBefore", "moreAfter": "@Canvas/ProgressStrip/MoreAfter"},
+    ], [row])
     marker = obj("CurrentMarker", rect((0, 0), (64, 64)), [image([1, 1, 1, 0.18], 32)])
-    return obj("ProgressStrip", rect((0, 398), (720, 64)), None, [marker, row])
+    cues = [obj(name, rect((0, 0), (40, 64)), [text(glyph, 40, [1, 1, 1, 0.7], bold=True)], active=False)
+            for name, glyph in (("MoreBefore", "‹"), ("MoreAfter", "›"))]
+    strip = rect((0, 398 - HALF_HEIGHT), (0, 64), None, (0, 1), (1, 1))
+    return obj("ProgressStrip", strip, None, [marker, window] + cues)
 
 
 def question_card():
@@ -272,13 +295,13 @@ def players_panel():
         ]))
     # Hangs from its left edge; the controller slides it so the current player's row is centred.
     # It sits clear of the continue button above and of the ad banner along the bottom edge.
-    return obj("PlayersObject", rect((-100, -546), (800, 76), pivot=(0, 0.5)), None, rows)
+    return obj("PlayersObject", bottom((-100, -546), (800, 76), pivot=(0, 0.5)), None, rows)
 
 
 def players_marker():
     # A glow behind the centre of the players strip: the row that slides into it is the player
     # whose turn it is.
-    return obj("CurrentPlayerMarker", rect((0, -546), (208, 84)), [image([1, 0.79, 0.24, 0.55], 28)])
+    return obj("CurrentPlayerMarker", bottom((0, -546), (208, 84)), [image([1, 0.79, 0.24, 0.55], 28)])
 
 
 def start_screen():
@@ -365,7 +388,7 @@ def hand_off_screen():
     # that starts the next turn; the next question waits behind it.
     close = [hide("@Canvas/HandOffScreen")]
     return obj("HandOffScreen", dict(FULL), [
-        image(BG_DEEP, raycast=True),
+        image(BG_DEEP, raycast=True, toScreenEdges=True),
         {"type": "Button", "onClick": close, "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.95, 0.95, 0.95, 1],
          "selectedColor": [1, 1, 1, 1]},
     ], [
@@ -379,7 +402,7 @@ def hand_off_screen():
 def larger_image_screen():
     close = [hide("@Canvas/LargerImageScreen")]
     return obj("LargerImageScreen", dict(FULL), [
-        image([0.06, 0.08, 0.25, 0.95], raycast=True), {"type": "Button", "onClick": close},
+        image([0.06, 0.08, 0.25, 0.95], raycast=True, toScreenEdges=True), {"type": "Button", "onClick": close},
     ], [
         obj("Frame", rect((0, 60), (600, 600)), [image(CARD, 40)]),
         obj("Image", rect((0, 60), (500, 500)), [image("#ffffff", preserveAspect=True)]),
@@ -452,7 +475,7 @@ def prefab():
 
 
 def pause_button():
-    return obj("PauseButton", rect((300, 588), (76, 76)), [
+    return obj("PauseButton", top((300, 588), (76, 76)), [
         image([1, 1, 1, 0.22], 38, raycast=True),
         {"type": "Button", "onClick": [{"target": "@.", "component": "OWLPauseMenu", "op": "Open"}],
          "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1]},
@@ -479,7 +502,7 @@ def review_row():
         obj("Question", rect((24, 106), (552, 80)), [text("", 26, INK, bold=True, align="upperLeft")]),
         obj("Picked", rect((24, 28), (552, 70)), [text("", 24, INK, align="middleLeft")]),
         obj("Right", rect((24, -34), (552, 40)), [text("", 24, GREEN_TEXT, bold=True, align="middleLeft")]),
-        obj("Followup", rect((24, -100), (552, 70)), [text("", 22, INK_SOFT, align="upperLeft")]),
+        obj("Followup", rect((24, -100), (552, 70)), [text("", 24, INK_SOFT, align="upperLeft")]),
     ], active=False)
 
 
@@ -488,22 +511,23 @@ def review_screen():
         {"type": "GridLayoutGroup", "cellSize": [640, 300], "spacing": [0, 16], "paddingTop": 12, "paddingBottom": 12,
          "childAlignment": "upperCenter", "fitHeight": True},
     ], [review_row()])
-    return obj("ReviewScreen", dict(FULL), [image(BG_DEEP, raycast=True)], [
-        obj("Title", rect((0, 570), (560, 76)), [text("答題回顧", 48, "#ffffff", bold=True)]),
-        obj("Summary", rect((0, 508), (560, 44)), [text("", 28, ACCENT, bold=True)]),
-        obj("List", rect((0, -4), (680, 932)), [
+    return obj("ReviewScreen", dict(FULL), [image(BG_DEEP, raycast=True, toScreenEdges=True)], [
+        obj("Title", top((0, 570), (560, 76)), [text("答題回顧", 48, "#ffffff", bold=True)]),
+        obj("Summary", top((0, 508), (560, 44)), [text("", 28, ACCENT, bold=True)]),
+        # As tall as the screen leaves between the summary and the close button.
+        obj("List", rect((0, -4), (680, 932 - 2 * HALF_HEIGHT), None, BOTTOM, TOP), [
             image([1, 1, 1, 0.06], 24, raycast=True),
             {"type": "ScrollRect", "content": "@ReviewScreen/List/Content", "horizontal": False, "vertical": True},
             {"type": "KeyScroll", "step": 316},
         ], [content]),
-        button("ButtonClose", (0, -540), (320, 84), "關閉", PALE, INK,
-               [hide("@ReviewScreen")], font=36),
+        dict(button("ButtonClose", (0, -540), (320, 84), "關閉", PALE, INK, [hide("@ReviewScreen")], font=36),
+             rect=bottom((0, -540), (320, 84))),
     ], active=False)
 
 
 def pause_screen():
     resume = {"target": "@.", "component": "OWLPauseMenu"}
-    return obj("PauseScreen", dict(FULL), [image(BG_DEEP, raycast=True)], [
+    return obj("PauseScreen", dict(FULL), [image(BG_DEEP, raycast=True, toScreenEdges=True)], [
         card((0, 20), (560, 620)),
         obj("Title", rect((0, 240), (500, 90)), [text("暫停一下", 54, INK, bold=True)]),
         button("ButtonContinue", (0, 90), (380, 100), "繼續", CORAL, "#ffffff", [dict(resume, op="Continue")]),

@@ -10,7 +10,10 @@ answer with its mark, the reveal with the right answer's mark, the pause screen,
 screen of a two-player game, the victory screen, the answer review and the game-over screen.
 Then the same screens again with the player's large text on, named "large-...". The quiz shots
 are played as a player would: the driver reads each dump, finds the shown question in
-assets/questions/ZW_Game1.xml and taps an answer.
+assets/questions/ZW_Game1.xml and taps an answer. Last, the start menu, a question, the level
+list, a matching board and the wheel on other screens (CSS pixels, with a notch's and a home
+indicator's safe area where the device has one), named "screen-WxH-...", and a phone held in
+landscape, under the hint to turn it ("screen-844x390-landscape.png").
 """
 import json
 import os
@@ -165,11 +168,38 @@ def screens(binary, out, prefix="", extra=()):
     quiz(binary, out, prefix, extra)
 
 
+# Other screens than the reference's 360 x 640: a tall phone with a notch and a home indicator, a
+# small phone, a tablet.
+SCREENS = [("390x844", "47,0,34,0"), ("360x640", "0,0,0,0"), ("820x1180", "24,0,20,0")]
+
+
+def other_screens(binary, out):
+    for size, insets in SCREENS:
+        extra = ("--screen", size, "--insets", insets)
+        prefix = "screen-%s-" % size
+        for scene, name in [("ZW_StartMenu", "menu-start"), ("ZW_LevelSelect", "menu-levels"),
+                            ("ZW_GameImageImageN", "matching-picture-word")]:
+            still(binary, out, scene, prefix + name, *extra)
+        g = Game(binary, "--scene", "ZW_GameWheel", *extra)
+        g.state("wait 3")
+        g.shot(os.path.join(out, prefix + "wheel.png"))
+        g.close()
+        g = Game(binary, "--scene", "ZW_Game1", *extra)
+        g.state("wait 1", "tap Canvas/StartScreen/ButtonStart", "wait 1.5")
+        g.shot(os.path.join(out, prefix + "quiz-question.png"))
+        g.close()
+    g = Game(binary, "--scene", "ZW_Game1", "--screen", "844x390", "--insets", "0,47,21,47")
+    g.state("wait 1")
+    g.shot(os.path.join(out, "screen-844x390-landscape.png"))
+    g.close()
+
+
 def main():
     binary, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
     screens(binary, out)
     screens(binary, out, "large-", LARGE_TEXT)
+    other_screens(binary, out)
     print("screenshots in", out)
 
 

@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -52,17 +53,25 @@ int runGame(const RunnerOptions& o) {
 
     std::unique_ptr<Backend> backend;
     if (o.headless) {
-        backend = std::make_unique<HeadlessBackend>();
+        auto headless = std::make_unique<HeadlessBackend>();
+        ScreenMetrics m = headless->screen();
+        if (o.screen) m.width = o.screen->width, m.height = o.screen->height;
+        if (o.insets) m.insets = *o.insets;
+        headless->setScreen(m);
+        backend = std::move(headless);
     } else {
         std::string why;
-        backend = SdlBackend::open("ZW Quiz", why);
-        if (!backend) {
+        std::unique_ptr<SdlBackend> window = SdlBackend::open("ZW Quiz", why);
+        if (!window) {
             // Said in both languages: a player reads the first, a script may look for the second.
             const std::string command = isInstalledCopy() ? "zwquiz" : "./play";
             say("沒有可以開視窗的螢幕（no display available: " + why + "）。");
             say("沒有視窗也可以執行，例如：" + command + " --headless --seconds 5 --screenshot shot.png");
             return kRunBadArguments;
         }
+        if (o.screen) window->setWindowSize(int(std::lround(o.screen->width)), int(std::lround(o.screen->height)));
+        if (o.insets) window->setInsets(*o.insets);
+        backend = std::move(window);
     }
 
     chooseStore(o);

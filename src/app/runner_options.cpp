@@ -26,6 +26,7 @@ const char* const kUsage =
     "usage: zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...]\n"
     "              [--seed N] [--set [OBJECT/PATH:]Component.field=VALUE ...] [--script FILE|-]\n"
     "              [--frames N | --seconds S] [--screenshot FILE] [--dump FILE|-] [--list FILE|URL]\n"
+    "              [--screen WIDTHxHEIGHT] [--insets TOP,RIGHT,BOTTOM,LEFT]\n"
     ZW_AUTHOR_LINES ZW_SCRIPT_LINES "See README.md, \"Black-box runner\".\n";
 
 const char* const kHelp =
@@ -47,6 +48,9 @@ const char* const kHelp =
     "  --dump FILE|-           the object tree as JSON at the end (- to standard output)\n"
     "  --list FILE|URL         play that question list in the quiz layout\n"
     "                          用關卡畫面玩這份題目清單（檔案或網址）\n"
+    "  --screen WIDTHxHEIGHT   the screen in CSS pixels (headless: a phone's, default 360x640;\n"
+    "                          a window: its size in points)\n"
+    "  --insets T,R,B,L        the screen's safe area insets in CSS pixels (a notch, a home bar)\n"
     "  --help, -h              this text\n"
     "  --version               the game's version\n"
     ZW_SCRIPT_LINES
@@ -67,6 +71,32 @@ bool parseNumber(const std::string& s, double& out) {
     errno = 0;
     out = std::strtod(s.c_str(), &end);
     return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+// "390x844": two sizes above 0.
+bool parseSize(const std::string& s, ScreenMetrics& out) {
+    size_t x = s.find('x');
+    double w = 0, h = 0;
+    if (x == std::string::npos || !parseNumber(s.substr(0, x), w) || !parseNumber(s.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    out.width = float(w);
+    out.height = float(h);
+    return true;
+}
+
+// "47,0,34,0": four lengths, none below 0.
+bool parseInsets(const std::string& s, ScreenInsets& out) {
+    float* parts[4] = {&out.top, &out.right, &out.bottom, &out.left};
+    size_t from = 0;
+    for (int k = 0; k < 4; ++k) {
+        size_t comma = k < 3 ? s.find(',', from) : s.size();
+        if (comma == std::string::npos) return false;
+        double v = 0;
+        if (!parseNumber(s.substr(from, comma - from), v) || v < 0 || v > 16384) return false;
+        *parts[k] = float(v);
+        from = comma + 1;
+    }
+    return from == s.size() + 1;
 }
 
 bool parseCount(const std::string& s, long long& out) {
@@ -175,6 +205,22 @@ std::optional<RunnerOptions> parseOptions(int argc, char** argv, std::string& er
                 return std::nullopt;
             }
             o.list = args[++i];
+        } else if (a == "--screen") {
+            ScreenMetrics m;
+            if (!value(a, v)) return std::nullopt;
+            if (!parseSize(v, m)) {
+                error = "--screen expects WIDTHxHEIGHT in CSS pixels, e.g. 390x844, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.screen = m;
+        } else if (a == "--insets") {
+            ScreenInsets in;
+            if (!value(a, v)) return std::nullopt;
+            if (!parseInsets(v, in)) {
+                error = "--insets expects TOP,RIGHT,BOTTOM,LEFT in CSS pixels, e.g. 47,0,34,0, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.insets = in;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -3,7 +3,7 @@
 //   zwquiz [--help | --version]
 //   zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...] [--seed N]
 //          [--set [OBJECT/PATH:]Component.field=VALUE ...] [--script FILE|-] [--frames N | --seconds S]
-//          [--screenshot FILE] [--dump FILE|-] [--list FILE|URL]
+//          [--screenshot FILE] [--dump FILE|-] [--list FILE|URL] [--screen WxH] [--insets T,R,B,L]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +30,8 @@ struct RunnerOptions {
     std::string screenshot;
     std::string dump;  // "-" writes to standard output
     std::optional<std::string> list;  // a question list to play in the quiz layout
+    std::optional<ScreenMetrics> screen;  // the screen's size, CSS pixels (a window's, in points)
+    std::optional<ScreenInsets> insets;   // its safe area's insets
 };
 
 // Parses argv; on a mistake returns nothing and says what in `error`.

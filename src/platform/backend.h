@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/screen.h"
+
 namespace zw {
 
 class AudioOutput;
@@ -53,14 +55,20 @@ public:
     // applyInputEvent (input_events.h). False once the player has closed the game.
     virtual bool pollEvents() = 0;
 
+    // --- screen ---
+    // The screen's size in CSS pixels, its safe area and whether it is handheld (screen.h); the
+    // loop hands it to the context each frame, before the events. Unless a backend says
+    // otherwise, the reference screen (360 x 640, no insets).
+    virtual ScreenMetrics screen() const { return {}; }
+
     // --- surface and present ---
     // Whether frames are drawn at all; a backend without a surface draws only screenshots.
     virtual bool presentsFrames() const = 0;
     // Draws the laid-out scene and the ads layer, and shows it, unless what it would draw is
     // what it showed last (and the surface still shows it). True when it drew.
     virtual bool present(Engine& engine) = 0;
-    // Draws the scene at the reference size into a PNG file; false (with a logged error) when
-    // it cannot be written.
+    // Draws the scene into a PNG file at one pixel per reference unit, the screen's shape; false
+    // (with a logged error) when it cannot be written.
     virtual bool saveScreenshot(Engine& engine, const std::string& file) = 0;
 
     // --- audio device ---

@@ -10,6 +10,7 @@ namespace zw {
 
 MainLoop::MainLoop(Engine& engine, Backend& backend) : engine_(engine), backend_(backend) {
     engine_.setBackend(&backend_);
+    engine_.setScreen(backend_.screen());  // a scene loaded before the first frame is laid out on it
     if (auto out = backend_.openAudio()) setAudioOutput(std::move(out));
 }
 
@@ -26,12 +27,14 @@ bool MainLoop::step() {
     const float dt = t.frame;
     engine_.beginFrame(dt, t.still);
     // 2. input
+    engine_.setScreen(backend_.screen());
+    InputDevice::setTurned(engine_.screen().turnHint);
     bool open = backend_.pollEvents();
     for (const InputEvent& e : std::exchange(injected_, {})) applyInputEvent(e);
     InputDevice::advanceAxes(dt);
     if (Input::hidden() != soundPaused_) audioOutput().setPaused(soundPaused_ = Input::hidden());
     // 3. pointer
-    if (AdOverlay::blocksPointer()) releasePointer(engine_);
+    if (AdOverlay::blocksPointer() || engine_.screen().turnHint) releasePointer(engine_);
     else processPointer(engine_);
     // 4. services
     engine_.frameHooks().run();

@@ -6,12 +6,14 @@
 // One frame, step(), in this order:
 //    1. clock      the backend gives the frame time (and the still time it slept before it);
 //                  the context's clocks advance
-//    2. input      the backend's events, then the injected ones (scripts, tests), reach the
+//    2. input      the backend's screen reaches the context (a new shape moves the layout; a
+//                  phone held in landscape is out of sight under the hint to turn it); the
+//                  backend's events, then the injected ones (scripts, tests), reach the
 //                  input device (input_events.h); the smoothed axes advance; the sound is
 //                  paused while the game is out of sight, and goes on when it is back
 //    3. pointer    the UI's pointer step: layout, hover, press, drag, release and wheel, and
-//                  the click (ui_input.h); while a test interstitial covers the game, the
-//                  pointer lets go of what it holds instead
+//                  the click (ui_input.h); while a test interstitial or the hint to turn the
+//                  phone covers the game, the pointer lets go of what it holds instead
 //    4. services   the frame hooks of services with work in flight (web transfers, ad loads)
 //    5. fixed      the fixed-rate steps that the scaled time covers, each resuming the
 //                  sequences that wait on one

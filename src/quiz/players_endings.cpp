@@ -87,9 +87,10 @@ zw::Task OWLGameController::Victory(float delay) {
     if (victoryCanvas->find("ScoreTexts/TextScore") && victoryCanvas->find("ScoreTexts/TextHighScore"))
         fillScoreTexts(victoryCanvas);
     if (victoryCanvas->find("ScoreTexts/Players")) fillPlayersTable(victoryCanvas);
+    // A game without a question limit (a list from the web) counts against its whole list.
+    const int total = questionLimit > 0 || !questions ? questionLimit : int(questions->size());
     if (victoryCanvas->find("ScoreTexts/TextProgress"))
-        setChildText(victoryCanvas, "ScoreTexts/TextProgress",
-                     zw::formatInt(correctAnswers) + "/" + zw::formatInt(questionLimit));
+        setChildText(victoryCanvas, "ScoreTexts/TextProgress", zw::formatInt(correctAnswers) + "/" + zw::formatInt(total));
     playSound(soundVictory);
 }
 

@@ -28,8 +28,10 @@ lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 2, lines
 before, after = (json.loads(l) for l in lines)
 final = json.load(open(sys.argv[2]))
-assert list(before.keys()) == ["scene", "timeScale", "prefs", "interstitialShown", "objects"], list(before.keys())
+assert list(before.keys()) == ["scene", "timeScale", "prefs", "interstitialShown", "screen", "objects"], list(before.keys())
 assert before["interstitialShown"] is False
+# The headless screen: a phone's, 360 x 640 CSS pixels without insets, upright.
+assert before["screen"] == {"width": 360, "height": 640, "insets": [0, 0, 0, 0], "handheld": True, "turnHint": False}, before["screen"]
 assert before["scene"] == "RunnerSmoke" and before["timeScale"] == 1 and before["prefs"] == {}
 objs = {o["path"]: o for o in before["objects"]}
 assert objs["Canvas/Message"]["shown"] is True
@@ -84,6 +86,15 @@ for y in range(h):
 assert len(colours) > 5, colours
 PY
 
+# The screen of another phone (CSS pixels) with its safe area: the shot has the screen's shape, one
+# pixel per reference unit (720 across).
+run --screen 390x844 --insets 47,0,34,0 --screenshot "$tmp/tall.png"
+python3 -c "
+import struct, sys
+d = open(sys.argv[1], 'rb').read(24)
+assert struct.unpack('>II', d[16:24]) == (720, 1558), struct.unpack('>II', d[16:24])
+" "$tmp/tall.png"
+
 # 2. The store: a pref written to the named file is there in the next run.
 run --store "$tmp/store.sqlite" --pref ZW_Game1HighScore=1900 Other=2.5 --dump "$tmp/a.json"
 run --store "$tmp/store.sqlite" --dump "$tmp/b.json"
@@ -137,4 +148,8 @@ expect_error "Text has no field 'colour'" run --set 'Text.colour=[1,0,0,1]'
 expect_error "unknown component 'Txet'" run --set 'Txet.text=x'
 expect_error "no Image on 'Canvas/Title'" run --set 'Canvas/Title:Image.fillAmount=0'
 expect_error "--frames and --seconds" run --frames 3 --seconds 1
+expect_error "--screen expects WIDTHxHEIGHT" run --screen 390
+expect_error "--screen expects WIDTHxHEIGHT" run --screen 0x844
+expect_error "--insets expects TOP,RIGHT,BOTTOM,LEFT" run --insets 47,0,34
+expect_error "--insets expects TOP,RIGHT,BOTTOM,LEFT" run --insets 47,0,-1,0
 echo "runner smoke: ok"

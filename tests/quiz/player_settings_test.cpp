@@ -103,7 +103,7 @@ TEST_F(PlayerSettingsOnALevel, ReducedMotionStopsEveryMovementAndKeepsTheTimingO
         startLevel(1);
         Seen& s = seen[on];
         zw::GameObject* card = h.find("Canvas/QuestionPanel");
-        zw::GameObject* row = h.find("Canvas/ProgressStrip/ProgressObject");
+        zw::GameObject* row = h.find("Canvas/ProgressStrip/Window/ProgressObject");
         const int wrong = answerIndex(false);
         zw::GameObject* picked = c->answerObjects[size_t(wrong)];
         // The row glides towards where the last frame's count puts it: compared after each frame

@@ -232,6 +232,18 @@ TEST_F(QuestionCycle, QuestionLimitEndsTheGameAndAboveFiveCallsTheInterstitial) 
     }
 }
 
+// A game without a limit (a list fetched from the web, whose length is not known when the game
+// starts) shows its progress at victory against the whole list, not against a limit of 0.
+TEST_F(QuestionCycle, WithoutALimitTheVictoryCountsAgainstTheWholeList) {
+    Json list = Json::array();
+    for (int i = 0; i < 3; ++i) list.push_back(question("q" + std::to_string(i), 10));
+    load({{"questions", list}, {"sortQuestions", false}, {"questionLimit", 0}});
+    EXPECT_EQ(play([](int n) { return n != 1; }).size(), 3u);  // the second answered wrong first
+    h.seconds(0.5);
+    ASSERT_TRUE(c->isGameOver);
+    EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextProgress"), "3/3");
+}
+
 TEST_F(QuestionCycle, TheQuestionShownPastTheLimitTakesNoAnswerOnceTheGameHasEnded) {
     Json list = Json::array();
     for (int i = 0; i < 4; ++i) list.push_back(question("q" + std::to_string(i), 10));

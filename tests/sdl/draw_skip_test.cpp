@@ -78,7 +78,11 @@ TEST_F(DrawSkip, TheDrawListHashMovesWithEveryVisibleChangeAndComesBackWithTheOl
         {"a pressed button's tint", [](DrawSkip& t) { t.on<Button>("Canvas/Panel")->pressed = true; },
          [](DrawSkip& t) { t.on<Button>("Canvas/Panel")->pressed = false; }},
         {"the selection's ring",
-         [](DrawSkip& t) { EventSystem::current()->SetSelectedGameObject(t.h.find("Canvas/Panel")); },
+         [](DrawSkip& t) {
+             InputDevice::setKey(Key::Down, true);  // shown to a player who steers by keys
+             InputDevice::setKey(Key::Down, false);
+             EventSystem::current()->SetSelectedGameObject(t.h.find("Canvas/Panel"));
+         },
          [](DrawSkip&) { EventSystem::current()->SetSelectedGameObject(nullptr); }},
         {"a sprite", [](DrawSkip& t) { t.on<Image>("Canvas/Picture")->sprite = loadSprite("images/disc"); },
          [](DrawSkip& t) { t.on<Image>("Canvas/Picture")->sprite = loadSprite("images/red"); }},

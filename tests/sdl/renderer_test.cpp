@@ -192,11 +192,27 @@ TEST_F(RendererTest, ButtonStatesTintTheirTargetGraphic) {
     EXPECT_TRUE(near(normal, 255, 255, 255));
     EXPECT_TRUE(near(pressed, 199, 199, 199));
     EXPECT_TRUE(near(off, 99, 99, 99));  // 0.78 grey at half alpha over black
-    // The selected one gets a ring around its rectangle.
+    // The selected one gets a ring around its rectangle and its selected tint while the player
+    // steers by keys: not before a key, and not after the next touch.
+    h.find("Canvas/Normal")->getComponent<Button>()->selectedColor = {1, 0, 0, 1};
     EventSystem::current()->SetSelectedGameObject(h.find("Canvas/Normal"));
-    canvas.draw(h.engine());
-    EXPECT_FALSE(near(pixelAt(s, {108, 640}), 0, 0, 0));
+    auto ringAndTint = [&] {
+        canvas.draw(h.engine());
+        return std::pair{!near(pixelAt(s, {108, 640}), 0, 0, 0), near(pixelAt(s, {160, 640}), 255, 0, 0)};
+    };
+    EXPECT_EQ(ringAndTint(), std::pair(false, false)) << "selected, before any key";
+    h.key(Key::Down);  // nothing lies below: the selection stays
+    ASSERT_EQ(EventSystem::current()->currentSelectedGameObject(), h.find("Canvas/Normal"));
+    EXPECT_EQ(ringAndTint(), std::pair(true, true)) << "after an arrow key";
     EXPECT_TRUE(near(pixelAt(s, {100, 640}), 0, 0, 0));
+    h.touchAt({360, 1200});
+    EXPECT_EQ(ringAndTint(), std::pair(false, false)) << "after a touch";
+    h.key(Key::Escape);
+    EXPECT_EQ(ringAndTint(), std::pair(false, false)) << "after the back key, a phone's gesture";
+    h.key(Key::PadDown);
+    EXPECT_EQ(ringAndTint(), std::pair(true, true)) << "after a gamepad button";
+    h.tapAt({360, 1200});
+    EXPECT_EQ(ringAndTint(), std::pair(false, false)) << "after a click";
 }
 
 TEST_F(RendererTest, RotationScaleAndScrollClipping) {

@@ -69,6 +69,7 @@ public:
             for (const zw::InputEvent& e : it->second) zw::applyInputEvent(e);
         return true;
     }
+    zw::ScreenMetrics screen() const override { return {}; }
     bool presentsFrames() const override { return true; }
     bool present(zw::Engine& engine) override {
         const std::uint64_t h = canvas_.sceneRenderer().record(engine, zw::Viewport::fit(180, 320)).hash();

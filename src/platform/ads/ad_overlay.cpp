@@ -15,7 +15,11 @@ struct Held {
 Held& held() { return Engine::current().state<Held>(); }
 }  // namespace
 
-Rect closeButton() { return {float(kReferenceWidth) - 110, float(kReferenceHeight) - 110, 90, 90}; }
+Rect closeButton() {
+    // In the safe area's top right corner.
+    const Rect& safe = Engine::current().screen().safe;
+    return {safe.x + safe.w - 110, safe.y + safe.h - 110, 90, 90};
+}
 
 bool blocksPointer() { return held().pointer || ads().isInterstitialShowing(); }
 

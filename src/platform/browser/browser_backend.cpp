@@ -9,6 +9,33 @@
 #include "platform/core/engine.h"
 #include "platform/input_events.h"
 
+// The page's safe area insets (top, right, bottom, left, CSS pixels) and whether its pointer is
+// a finger, from a hidden probe whose padding is the safe area; read again only after the page
+// changed size or turned.
+EM_JS(void, zw_page_screen, (float* out), {
+    var s = Module.zwScreen;
+    if (!s) {
+        var probe = document.createElement("div");
+        probe.style.cssText = "position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;padding:" +
+            "env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+        s = Module.zwScreen = {probe : probe, dirty : true, values : [ 0, 0, 0, 0, 0 ]};
+        var mark = function() { s.dirty = true; };
+        window.addEventListener("resize", mark);
+        window.addEventListener("orientationchange", mark);
+    }
+    if (s.dirty) {
+        var style = getComputedStyle(s.probe);
+        var px = function(v) { return parseFloat(v) || 0; };
+        s.values = [
+            px(style.paddingTop), px(style.paddingRight), px(style.paddingBottom), px(style.paddingLeft),
+            window.matchMedia("(pointer: coarse)").matches ? 1 : 0
+        ];
+        s.dirty = false;
+    }
+    for (var i = 0; i < 5; i++) HEAPF32[(out >> 2) + i] = s.values[i];
+});
+
 namespace {
 zw::BrowserBackend* current() {
     zw::Engine* e = zw::Engine::currentOrNull();
@@ -53,6 +80,15 @@ bool BrowserBackend::pollEvents() {
         backKeyDown_ = true;
     }
     return open;
+}
+
+ScreenMetrics BrowserBackend::screen() const {
+    ScreenMetrics m = SdlBackend::screen();  // the canvas, in CSS pixels
+    float page[5] = {};
+    zw_page_screen(page);
+    m.insets = {page[0], page[1], page[2], page[3]};
+    m.handheld = page[4] != 0;
+    return m;
 }
 
 void BrowserBackend::quit() { leavePage(); }

@@ -5,7 +5,9 @@
 // trap catches is the back key for one frame; the page going out of sight (its visibilitychange
 // and pagehide) is the game hidden, in a frame run at once, since a hidden page gets no animation
 // frames (the canvas's own focus changes are not: a page keeps playing when the address bar
-// takes the focus); quitting leaves the page (browser.h), the one way a tab can end a game.
+// takes the focus); quitting leaves the page (browser.h), the one way a tab can end a game. Its
+// screen is the canvas, which covers the page, with the page's safe area (the CSS
+// env(safe-area-inset-*)), handheld where the page's pointer is a finger.
 // Sound, the clock, the other events, drawing and opening a web address (a new tab) are the
 // window backend's own.
 #include <memory>
@@ -22,6 +24,7 @@ public:
     static std::unique_ptr<BrowserBackend> open(const std::string& title, std::string& error);
 
     bool pollEvents() override;
+    ScreenMetrics screen() const override;
     void pace(double) override {}  // the browser calls the next frame when it is due
     bool sleepsWhenStill() const override { return false; }  // a frame that draws nothing is what saves power here
     void quit() override;

@@ -50,6 +50,13 @@ Engine* Engine::currentOrNull() { return g_current; }
 
 // ---------------- the frame ----------------
 
+void Engine::setScreen(const ScreenMetrics& m) {
+    if (m == screen_.metrics) return;
+    screen_ = ScreenLayout::of(m);
+    tree_.notePlacement();  // every rectangle hangs from the top level's
+    busy_ = true;
+}
+
 void Engine::beginFrame(float dt, double still) {
     inFrame_ = true;
     busy_ = false;

@@ -26,6 +26,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/screen.h"
 #include "platform/core/task.h"
 
 namespace zw {
@@ -64,6 +65,12 @@ public:
     // wait that follows them, stay as they are.
     bool reducedMotion() const { return reducedMotion_; }
     void setReducedMotion(bool on) { reducedMotion_ = on; }
+
+    // --- the screen (screen.h) ---
+    // The screen the scene is laid out on; the top level's rectangle is its safe area.
+    const ScreenLayout& screen() const { return screen_; }
+    // The backend's screen, set by the main loop each frame; a change moves the whole layout.
+    void setScreen(const ScreenMetrics& m);
 
     // --- the phases of a frame, called by the main loop in this order ---
     // Advances the clocks; structural changes are deferred from here on. `dt` is the frame's
@@ -202,6 +209,7 @@ private:
     float timeScale_ = 1;
     float textScale_ = 1;
     bool reducedMotion_ = false;
+    ScreenLayout screen_;
     float deltaTime_ = 0;
     float unscaledDelta_ = 0;
     double still_ = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Small value types of the engine: 2D/3D vectors and RGBA colours, plus the lerp used by motion.
+// Small value types of the engine: 2D/3D vectors, rectangles and RGBA colours, plus the lerp used by motion.
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +20,16 @@ struct Vec3 {
     friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
     friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
     friend bool operator==(Vec3, Vec3) = default;
+};
+
+// An axis-aligned rectangle in some space, y up.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + w, y + h}; }
+    Vec2 center() const { return {x + w / 2, y + h / 2}; }
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 struct Color {

@@ -189,7 +189,7 @@ GameObject* GameObject::find(std::string_view p) const {
 
 Rect GameObject::parentLocalRect() const {
     GameObject* p = parent();
-    if (!p) return {0, 0, float(kReferenceWidth), float(kReferenceHeight)};  // the top level: the reference screen
+    if (!p) return engine_ ? engine_->screen().safe : ScreenLayout{}.safe;  // the top level: the safe area
     if (!p->hasRect_) return {};
     return p->localRect();
 }

@@ -27,15 +27,6 @@ struct RectData {
     friend bool operator==(const RectData&, const RectData&) = default;
 };
 
-// An axis-aligned rectangle in some space, y up.
-struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;
-    Vec2 min() const { return {x, y}; }
-    Vec2 max() const { return {x + w, y + h}; }
-    Vec2 center() const { return {x + w / 2, y + h / 2}; }
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-};
-
 class GameObject {
 public:
     explicit GameObject(std::string name = "GameObject");

@@ -9,8 +9,7 @@ HeadlessBackend::HeadlessBackend(float frameTime) : frameTime_(frameTime) {}
 HeadlessBackend::~HeadlessBackend() = default;
 
 bool HeadlessBackend::saveScreenshot(Engine& engine, const std::string& file) {
-    if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>();
-    return canvas_->savePng(engine, file);
+    return saveScreenPng(canvas_, engine, file);
 }
 
 bool HeadlessBackend::openURL(const std::string& url) {

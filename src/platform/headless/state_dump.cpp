@@ -63,6 +63,14 @@ nlohmann::ordered_json stateDump(const Engine& engine) {
     out["prefs"] = std::move(prefsJson);
     // A shown test interstitial covers the game and takes the pointer; a driver needs to know.
     out["interstitialShown"] = ads().isInterstitialShowing();
+    // The screen as the game has it from its backend (CSS pixels), and whether the hint to turn
+    // the phone covers the game.
+    const ScreenMetrics& m = engine.screen().metrics;
+    out["screen"] = {{"width", number(m.width)},
+                     {"height", number(m.height)},
+                     {"insets", {number(m.insets.top), number(m.insets.right), number(m.insets.bottom), number(m.insets.left)}},
+                     {"handheld", m.handheld},
+                     {"turnHint", engine.screen().turnHint}};
     Out objects = Out::array();
     engine.forEachObject([&](GameObject& o) { objects.push_back(objectEntry(o)); }, true);
     out["objects"] = std::move(objects);

@@ -19,6 +19,8 @@ struct State {
     bool multiTouch = true;
     float padX = 0, padY = 0;
     bool hidden = false, hiddenBefore = false;  // now, and at the end of the last frame
+    bool turned = false;      // a phone held in landscape, its game under the hint to turn it
+    bool navigating = false;  // keys or a gamepad steer the selection
     std::optional<OpenedFile> opened;            // this frame's
     float smoothH = 0, smoothV = 0;
     std::array<long long, size_t(Key::Count)> pressedInScene{};  // scene load count at each key's press
@@ -112,8 +114,9 @@ bool GetKeyDown(Key key) { return kd(key); }
 bool GetKey(Key key) { return k(key); }
 Vec2 mousePosition() { return st().mousePos; }
 float mouseWheel() { return st().wheel; }
-bool hidden() { return st().hidden; }
-bool wentHidden() { return st().hidden && !st().hiddenBefore; }
+bool hidden() { return st().hidden || st().turned; }
+bool wentHidden() { return hidden() && !st().hiddenBefore; }
+bool navigatingByKeys() { return st().navigating; }
 const OpenedFile* fileOpened() { return st().opened ? &*st().opened : nullptr; }
 
 }  // namespace Input
@@ -128,7 +131,7 @@ void endFrame() {
     s.mouseUp.fill(false);
     s.mouseDelta = {};
     s.wheel = 0;
-    s.hiddenBefore = s.hidden;
+    s.hiddenBefore = s.hidden || s.turned;
     s.opened.reset();
 }
 
@@ -140,6 +143,8 @@ void setKey(Key key, bool down) {
     if (down) {
         s.keyDown[i] = true;
         s.pressedInScene[i] = sceneLoads();
+        // The back key is a phone's gesture too, not a sign of steering by keys.
+        if (key != Key::Escape) s.navigating = true;
     } else {
         s.keyUp[i] = true;
     }
@@ -153,6 +158,7 @@ void setMouseButton(int b, bool down) {
     s.mouse[i] = down;
     if (down) s.mouseDown[i] = true;
     else s.mouseUp[i] = true;
+    if (down) s.navigating = false;
 }
 
 void setMousePosition(Vec2 p) {
@@ -163,13 +169,18 @@ void setMousePosition(Vec2 p) {
 }
 
 void addWheel(float steps) { st().wheel += steps; }
-void setTouchCount(int n) { st().touches = n < 0 ? 0 : n; }
+void setTouchCount(int n) {
+    st().touches = n < 0 ? 0 : n;
+    if (n > 0) st().navigating = false;
+}
 void setGamepadAxis(int axis, float v) {
     if (axis == 0) st().padX = v;
     if (axis == 1) st().padY = v;
+    if (std::fabs(v) > 0.5f) st().navigating = true;
 }
 
 void setHidden(bool hidden) { st().hidden = hidden; }
+void setTurned(bool turned) { st().turned = turned; }
 void openFile(OpenedFile file) { st().opened = std::move(file); }
 
 bool atRest() {

@@ -7,7 +7,10 @@
 //   and whether the game is out of the player's sight (another app or tab in front, the window
 //   minimised or without focus), which a game reads as a key: the quiz and the matching game
 //   pause in the frame in which it went. It counts as the frame's events leave it: a window
-//   hidden and shown again between two frames (as a new window may be) never went.
+//   hidden and shown again between two frames (as a new window may be) never went. A phone
+//   held in landscape, its game under the hint to turn it (screen.h), is out of sight too;
+//   and whether the player steers by keys or a gamepad (since the last key or stick push, until
+//   the next press of the mouse or touch), which decides whether the selection is shown.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +47,7 @@ Vec2 mousePosition();     // reference-screen coordinates, y up
 float mouseWheel();       // wheel steps this frame, up positive
 bool hidden();            // out of the player's sight now
 bool wentHidden();        // out of sight now, and not at the end of the last frame
+bool navigatingByKeys();  // a key (the back key aside) or the stick came after the last press or touch
 const OpenedFile* fileOpened();  // the file opened this frame (the last, if several), or null
 
 }  // namespace Input
@@ -60,6 +64,7 @@ void addWheel(float steps);
 void setTouchCount(int n);
 void setGamepadAxis(int axis, float value);  // 0 left x, 1 left y (up positive)
 void setHidden(bool hidden);
+void setTurned(bool turned);  // the screen asks for the phone to be turned (the main loop says it)
 void openFile(OpenedFile file);
 void advanceAxes(float unscaledDt);
 void endFrame();

@@ -1,5 +1,7 @@
 #include "platform/sdl/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zw {
@@ -55,7 +57,12 @@ void DrawList::setClip(const SDL_Rect* r) {
     commands_.push_back(cmd);
 }
 
-void DrawList::fill(const SDL_FRect& r, SDL_Color c, SDL_BlendMode mode) {
+void DrawList::fill(const SDL_FRect& f, SDL_Color c, SDL_BlendMode mode) {
+    // To whole pixels by its edges: a software renderer cuts a fraction off each end, which
+    // leaves a seam between panels that meet and an undrawn last row at a screen's edge.
+    const float x0 = std::round(f.x), y0 = std::round(f.y);
+    if (f.w <= 0 || f.h <= 0) return;
+    const SDL_FRect r{x0, y0, std::max(1.0f, std::round(f.x + f.w) - x0), std::max(1.0f, std::round(f.y + f.h) - y0)};
     Command cmd{Kind::Fill, mode, c};
     cmd.dst = r;
     commands_.push_back(cmd);

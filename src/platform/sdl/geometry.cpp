@@ -41,12 +41,15 @@ float normalizedDegrees(float d) {
     return d;
 }
 
-Vec2 Placement::toPixels(Vec2 local) const { return view->toPixels(object ? object->localToWorld(local) : local); }
+Vec2 Placement::toPixels(Vec2 local) const {
+    if (turned) local = turnCentre * 2 - local;
+    return view->toPixels(object ? object->localToWorld(local) : local);
+}
 
 bool Placement::axisAligned() const {
-    if (!object) return true;
+    if (!object) return !turned;
     Vec3 s = object->lossyScale();
-    float r = normalizedDegrees(object->rotation());
+    float r = normalizedDegrees(object->rotation() + (turned ? 180 : 0));
     return s.x > 0 && s.y > 0 && (r < 0.01f || r > 359.99f);
 }
 

@@ -25,6 +25,9 @@ float normalizedDegrees(float d);
 struct Placement {
     const GameObject* object;
     const Viewport* view;
+    // Turned half a turn about this local point first (a label kept upright).
+    bool turned = false;
+    Vec2 turnCentre{};
     Vec2 toPixels(Vec2 local) const;
     // Unrotated with positive scale: drawn with plain copies, which filter best.
     bool axisAligned() const;

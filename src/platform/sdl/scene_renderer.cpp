@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/sdl/ad_drawing.h"
 #include "platform/sdl/geometry.h"
 #include "platform/ui/widgets.h"
@@ -33,6 +34,7 @@ char verticalOf(const std::string& a) {
 
 struct SceneRenderer::Frame {
     Viewport view;
+    Rect safe;  // the safe area, reference units
     float textScale = 1;
     const GameObject* selected = nullptr;
     std::optional<SDL_Rect> clip;
@@ -75,6 +77,7 @@ const DrawList& SceneRenderer::record(Engine& engine, const Viewport& view) {
     texts_.beginFrame();
     Frame f;
     f.view = view;
+    f.safe = engine.screen().safe;
     f.textScale = engine.textScale();
     // Which graphics a widget tints by its state; the widget may come after its graphic.
     tints_.clear();
@@ -84,17 +87,19 @@ const DrawList& SceneRenderer::record(Engine& engine, const Viewport& view) {
 
     list_.setClip(nullptr);
     list_.clear({0, 0, 0, 255});
-    list_.fill({view.offsetX, view.offsetY, kReferenceWidth * view.scale, kReferenceHeight * view.scale},
-               {26, 26, 30, 255}, SDL_BLENDMODE_NONE);
-    // The letterbox bars stay black: nothing is drawn outside the reference screen.
-    SDL_Rect screenClip = pixelRect(view, {0, 0, float(kReferenceWidth), float(kReferenceHeight)});
+    // The bars beside a picture of a shape the layout does not fill stay black: nothing is drawn
+    // outside the screen's part that the picture covers.
+    SDL_Rect screenClip = pixelRect(view, view.screen);
+    list_.fill({float(screenClip.x), float(screenClip.y), float(screenClip.w), float(screenClip.h)},
+               toSdl(screenColor_), SDL_BLENDMODE_NONE);
     f.clip = screenClip;
     list_.setClip(&screenClip);
 
     for (GameObject* root : engine.roots()) drawObject(*root, f);
 
-    drawAdsLayer(list_, texts_, f.view);
+    drawAdsLayer(list_, texts_, f.view, engine.screen());
     list_.setClip(nullptr);
+    if (engine.screen().turnHint) drawTurnHint(list_, texts_, f.view, engine.screen());
     texts_.endFrame();
     return list_;
 }
@@ -125,7 +130,7 @@ void SceneRenderer::drawObject(GameObject& o, Frame& f) {
             case Kind::Other: break;
         }
     }
-    if (&o == f.selected) drawFocusRing(o, f);
+    if (&o == f.selected && Input::navigatingByKeys()) drawFocusRing(o, f);
     std::optional<SDL_Rect> saved = f.clip;
     if (clips) {
         SDL_Rect mine = pixelRect(f.view, o.worldRect());
@@ -173,6 +178,7 @@ void SceneRenderer::drawImage(const Image& img, Frame& f) {
         }
     }
     Placement at{&o, &f.view};
+    if (img.toScreenEdges && at.axisAligned()) lr = toScreenEdges(o, lr, f);
     float amount = clamp01(img.fillAmount);
     auto method = FillMethod(img.fillMethod);
     if (method != FillMethod::None && amount <= 0) return;
@@ -205,6 +211,25 @@ void SceneRenderer::drawImage(const Image& img, Frame& f) {
     }
 }
 
+Rect SceneRenderer::toScreenEdges(const GameObject& o, Rect lr, const Frame& f) const {
+    const Rect r = o.worldRect(), safe = f.safe, screen = f.view.screen;
+    const Vec3 scale = o.lossyScale();
+    if (scale.x <= 0 || scale.y <= 0) return lr;
+    constexpr float kOnEdge = 0.5f;  // reference units
+    auto on = [](float a, float b) { return std::fabs(a - b) < kOnEdge; };
+    if (on(r.x, safe.x)) {
+        const float grow = (safe.x - screen.x) / scale.x;
+        lr.x -= grow, lr.w += grow;
+    }
+    if (on(r.x + r.w, safe.x + safe.w)) lr.w += (screen.x + screen.w - safe.x - safe.w) / scale.x;
+    if (on(r.y, safe.y)) {
+        const float grow = (safe.y - screen.y) / scale.y;
+        lr.y -= grow, lr.h += grow;
+    }
+    if (on(r.y + r.h, safe.y + safe.h)) lr.h += (screen.y + screen.h - safe.y - safe.h) / scale.y;
+    return lr;
+}
+
 void SceneRenderer::drawText(const Text& t, Frame& f) {
     const GameObject& o = *t.gameObject();
     if (!o.hasRect() || t.text.empty()) return;
@@ -220,7 +245,12 @@ void SceneRenderer::drawText(const Text& t, Frame& f) {
     float w = tt->w / f.view.scale, hgt = tt->h / f.view.scale;
     float x = h == 'L' ? lr.x : h == 'R' ? lr.x + lr.w - w : lr.x + (lr.w - w) / 2;
     float y = v == 'U' ? lr.y + lr.h - hgt : v == 'D' ? lr.y : lr.y + (lr.h - hgt) / 2;
-    drawQuad(list_, {tt->texture, tt->id}, Placement{&o, &f.view}, {x, y, w, hgt}, {}, color);
+    Placement at{&o, &f.view};
+    if (t.keepUpright) {
+        const float r = normalizedDegrees(o.rotation());
+        if (r > 90 && r < 270) at.turned = true, at.turnCentre = lr.center();
+    }
+    drawQuad(list_, {tt->texture, tt->id}, at, {x, y, w, hgt}, {}, color);
 }
 
 void SceneRenderer::drawSpriteRenderer(const SpriteRenderer& s, Frame& f) {

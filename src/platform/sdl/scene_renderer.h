@@ -6,12 +6,14 @@
 // (text_cache.h), the ads layer (ad_drawing.h).
 //
 // Implements: UI images (sprite or plain, colour x material colour x selectable state tint,
-// horizontal / vertical / radial fills, rounded plain panels, preserve-aspect), text labels
-// (Noto Sans CJK TC, size, bold, colour, nine alignments, wrapping in the label's rectangle by
-// Chinese line-breaking rules, see line_break.h; the engine's text scale where the label's
-// rectangle has room, see label_fit.cpp),
-// world-space sprites and texts, rotation and scale of every object, scroll-view clipping,
-// a focus ring on the selected widget, and the ads layer's test banner and interstitial.
+// horizontal / vertical / radial fills, rounded plain panels, preserve-aspect, drawn on to the
+// screen's edges past the safe area), text labels (Noto Sans CJK TC, size, bold, colour, nine
+// alignments, wrapping in the label's rectangle by Chinese line-breaking rules, see
+// line_break.h; the engine's text scale where the label's rectangle has room, see
+// label_fit.cpp; kept upright on a turning parent), world-space sprites and texts, rotation and
+// scale of every object, scroll-view clipping, a focus ring on the selected widget while the
+// player steers by keys, the ads layer's test banner and interstitial, and the hint to turn a
+// phone held in landscape over everything.
 // Does not implement: masks other than scroll views, outlines or shadows, sorting orders.
 #include <cstdint>
 #include <string>
@@ -54,6 +56,9 @@ public:
         submit();
     }
 
+    // What the screen shows where the scene draws nothing (dark grey; a test may make it stand out).
+    void setScreenColor(Color c) { screenColor_ = c; }
+
     // Counts for tests: text textures made so far (a label is rebuilt only when it changes).
     int textTexturesBuilt() const { return texts_.built(); }
 
@@ -78,11 +83,14 @@ private:
     void drawSpriteRenderer(const SpriteRenderer& s, Frame& f);
     void drawTextMesh(const TextMesh& t, Frame& f);
     void drawFocusRing(const GameObject& o, Frame& f);
+    // An image's local rectangle grown from the safe area's edges it lies on to the screen's.
+    Rect toScreenEdges(const GameObject& o, Rect local, const Frame& f) const;
     DrawList::Texture spriteTexture(const std::string& file);
     int labelPixelSize(const Text& t, float viewScale, float textScale);
     LabelFit measureAt(const Text& t, int pixelSize, float viewScale);
 
     SDL_Renderer* renderer_;
+    Color screenColor_{26 / 255.0f, 26 / 255.0f, 30 / 255.0f, 1};
     TextCache texts_;
     DrawList list_;
     std::unordered_map<std::string, DrawList::Texture> sprites_;

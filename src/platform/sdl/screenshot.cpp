@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/log.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/ui/widgets.h"
@@ -28,8 +31,24 @@ SoftwareCanvas::~SoftwareCanvas() {
 void SoftwareCanvas::draw(Engine& engine) {
     if (!renderer_) return;
     layoutScene(engine);  // a shot may come between frames, after changes the loop has not laid out
-    scene_->draw(engine, Viewport::fit(surface_->w, surface_->h));
+    scene_->draw(engine, Viewport::of(engine.screen(), surface_->w, surface_->h));
     SDL_RenderPresent(renderer_);
+}
+
+int SoftwareCanvas::width() const { return surface_ ? surface_->w : 0; }
+int SoftwareCanvas::height() const { return surface_ ? surface_->h : 0; }
+
+void screenshotSize(const ScreenLayout& screen, int& width, int& height) {
+    // Rounded down: a last row or column only partly on the screen would stay undrawn.
+    width = std::max(1, int(std::floor(screen.units(screen.metrics.width) + 1e-3f)));
+    height = std::max(1, int(std::floor(screen.units(screen.metrics.height) + 1e-3f)));
+}
+
+bool saveScreenPng(std::unique_ptr<SoftwareCanvas>& canvas, Engine& engine, const std::string& file) {
+    int w = 0, h = 0;
+    screenshotSize(engine.screen(), w, h);
+    if (!canvas || canvas->width() != w || canvas->height() != h) canvas = std::make_unique<SoftwareCanvas>(w, h);
+    return canvas->savePng(engine, file);
 }
 
 bool SoftwareCanvas::savePng(Engine& engine, const std::string& file) {

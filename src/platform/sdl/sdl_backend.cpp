@@ -81,6 +81,8 @@ bool SdlBackend::open(SdlBackend& b, const std::string& title, std::string& erro
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(b.window_, &mode) == 0 && mode.refresh_rate > 0) b.period_ = 1.0 / mode.refresh_rate;
     b.scene_ = std::make_unique<SceneRenderer>(b.renderer_);
+    const std::string platform = SDL_GetPlatform();
+    b.handheld_ = platform == "Android" || platform == "iOS";
     return true;
 }
 
@@ -92,10 +94,26 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+ScreenMetrics SdlBackend::screen() const {
+    ScreenMetrics m;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) m.width = float(w), m.height = float(h);
+    // This SDL reports no safe area; a platform that has one tells it to the backend.
+    m.insets = insets_;
+    m.handheld = handheld_;
+    return m;
+}
+
+void SdlBackend::setWindowSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 Viewport SdlBackend::viewport() const {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-    return Viewport::fit(pw, ph);
+    return Viewport::of(ScreenLayout::of(screen()), pw, ph);
 }
 
 FrameTime SdlBackend::frameTime() {
@@ -165,7 +183,9 @@ bool SdlBackend::pollEvents() {
 void SdlBackend::windowHidden(bool hidden) { applyInputEvent(InputEvent::hidden(hidden)); }
 
 bool SdlBackend::present(Engine& engine) {
-    const DrawList& list = scene_->record(engine, viewport());
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    const DrawList& list = scene_->record(engine, Viewport::of(engine.screen(), pw, ph));
     presented_ = mustRedraw_ || list.hash() != shown_;
     if (!presented_) return false;
     scene_->submit();
@@ -202,8 +222,7 @@ void SdlBackend::pace(double stillFor) {
 }
 
 bool SdlBackend::saveScreenshot(Engine& engine, const std::string& file) {
-    if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>();
-    return canvas_->savePng(engine, file);
+    return saveScreenPng(canvas_, engine, file);
 }
 
 std::unique_ptr<AudioOutput> SdlBackend::openAudio() { return OpenAlOutput::open(); }

@@ -1,18 +1,19 @@
 #pragma once
 // The SDL backend, the game in a window: on a desktop, and compiled by Emscripten on the browser
 // page's canvas (the browser backend, platform/browser/browser_backend.h, builds on it). A
-// resizable, high-DPI aware portrait window that shows the reference screen letterboxed (SDL
-// window, SDL renderer on the GPU where there is one), its events fed to the input, frames
-// presented with vsync where the display offers it or paced to its refresh rate (60 per second
-// when it does not say) where the renderer has none, game controllers started once the first
-// frame is out, the frame time measured on a steady clock and clamped against hitches, the
-// window hidden, minimised or without focus reported as the game hidden (input_events.h), sound
-// on the default OpenAL device, web addresses opened by the system (SDL_OpenURL), screenshots
-// drawn at the reference size in software as the headless backend does.
-// A frame that looks as the one shown last is not drawn again (unless the window lost its
-// picture: exposed, resized, restored); while the game is still the window sleeps in pace()
-// until input comes or the frame in which something is due, in whole frames, so that frames
-// run when the game's clocks reach what they would have in a loop that never slept.
+// resizable, high-DPI aware portrait window that the picture fills at any portrait shape from 3:4
+// to 9:22, between bars beyond (screen.h) (SDL window, SDL renderer on the GPU where there is one),
+// its events fed to the input, frames presented with vsync where the display offers it or paced to
+// its refresh rate (60 per second when it does not say) where the renderer has none, game
+// controllers started once the first frame is out, the frame time measured on a steady clock and
+// clamped against hitches, the window hidden, minimised or without focus reported as the game
+// hidden (input_events.h), sound on the default OpenAL device, web addresses opened by the system
+// (SDL_OpenURL), screenshots drawn in software as the headless backend does. A desktop window is
+// not handheld: in landscape it shows the portrait picture centred.
+// A frame that looks as the one shown last is not drawn again (unless the window lost its picture:
+// exposed, resized, restored); while the game is still the window sleeps in pace() until input
+// comes or the frame in which something is due, in whole frames, so that frames run when the game's
+// clocks reach what they would have in a loop that never slept.
 // Does not implement: more than one window, a full-screen switch.
 #include <chrono>
 #include <memory>
@@ -42,6 +43,12 @@ public:
     void pace(double stillFor) override;
     bool sleepsWhenStill() const override { return true; }
     bool pollEvents() override;
+    ScreenMetrics screen() const override;
+    // The safe area's insets in CSS pixels, where the platform reports them to this backend
+    // rather than through SDL (or a run that previews a phone's in a window).
+    void setInsets(const ScreenInsets& insets) { insets_ = insets; }
+    // Resizes the window (in points).
+    void setWindowSize(int width, int height);
     bool presentsFrames() const override { return true; }
     bool present(Engine& engine) override;
     bool saveScreenshot(Engine& engine, const std::string& file) override;
@@ -64,6 +71,8 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<SoftwareCanvas> canvas_;  // made for the first screenshot
     SdlInput input_;
+    ScreenInsets insets_;
+    bool handheld_ = false;       // a phone's or tablet's system, which the player can turn
     bool vsync_ = false;
     bool controllersStarted_ = false;
     bool firstFrame_ = true;

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_input.h"
 
+#include <algorithm>
+
 #include "platform/input/input.h"
 #include "platform/ui/widgets.h"
 
@@ -55,16 +57,53 @@ void setSliderFromPointer(Slider& s, Vec2 p) {
 
 }  // namespace
 
+Rect touchArea(const Rect& r, float least) {
+    Rect t = r;
+    if (t.w < least) t.x -= (least - t.w) / 2, t.w = least;
+    if (t.h < least) t.y -= (least - t.h) / 2, t.h = least;
+    return t;
+}
+
 GameObject* hitTest(Engine& e, Vec2 p) {
+    // The topmost graphic under the point; past it, a control drawn later whose drawn rectangle
+    // is smaller than a fingertip and whose touch area, grown around it, holds the point (the
+    // nearest one, when several do). A control's own rectangle wins over a neighbour's grown
+    // area, unless the neighbour sits on it (a button on a screen that is a button itself), and
+    // nothing grows past what is drawn over it.
+    const float least = e.screen().minTouch();
     GameObject* top = nullptr;
+    GameObject* grown = nullptr;
+    float grownDistance = 0;
     e.forEachObject([&](GameObject& o) {
         if (!o.hasRect()) return;
         auto* g = declared<Graphic>(o);
         if (!g || !g->enabled() || !g->raycastTarget) return;
-        if (!o.worldRect().contains(p) || clippedAway(o, p)) return;
-        top = &o;  // later in drawing order is on top
+        const Rect r = o.worldRect();
+        if (r.contains(p)) {
+            if (clippedAway(o, p)) return;
+            top = &o;  // later in drawing order is on top
+            grown = nullptr;
+            return;
+        }
+        if (!touchArea(r, least).contains(p)) return;
+        auto* s = declared<Selectable>(o);
+        if (!s || !s->IsInteractable() || clippedAway(o, p)) return;
+        const float dx = std::max({r.x - p.x, 0.0f, p.x - r.x - r.w}), dy = std::max({r.y - p.y, 0.0f, p.y - r.y - r.h});
+        const float d = dx * dx + dy * dy;
+        if (!grown || d < grownDistance) grown = &o, grownDistance = d;
     }, false);
+    if (grown) {
+        Selectable* onTop = top ? inParents<Selectable>(top) : nullptr;
+        if (!onTop || !onTop->IsInteractable()) return grown;
+        const Rect under = onTop->gameObject()->worldRect(), small = grown->worldRect();
+        if (under.contains(small.min()) && under.contains(small.max())) return grown;
+    }
     return top;
+}
+
+Selectable* selectableAt(Engine& e, Vec2 p) {
+    GameObject* hit = hitTest(e, p);
+    return hit ? inParents<Selectable>(hit) : nullptr;
 }
 
 bool coveredAt(Engine& e, const GameObject& o, Vec2 p) {

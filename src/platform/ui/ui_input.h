@@ -10,8 +10,17 @@
 
 namespace zw {
 
+class Selectable;
+
 // The topmost shown graphic that takes pointer hits at a reference-screen point (y up), or null.
+// A control (the graphic of a selectable that can be pressed) drawn smaller than the screen's
+// least touch size (screen.h, 48 CSS pixels) takes hits in a touch area grown to that size around
+// it, where no other control's own rectangle and nothing drawn over it lies.
 GameObject* hitTest(Engine& e, Vec2 point);
+// The widget that a press at that point presses (or would, were it interactable), or null.
+Selectable* selectableAt(Engine& e, Vec2 point);
+// A rectangle grown about its centre to at least `least` in each direction.
+Rect touchArea(const Rect& rect, float least);
 // Whether a graphic that takes pointer hits, drawn after `o` and not part of it, lies over the
 // point: a pointer could not reach `o` there (a menu or end screen covers it).
 bool coveredAt(Engine& e, const GameObject& o, Vec2 point);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/numbers.h"
+#include "platform/input/input.h"
 
 namespace zw {
 
@@ -25,7 +26,8 @@ void Image::describe(TypeBuilder<Image>& b) {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
         .field("preserveAspect", &Image::preserveAspect)
-        .field("cornerRadius", &Image::cornerRadius);
+        .field("cornerRadius", &Image::cornerRadius)
+        .field("toScreenEdges", &Image::toScreenEdges);
 }
 
 void Text::describe(TypeBuilder<Text>& b) {
@@ -34,7 +36,8 @@ void Text::describe(TypeBuilder<Text>& b) {
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
         .field("bold", &Text::bold)
-        .field("wrap", &Text::wrap);
+        .field("wrap", &Text::wrap)
+        .field("keepUpright", &Text::keepUpright);
 }
 
 // ---------------- Selectable / Button / Slider ----------------
@@ -72,7 +75,9 @@ bool Selectable::isSelected() const {
 Color Selectable::stateColor() const {
     if (!interactable) return disabledColor;
     if (pressed) return pressedColor;
-    if (isSelected()) return selectedColor;
+    // The selection shows only to a player who steers by keys: to one who taps, the widget
+    // selected for keys is not a pick.
+    if (isSelected() && Input::navigatingByKeys()) return selectedColor;
     if (hovered) return highlightedColor;
     return normalColor;
 }

@@ -33,6 +33,9 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
     float cornerRadius = 0;            // rounded corners for sprite-less panels, in reference pixels
+    // A background or a full-width panel: each side that lies on the safe area's edge is drawn on
+    // to the screen's edge, under a notch or a home indicator (screen.h). Only its drawing grows.
+    bool toScreenEdges = false;
     static void describe(TypeBuilder<Image>& b);
 };
 
@@ -45,6 +48,9 @@ public:
     std::string alignment = "middleCenter";
     bool bold = false;
     bool wrap = true;
+    // Turned half a turn about its centre whenever its rotation would show it upside down (a
+    // label on a turning wheel reads upright wherever it stops).
+    bool keepUpright = false;
     static void describe(TypeBuilder<Text>& b);
 };
 
