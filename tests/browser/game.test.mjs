@@ -89,6 +89,10 @@ test("out of sight the quiz pauses and its sound stops; back in sight the sound 
   // before the other tab came to the front).
   const secondsAfter = Number(d.at["QuizLevel/Canvas/TimerIcon/Text"].text);
   assert.ok(secondsAfter >= secondsBefore - 1, `the question's time went on: ${secondsBefore} s before, ${secondsAfter} s after`);
+  // The audio context resumes in its own time, which on a loaded machine may come after the
+  // pause has shown: wait for it, within a generous limit.
+  for (const end = Date.now() + 10000; (await sound(page)).state !== "running" && Date.now() < end;)
+    await new Promise((r) => setTimeout(r, 100));
   assert.equal((await sound(page)).state, "running");
   await tap(page, "QuizOverlays/PauseScreen/ButtonContinue");
   await waitFor(page, (x) => x.timeScale === 1 && !shown(x, "QuizOverlays/PauseScreen"), "the quiz going on");
