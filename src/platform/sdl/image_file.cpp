@@ -17,11 +17,11 @@ namespace zw {
 
 #if defined(__EMSCRIPTEN__)
 
-// The web build links SDL2_image, which reads and writes every format itself.
-SDL_Surface* loadImageFile(const std::string& file, std::string& why) {
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) why = IMG_GetError();
-    return s;
+// The browser decodes pictures itself (image_decode.h); of SDL2_image the web build has only
+// what writes a PNG.
+SDL_Surface* loadImageFile(const std::string&, std::string& why) {
+    why = "pictures are decoded by the browser";
+    return nullptr;
 }
 
 bool savePngFile(SDL_Surface* surface, const std::string& file, std::string& why) {
