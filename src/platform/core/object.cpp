@@ -11,15 +11,31 @@ namespace zw {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
-Affine2 localAffine(Vec3 pos, float rotDeg, Vec3 scale) {
+// 2D affine placement: p' = [a b; c d] p + t.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
+                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+    }
+    Affine inverse() const {
+        float det = a * d - b * c;
+        if (std::fabs(det) < 1e-12f) return {};
+        float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return {ia, ib, ic, id, -(ia * tx + ib * ty), -(ic * tx + id * ty)};
+    }
+};
+
+Affine localAffine(Vec3 pos, float rotDeg, Vec3 scale) {
     float r = rotDeg * kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, pos.x, pos.y};
 }
 
-Affine2 worldAffine(const GameObject* o) {
+Affine worldAffine(const GameObject* o) {
     if (!o) return {};
-    Affine2 local = localAffine(o->localPosition(), o->localRotation(), o->localScale());
+    Affine local = localAffine(o->localPosition(), o->localRotation(), o->localScale());
     return o->parent() ? worldAffine(o->parent()) * local : local;
 }
 }  // namespace
@@ -238,7 +254,6 @@ Vec3 GameObject::lossyScale() const {
 }
 
 Vec2 GameObject::localToWorld(Vec2 p) const { return worldAffine(this).apply(p); }
-Affine2 GameObject::worldTransform() const { return worldAffine(this); }
 Vec2 GameObject::worldToLocal(Vec2 p) const { return worldAffine(this).inverse().apply(p); }
 
 void GameObject::rotateAround(Vec2 c, float degrees) {
@@ -267,7 +282,7 @@ void GameObject::setOffsetMax(Vec2 v) {
 
 Rect GameObject::worldRect() const {
     Rect lr = hasRect_ ? localRect() : Rect{};
-    Affine2 m = worldAffine(this);
+    Affine m = worldAffine(this);
     Vec2 pts[4] = {m.apply({lr.x, lr.y}), m.apply({lr.x + lr.w, lr.y}), m.apply({lr.x, lr.y + lr.h}),
                    m.apply({lr.x + lr.w, lr.y + lr.h})};
     float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;

@@ -27,22 +27,6 @@ struct RectData {
     friend bool operator==(const RectData&, const RectData&) = default;
 };
 
-// A 2D affine placement: p' = [a b; c d] p + t.
-struct Affine2 {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
-    Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
-    }
-    Affine2 inverse() const {
-        float det = a * d - b * c;
-        if (det > -1e-12f && det < 1e-12f) return {};
-        float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-        return {ia, ib, ic, id, -(ia * tx + ib * ty), -(ic * tx + id * ty)};
-    }
-};
-
 class GameObject {
 public:
     explicit GameObject(std::string name = "GameObject");
@@ -96,8 +80,6 @@ public:
     // Maps a point from this object's local space to world space and back.
     Vec2 localToWorld(Vec2 p) const;
     Vec2 worldToLocal(Vec2 p) const;
-    // The map localToWorld applies, for mapping many points of one object.
-    Affine2 worldTransform() const;
     // Turns this object about a world point by degrees (placement and rotation).
     void rotateAround(Vec2 worldPoint, float degrees);
 

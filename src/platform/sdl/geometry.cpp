@@ -43,9 +43,6 @@ float normalizedDegrees(float d) {
 
 Vec2 Placement::toPixels(Vec2 local) const {
     if (turned) local = turnCentre * 2 - local;
-<<<<<<< HEAD
-    return view->toPixels(object ? map.apply(local) : local);
-=======
     if (!object) return view->toPixels(local);
     if (!mapped) {
         origin = object->localToWorld({0, 0});
@@ -54,7 +51,6 @@ Vec2 Placement::toPixels(Vec2 local) const {
         mapped = true;
     }
     return view->toPixels(origin + xAxis * local.x + yAxis * local.y);
->>>>>>> main
 }
 
 bool Placement::axisAligned() const {

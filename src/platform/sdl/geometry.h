@@ -23,10 +23,8 @@ float normalizedDegrees(float d);
 // Where local points land: through the object's world transform (null: reference coordinates
 // directly), then the viewport.
 struct Placement {
-    Placement(const GameObject* o, const Viewport* v) : object(o), view(v), map(o ? o->worldTransform() : Affine2{}) {}
     const GameObject* object;
     const Viewport* view;
-    Affine2 map;  // the object's world transform, found once for all the points of one drawing
     // Turned half a turn about this local point first (a label kept upright).
     bool turned = false;
     Vec2 turnCentre{};
