@@ -69,14 +69,22 @@ window.zwStream = (() => {
     return window.zwImages.prepare([...pictures.keys()], (f) => pictures.get(f));
   }
 
+  // A file in the module's files, its folder made first (once: making one that is there throws,
+  // which is slow).
+  const folders = new Set();
+  function writeFile(full, bytes) {
+    const folder = full.slice(0, full.lastIndexOf("/"));
+    if (!folders.has(folder)) {
+      files.mkdirTree(folder);
+      folders.add(folder);
+    }
+    files.writeFile(full, bytes);
+  }
+
   function write(name) {
     const bytes = got.get(name);
     got.delete(name);
-    for (const [path, offset, size] of packs.get(name).files) {
-      const full = "/assets/" + path;
-      files.mkdirTree(full.slice(0, full.lastIndexOf("/")));
-      files.writeFile(full, bytes.subarray(offset, offset + size));
-    }
+    for (const [path, offset, size] of packs.get(name).files) writeFile("/assets/" + path, bytes.subarray(offset, offset + size));
     inFiles.add(name);
     if (window.zwAudio) window.zwAudio.filesArrived();
     if (inFiles.size === packs.size) resolveComplete();
@@ -114,11 +122,7 @@ window.zwStream = (() => {
       addDependency("zw-start-pack");
       startBytes.then(() => {
         files = module.FS;
-        for (const path of PACKS.late) {
-          const full = "/assets/" + path;
-          files.mkdirTree(full.slice(0, full.lastIndexOf("/")));
-          files.writeFile(full, new Uint8Array(0));
-        }
+        for (const path of PACKS.late) writeFile("/assets/" + path, new Uint8Array(0));
         Promise.all([pictures, ...[...got.keys()].map(write)]).then(() => removeDependency("zw-start-pack"));
       });
     });
