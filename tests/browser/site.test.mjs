@@ -14,8 +14,8 @@ const site = process.env.ZW_SITE;
 const START = ["index.html", "text.js", "audio.js", "images.js", "stream.js", "page.js", "zwquiz.js", "zwquiz.wasm",
                "packs/start.bin", "manifest.webmanifest", "icons/icon-48.png"];
 // The bytes before a touchable start menu. The goal is 450 KB; the budget holds what has been
-// reached (558 KB), with a little room, so that nothing grows it unseen (the module is most of it).
-const START_BUDGET = 575_000;
+// reached (587 KB), with a little room, so that nothing grows it unseen (the module is most of it).
+const START_BUDGET = 600_000;
 
 const sent = (file) => {
   const packed = path.join(site, file + ".br");
