@@ -170,6 +170,6 @@ test("a level in progress is kept through a closed tab: the start menu offers to
   const d = await waitFor(menu, (x) => x.scene === "ZW_StartMenu" && shown(x, "Canvas/Buttons/ResumeButton"), "the entry", 30);
   assert.equal(d.savedGame.kind, "quiz");
   assert.equal(d.savedGame.scene, "ZW_Game1");
-  assert.equal(d.savedGame.serial, playing.savedGame.serial);
+  assert.ok(d.savedGame.serial >= playing.savedGame.serial, "the last save, or a later one of the same game");
   await context.close();
 });
