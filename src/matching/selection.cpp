@@ -1,5 +1,7 @@
 // Picking cards, scoring a matched pair, and the sequences that move the game on: the next
 // board, game over when the clock ran out, and victory when the pair set is used up.
+#include <cstdlib>
+
 #include "matching/game_controller.h"
 #include "components/controller_helpers.h"
 #include "components/play_sound.h"
@@ -57,6 +59,7 @@ void ELKGameController::SelectObject(GameObject* card) {
             if (auto* sound = card->getComponent<ELKPlaySound>()) sound->PlaySoundCurrent();
         }
         if (pairsType == "ImageSound") setChildrenInteractable(firstGroup, true);
+        SaveGame();
         return;
     }
 
@@ -76,6 +79,7 @@ void ELKGameController::SelectObject(GameObject* card) {
                 b->onClick.RemoveAllListeners();
             }
         playOnce(soundCorrect);
+        matched_.push_back(std::atoi(card->name.c_str() + 4));  // "Pair" + its list position
         pairsLeft -= 1;
         if (pairsLeft <= 0) StartCoroutine(LevelUp(0.5f));
     } else {
@@ -94,6 +98,7 @@ void ELKGameController::SelectObject(GameObject* card) {
     if (eventSystem && secondGroup)
         for (GameObject* child : secondGroup->children())
             if (auto* b = child->getComponent<Button>(); b && b->interactable) eventSystem->SetSelectedGameObject(child);
+    SaveGame();
 }
 
 bool ELKGameController::pairsRemainInAnyList() const {
@@ -123,6 +128,7 @@ Task ELKGameController::LevelUp(float delay) {
         buildBoardOfKind();
         timeLeft += timeBonus;
         UpdateTime();
+        SaveGame();
     } else {
         StartCoroutine(Victory(1.2f));
     }
@@ -143,6 +149,7 @@ Task ELKGameController::GameOver(float delay) {
     co_await WaitSeconds(delay);
     if (!gameOverCanvas) {
         gameOverUnderway_ = false;
+        DiscardSavedGame();
         co_return;
     }
     storeBetterHighScore();
@@ -157,6 +164,7 @@ Task ELKGameController::GameOver(float delay) {
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
         t->text = highScoreLine(highScore, isStored(highScoreKey(engine().sceneName())));
     playOnce(soundGameOver);
+    DiscardSavedGame();  // the game is over
 }
 
 Task ELKGameController::Victory(float delay) {
@@ -165,6 +173,7 @@ Task ELKGameController::Victory(float delay) {
     co_await WaitSeconds(delay);
     if (!victoryCanvas) {
         victoryUnderway_ = false;
+        DiscardSavedGame();
         co_return;
     }
     Text* scoreLabel = labelBelow(victoryCanvas, "ScoreTexts/TextScore");
@@ -181,6 +190,7 @@ Task ELKGameController::Victory(float delay) {
         bestLabel->text = highScoreLine(highScore, isStored(highScoreKey(engine().sceneName())));
     }
     playOnce(soundVictory);
+    DiscardSavedGame();  // the game is won
 }
 
 void ELKGameController::resumeCutSequences() {

@@ -75,13 +75,17 @@ zw::Task OWLGameController::GameOver(float delay) {
     round_.finish(RoundEnding::GameOver);
     fromRound();
     co_await zw::WaitSeconds(delay);
-    if (!gameOverCanvas) co_return;
+    if (!gameOverCanvas) {
+        endOfGame();
+        co_return;
+    }
     const float score = storeBetterHighScore();
     co_await zw::WaitUntilStored(zw::kStoreWaitSeconds);
     setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
     gameOverCanvas->setActive(true);
     fillScoreTexts(gameOverCanvas, score);
     playSound(soundGameOver);
+    endOfGame();
 }
 
 zw::Task OWLGameController::Victory(float delay) {
@@ -89,7 +93,10 @@ zw::Task OWLGameController::Victory(float delay) {
     round_.finish(RoundEnding::Victory);
     fromRound();
     co_await zw::WaitSeconds(delay);
-    if (!victoryCanvas) co_return;
+    if (!victoryCanvas) {
+        endOfGame();
+        co_return;
+    }
     const bool scoreTexts = victoryCanvas->find("ScoreTexts/TextScore") && victoryCanvas->find("ScoreTexts/TextHighScore");
     const float score = scoreTexts ? storeBetterHighScore() : 0.0f;
     co_await zw::WaitUntilStored(zw::kStoreWaitSeconds);
@@ -102,6 +109,7 @@ zw::Task OWLGameController::Victory(float delay) {
     if (victoryCanvas->find("ScoreTexts/TextProgress"))
         setChildText(victoryCanvas, "ScoreTexts/TextProgress", zw::formatInt(correctAnswers) + "/" + zw::formatInt(total));
     playSound(soundVictory);
+    endOfGame();
 }
 
 void OWLGameController::fillPlayersTable(zw::GameObject* canvas) {

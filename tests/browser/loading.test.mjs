@@ -119,7 +119,8 @@ for (const [what, prepare] of [
     await page.goto(server.url + "?scene=ZW_Game1", { waitUntil: "load" });
     await page.evaluate(() => zwquiz.ready);
     await answerOneQuestion(page);
-    assert.deepEqual(page.problems, []);
+    // The store says once per visit, in the log, why nothing is kept; nothing else goes wrong.
+    assert.deepEqual(page.problems.filter((p) => !/records cannot be saved in this browser/.test(p)), []);
     await context.close();
   });
 }

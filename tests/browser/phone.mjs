@@ -93,8 +93,12 @@ export async function waitFor(page, ok, what, seconds = 20) {
 // the moment this returns.
 export async function winAtTheVictoryFrame(page, right) {
   return page.evaluate(async (right) => {
+    // Looked for only once an answer has been given: in the frame in which a scene has just been
+    // made (the level opened from the waiting card), its end screens are not hidden yet.
+    let answeredOnce = false;
     const victory = new Promise((resolve) => {
-      const look = () => (zwquiz.tapPoint("QuizLevel/Canvas/VictoryScreen") ? resolve() : requestAnimationFrame(look));
+      const look = () =>
+        (answeredOnce && zwquiz.tapPoint("QuizLevel/Canvas/VictoryScreen") ? resolve() : requestAnimationFrame(look));
       requestAnimationFrame(look);
     });
     let won = false;
@@ -112,6 +116,7 @@ export async function winAtTheVictoryFrame(page, right) {
         else if (question && answer !== undefined && answered !== question.text) {
           await run(`tap QuizLevel/Canvas/Answer${answer}`);
           answered = question.text;
+          answeredOnce = true;
         } else if (usable("QuestionPanel/ButtonContinue")) await run("tap QuizLevel/Canvas/QuestionPanel/ButtonContinue");
       }
     })();

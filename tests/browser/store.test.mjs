@@ -154,3 +154,22 @@ test("without IndexedDB, or with one that fails or never opens, the game starts 
     await context.close();
   }
 });
+
+// The game in progress is a byte value of the store: it goes to IndexedDB with the frame's other
+// writes, so a level left at once after its question showed is offered again on the next visit.
+test("a level in progress is kept through a closed tab: the start menu offers to go on with it", async () => {
+  const context = await browser.createBrowserContext();
+  const level = await openGame(context, `${server.url}?scene=ZW_Game1`);
+  const startable = (x) => x.scene === "ZW_Game1" && x.at["QuizLevel/Canvas/StartScreen/ButtonStart"]?.interactable;
+  await waitFor(level, startable, "the level's start screen", 60);
+  await level.evaluate(() => zwquiz.command("tap QuizLevel/Canvas/StartScreen/ButtonStart"));
+  const playing = await waitFor(level, (x) => x.savedGame && x.savedGame.kind === "quiz", "the saved game", 30);
+  await level.close();
+
+  const menu = await openGame(context, server.url);
+  const d = await waitFor(menu, (x) => x.scene === "ZW_StartMenu" && shown(x, "Canvas/Buttons/ResumeButton"), "the entry", 30);
+  assert.equal(d.savedGame.kind, "quiz");
+  assert.equal(d.savedGame.scene, "ZW_Game1");
+  assert.ok(d.savedGame.serial >= playing.savedGame.serial, "the last save, or a later one of the same game");
+  await context.close();
+});

@@ -36,17 +36,22 @@ Module["preRun"].push(() => {
   const store = {
     db: null,
     values: [],          // [key, value] pairs as read at the start
+    bytes: [],           // [key, Uint8Array] pairs of the byte values as read at the start
     earlier: null,       // the earlier builds' store file (bytes), until the game has taken it
     carriedOver: false,  // the earlier file's values were taken on a visit before
     problem: null,       // { fault, detail } when the values live in memory only
     lastError: "",       // the detail of the last failed write, for the game to read
     queue: new Map(),    // key -> { value } or { remove: true }: the writes not yet handed over
+    bytesQueue: new Map(),  // the same for the byte values (a Uint8Array, or { remove: true })
     carryNote: null,     // the note that the earlier file's values were taken, with the next writes
     through: 0,          // the number of the last queued write
     queued: false,
 
     put(id, key, value) { this.enqueue(id, key, { value }); },
     remove(id, key) { this.enqueue(id, key, { remove: true }); },
+    // Byte values are not numbered: they go in the transaction of the frame's other writes.
+    putBytes(key, bytes) { this.bytesQueue.set(key, bytes); this.soon(); },
+    removeBytes(key) { this.bytesQueue.set(key, { remove: true }); this.soon(); },
     enqueue(id, key, write) {
       this.queue.set(key, write);
       this.through = id;
@@ -66,20 +71,24 @@ Module["preRun"].push(() => {
     // Hands every queued write to IndexedDB in one transaction, committed at once.
     flush() {
       this.queued = false;
-      if (!this.queue.size && !this.carryNote) return;
+      if (!this.queue.size && !this.carryNote && !this.bytesQueue.size) return;
       const writes = this.queue;
+      const byteWrites = this.bytesQueue;
       const note = this.carryNote;
       const through = this.through;
       this.queue = new Map();
+      this.bytesQueue = new Map();
       this.carryNote = null;
       const settle = (ok, error) => {
         if (!ok) this.lastError = describe(error);
         if (Module._zw_store_settled) Module._zw_store_settled(through, ok ? 1 : 0, ok ? 0 : faultOf(error, false));
       };
       try {
-        const tx = this.db.transaction(["prefs", "meta"], "readwrite", { durability: "strict" });
+        const tx = this.db.transaction(["prefs", "meta", "bytes"], "readwrite", { durability: "strict" });
         const prefs = tx.objectStore("prefs");
         writes.forEach((w, key) => (w.remove ? prefs.delete(key) : prefs.put(w.value, key)));
+        const bytes = tx.objectStore("bytes");
+        byteWrites.forEach((w, key) => (w.remove ? bytes.delete(key) : bytes.put(w, key)));
         if (note) tx.objectStore("meta").put(note, "carriedOver");
         tx.oncomplete = () => settle(true);
         tx.onabort = () => settle(false, tx.error);
@@ -100,10 +109,13 @@ Module["preRun"].push(() => {
   });
 
   const openDatabase = () => new Promise((resolve, reject) => {
-    const request = indexedDB.open(DB, 1);
+    const request = indexedDB.open(DB, 2);
     request.onupgradeneeded = () => {
-      request.result.createObjectStore("prefs");  // the game's values, by key
-      request.result.createObjectStore("meta");   // what the store itself remembers
+      const db = request.result;
+      // Version 1 had the first two; version 2 adds the byte values (the game in progress).
+      if (!db.objectStoreNames.contains("prefs")) db.createObjectStore("prefs");  // the game's values, by key
+      if (!db.objectStoreNames.contains("meta")) db.createObjectStore("meta");    // what the store itself remembers
+      if (!db.objectStoreNames.contains("bytes")) db.createObjectStore("bytes");  // byte values, by key
     };
     request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
@@ -156,14 +168,17 @@ Module["preRun"].push(() => {
       return { problem: { fault: faultOf(e, true), detail: describe(e) } };
     }
     try {
-      const tx = db.transaction(["prefs", "meta"], "readonly");
-      const [keys, values, carried] = await Promise.all([
+      const tx = db.transaction(["prefs", "meta", "bytes"], "readonly");
+      const [keys, values, carried, byteKeys, byteValues] = await Promise.all([
         done(tx.objectStore("prefs").getAllKeys()),
         done(tx.objectStore("prefs").getAll()),
         done(tx.objectStore("meta").get("carriedOver")),
+        done(tx.objectStore("bytes").getAllKeys()),
+        done(tx.objectStore("bytes").getAll()),
       ]);
+      const bytes = byteKeys.map((key, i) => [String(key), new Uint8Array(byteValues[i])]);
       const earlier = carried ? null : await readEarlierFile();
-      return { db, values: keys.map((key, i) => [String(key), Number(values[i])]), carriedOver: !!carried, earlier };
+      return { db, values: keys.map((key, i) => [String(key), Number(values[i])]), bytes, carriedOver: !!carried, earlier };
     } catch (e) {
       db.close();
       return { problem: { fault: faultOf(e, true), detail: describe(e) } };

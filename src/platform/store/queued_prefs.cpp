@@ -10,12 +10,14 @@ namespace {
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
-QueuedPrefs::QueuedPrefs(std::unique_ptr<Storage> storage, const std::vector<std::pair<std::string, float>>& stored)
+QueuedPrefs::QueuedPrefs(std::unique_ptr<Storage> storage, const std::vector<std::pair<std::string, float>>& stored,
+                         const std::vector<std::pair<std::string, std::string>>& storedBytes)
     : storage_(std::move(storage)) {
     for (const auto& [key, value] : stored) {
         loadValue(key, value);
         held_[key] = value;
     }
+    for (const auto& [key, bytes] : storedBytes) loadBytes(key, bytes);
 }
 
 QueuedPrefs::QueuedPrefs(StoreFault why, const std::string& detail) {
@@ -46,6 +48,14 @@ void QueuedPrefs::persistDelete(const std::string& key) {
     if (!storage_) return;
     onTheirWay_[key] = {lastWrite(), true, 0};
     storage_->remove(lastWrite(), key);
+}
+
+bool QueuedPrefs::persistSetBytes(const std::string& key, const std::string& bytes) {
+    return storage_ && storage_->putBytes(key, bytes);
+}
+
+void QueuedPrefs::persistDeleteBytes(const std::string& key) {
+    if (storage_) storage_->removeBytes(key);
 }
 
 void QueuedPrefs::settled(WriteId through, bool ok, StoreFault why, const std::string& detail) {

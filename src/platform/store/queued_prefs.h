@@ -29,10 +29,18 @@ public:
         virtual ~Storage() = default;
         virtual void put(WriteId id, const std::string& key, float value) = 0;
         virtual void remove(WriteId id, const std::string& key) = 0;
+        // Byte values go with the floats handed over in the same frame. A storage that keeps no
+        // byte values says so, and the bytes are then held in memory only.
+        virtual bool putBytes(const std::string& key, const std::string& bytes) {
+            (void)key, (void)bytes;
+            return false;
+        }
+        virtual void removeBytes(const std::string& key) { (void)key; }
     };
 
     // A store on `storage`, holding the values that the storage had when it was opened.
-    QueuedPrefs(std::unique_ptr<Storage> storage, const std::vector<std::pair<std::string, float>>& stored);
+    QueuedPrefs(std::unique_ptr<Storage> storage, const std::vector<std::pair<std::string, float>>& stored,
+                const std::vector<std::pair<std::string, std::string>>& storedBytes = {});
     // A store in memory only, for the reason given (`detail` as the system said it, for the log).
     QueuedPrefs(StoreFault why, const std::string& detail);
 
@@ -46,6 +54,8 @@ public:
 private:
     bool persistSet(const std::string& key, float value) override;
     void persistDelete(const std::string& key) override;
+    bool persistSetBytes(const std::string& key, const std::string& bytes) override;
+    void persistDeleteBytes(const std::string& key) override;
     WriteId committedThrough() const override { return onTheirWay_.empty() ? lastWrite() : settled_; }
 
     struct Write {
