@@ -181,16 +181,20 @@ TEST(Convert, ABadCellIsAnErrorNamingItsRowAndColumnAndNothingIsWritten) {
 }
 
 TEST(Convert, AnOutputThatCannotBeReplacedLeavesNoTemporaryFile) {
-    zw::Engine context;  // the lists are read, and played, in an engine context
+    // The output's name turns into a folder while the list is written: the written file cannot
+    // take its place, and the temporary file goes with the failure.
     TempDir dir;
-    dir.write("list.csv", "題目,答案1,正確,加分,時間\nq,a,1,1,1\n");
-    std::filesystem::create_directory(dir.path / "list.xml");  // a folder where the list would go
-    dir.write("list.xml/kept", "x");
-    Outcome run = convert(dir.file("list.csv"), dir.file("list.xml"));
-    EXPECT_EQ(run.status, kCommandFailed);
-    EXPECT_NE(run.out.find("無法寫入"), std::string::npos) << run.out;
-    EXPECT_EQ(dir.fileCount(), 2);
-    EXPECT_EQ(dir.read("list.xml/kept"), "x");
+    std::string why;
+    {
+        auto out = OutputFile::prepare(dir.file("out.xml"), why);
+        ASSERT_TRUE(out) << why;
+        ASSERT_TRUE(out->writeText("a whole list", why)) << why;
+        fs::create_directory(dir.path / "out.xml");
+        EXPECT_FALSE(out->commit(why));
+        EXPECT_NE(why, "");
+    }
+    EXPECT_EQ(dir.fileCount(), 1);  // the folder, and nothing beside it
+    EXPECT_TRUE(fs::is_empty(dir.path / "out.xml"));
 }
 
 TEST(Convert, TheWriterRefusesEveryCharacterNoListCanHold) {
