@@ -57,7 +57,9 @@ test("a level in progress survives a reload: the start menu offers it by name an
   await page.evaluate(() => zwquiz.ready);
   let menu = await waitFor(page, (x) => x.scene === "ZW_StartMenu" && shown(x, "Canvas/Buttons/ResumeButton"), "the entry 繼續上次的遊戲");
   assert.equal(menu.at["Canvas/Buttons/ResumeButton/GameName"].text, saved.title);
-  assert.deepEqual(menu.savedGame, saved);
+  // The page going away saved it once more (out of sight, the pause opens): the same state.
+  assert.deepEqual(menu.savedGame.state, saved.state);
+  assert.ok(menu.savedGame.serial >= saved.serial);
   await tap(page, "Canvas/Buttons/ResumeButton");
   const back = await waitFor(page, (x) => x.scene === "ZW_Game1" && shown(x, "QuizOverlays/PauseScreen"), "the level under its pause screen");
   assert.equal(back.at[level + "QuestionPanel/Text"].text, first.question);
