@@ -13,6 +13,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/task.h"
 
 namespace Settings {
 
@@ -54,4 +55,6 @@ public:
 
 private:
     void show();
+    void showToggled();
+    zw::Task showOnceStored();
 };
