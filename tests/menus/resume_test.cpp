@@ -380,3 +380,27 @@ TEST(Resume, AMatchingBoardComesBackCardForCard) {
     ASSERT_TRUE(run.h.tap("Canvas/SecondGroup/" + picked));
     EXPECT_EQ(c->score, score + c->bonusPerLevel);
 }
+
+// The matching game's pause screen: 主選單 leaves the game, and 重新開始 leaves it for a new one,
+// which is saved from its first board on.
+TEST(Resume, TheMatchingPausesMenuAndRestartLeaveTheGame) {
+    struct Case {
+        const char* button;
+        bool newGameSaved;
+    };
+    for (const Case& k : {Case{"Menu", false}, Case{"Restart", true}}) {
+        SCOPED_TRACE(k.button);
+        TempDir dir;
+        GameRun run(dir.file("prefs.sqlite"), "ZW_GameImageImageE");
+        auto* c = run.h.engine().findComponent<Elkwood::ELKGameController>();
+        const std::string card = c->firstGroup->children().front()->name;
+        ASSERT_TRUE(run.h.tap("Canvas/FirstGroup/" + card));
+        ASSERT_GE(run.saved()->serial, 2u);
+        run.h.key(Key::Escape);
+        ASSERT_TRUE(run.h.tap(std::string("Canvas/PauseCanvas/Panel/") + k.button));
+        run.h.seconds(1);
+        std::optional<SavedGame> saved = run.saved();
+        EXPECT_EQ(saved.has_value(), k.newGameSaved);
+        if (saved) EXPECT_EQ(saved->serial, 1u);
+    }
+}
