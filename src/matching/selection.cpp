@@ -1,11 +1,14 @@
 // Picking cards, scoring a matched pair, and the sequences that move the game on: the next
 // board, game over when the clock ran out, and victory when the pair set is used up.
+#include <cmath>
+
 #include "matching/game_controller.h"
 #include "components/controller_helpers.h"
 #include "components/play_sound.h"
 #include "platform/anim/animation.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/accessibility.h"
 
 namespace Elkwood {
 
@@ -56,6 +59,7 @@ void ELKGameController::SelectObject(GameObject* card) {
             if (auto* sound = card->getComponent<ELKPlaySound>()) sound->PlaySoundCurrent();
         }
         if (pairsType == "ImageSound") setChildrenInteractable(firstGroup, true);
+        nameCards();
         return;
     }
 
@@ -75,6 +79,7 @@ void ELKGameController::SelectObject(GameObject* card) {
                 b->onClick.RemoveAllListeners();
             }
         playOnce(soundCorrect);
+        announce("配對成功，" + formatInt(int(std::ceil(score))) + " 分");
         pairsLeft -= 1;
         if (pairsLeft <= 0) StartCoroutine(LevelUp(0.5f));
     } else {
@@ -86,6 +91,7 @@ void ELKGameController::SelectObject(GameObject* card) {
         wrongPair_[1] = firstObject;
         for (GameObject* marked : wrongPair_) showWrongMark(marked, true);
         playOnce(soundWrong);
+        announce("配對錯誤");
     }
 
     firstOfPair = true;
@@ -93,6 +99,7 @@ void ELKGameController::SelectObject(GameObject* card) {
     if (eventSystem && secondGroup)
         for (GameObject* child : secondGroup->children())
             if (auto* b = child->getComponent<Button>(); b && b->interactable) eventSystem->SetSelectedGameObject(child);
+    nameCards();
 }
 
 bool ELKGameController::pairsRemainInAnyList() const {
@@ -149,6 +156,7 @@ Task ELKGameController::GameOver(float delay) {
     storeBetterHighScore();
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
         t->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
+    announce(shownTexts(*gameOverCanvas));
     playOnce(soundGameOver);
 }
 
@@ -169,6 +177,7 @@ Task ELKGameController::Victory(float delay) {
         storeBetterHighScore();
         bestLabel->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     }
+    announce(shownTexts(*victoryCanvas));
     playOnce(soundVictory);
 }
 

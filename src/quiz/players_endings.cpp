@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/accessibility.h"
 #include "quiz/game_controller.h"
 #include "quiz/quiz_ui.h"
 
@@ -73,6 +74,7 @@ zw::Task OWLGameController::GameOver(float delay) {
     setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
     gameOverCanvas->setActive(true);
     fillScoreTexts(gameOverCanvas);
+    zw::announce(zw::shownTexts(*gameOverCanvas));
     playSound(soundGameOver);
 }
 
@@ -91,6 +93,7 @@ zw::Task OWLGameController::Victory(float delay) {
     const int total = questionLimit > 0 || !questions ? questionLimit : int(questions->size());
     if (victoryCanvas->find("ScoreTexts/TextProgress"))
         setChildText(victoryCanvas, "ScoreTexts/TextProgress", zw::formatInt(correctAnswers) + "/" + zw::formatInt(total));
+    zw::announce(zw::shownTexts(*victoryCanvas));
     playSound(soundVictory);
 }
 
