@@ -1,6 +1,7 @@
 // Picking cards, scoring a matched pair, and the sequences that move the game on: the next
 // board, game over when the clock ran out, and victory when the pair set is used up.
 #include <cmath>
+#include <cstdlib>
 
 #include "matching/game_controller.h"
 #include "components/controller_helpers.h"
@@ -60,6 +61,7 @@ void ELKGameController::SelectObject(GameObject* card) {
         }
         if (pairsType == "ImageSound") setChildrenInteractable(firstGroup, true);
         nameCards();
+        SaveGame();
         return;
     }
 
@@ -80,6 +82,7 @@ void ELKGameController::SelectObject(GameObject* card) {
             }
         playOnce(soundCorrect);
         announce("配對成功，" + formatInt(int(std::ceil(score))) + " 分");
+        matched_.push_back(std::atoi(card->name.c_str() + 4));  // "Pair" + its list position
         pairsLeft -= 1;
         if (pairsLeft <= 0) StartCoroutine(LevelUp(0.5f));
     } else {
@@ -100,6 +103,7 @@ void ELKGameController::SelectObject(GameObject* card) {
         for (GameObject* child : secondGroup->children())
             if (auto* b = child->getComponent<Button>(); b && b->interactable) eventSystem->SetSelectedGameObject(child);
     nameCards();
+    SaveGame();
 }
 
 bool ELKGameController::pairsRemainInAnyList() const {
@@ -129,6 +133,7 @@ Task ELKGameController::LevelUp(float delay) {
         buildBoardOfKind();
         timeLeft += timeBonus;
         UpdateTime();
+        SaveGame();
     } else {
         StartCoroutine(Victory(1.2f));
     }
@@ -146,7 +151,10 @@ Task ELKGameController::GameOver(float delay) {
     gameOverUnderway_ = true;
     co_await WaitSeconds(delay);
     gameOverUnderway_ = false;
-    if (!gameOverCanvas) co_return;
+    if (!gameOverCanvas) {
+        DiscardSavedGame();
+        co_return;
+    }
     auto& adLayer = ads();
     const bool loaded = adLayer.isLoaded(interstitial);
     if (loaded && score >= kGameOverAdScore) adLayer.showInterstitial(interstitial);
@@ -158,6 +166,7 @@ Task ELKGameController::GameOver(float delay) {
         t->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     announce(shownTexts(*gameOverCanvas));
     playOnce(soundGameOver);
+    DiscardSavedGame();  // the game is over
 }
 
 Task ELKGameController::Victory(float delay) {
@@ -165,7 +174,10 @@ Task ELKGameController::Victory(float delay) {
     victoryUnderway_ = true;
     co_await WaitSeconds(delay);
     victoryUnderway_ = false;
-    if (!victoryCanvas) co_return;
+    if (!victoryCanvas) {
+        DiscardSavedGame();
+        co_return;
+    }
     auto& adLayer = ads();
     if (adLayer.isLoaded(interstitial)) adLayer.showInterstitial(interstitial);
     else adLayer.loadInterstitial(interstitial, request);
@@ -179,6 +191,7 @@ Task ELKGameController::Victory(float delay) {
     }
     announce(shownTexts(*victoryCanvas));
     playOnce(soundVictory);
+    DiscardSavedGame();  // the game is won
 }
 
 void ELKGameController::resumeCutSequences() {

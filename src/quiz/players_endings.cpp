@@ -70,12 +70,14 @@ zw::Task OWLGameController::GameOver(float delay) {
     round_.finish(RoundEnding::GameOver);
     fromRound();
     co_await zw::WaitSeconds(delay);
-    if (!gameOverCanvas) co_return;
-    setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
-    gameOverCanvas->setActive(true);
-    fillScoreTexts(gameOverCanvas);
-    zw::announce(zw::shownTexts(*gameOverCanvas));
-    playSound(soundGameOver);
+    if (gameOverCanvas) {
+        setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
+        gameOverCanvas->setActive(true);
+        fillScoreTexts(gameOverCanvas);
+        zw::announce(zw::shownTexts(*gameOverCanvas));
+        playSound(soundGameOver);
+    }
+    endOfGame();
 }
 
 zw::Task OWLGameController::Victory(float delay) {
@@ -83,7 +85,10 @@ zw::Task OWLGameController::Victory(float delay) {
     round_.finish(RoundEnding::Victory);
     fromRound();
     co_await zw::WaitSeconds(delay);
-    if (!victoryCanvas) co_return;
+    if (!victoryCanvas) {
+        endOfGame();
+        co_return;
+    }
     setChildText(victoryCanvas, "TextTitle", "恭喜過關");
     victoryCanvas->setActive(true);
     if (victoryCanvas->find("ScoreTexts/TextScore") && victoryCanvas->find("ScoreTexts/TextHighScore"))
@@ -95,6 +100,7 @@ zw::Task OWLGameController::Victory(float delay) {
         setChildText(victoryCanvas, "ScoreTexts/TextProgress", zw::formatInt(correctAnswers) + "/" + zw::formatInt(total));
     zw::announce(zw::shownTexts(*victoryCanvas));
     playSound(soundVictory);
+    endOfGame();
 }
 
 void OWLGameController::fillPlayersTable(zw::GameObject* canvas) {

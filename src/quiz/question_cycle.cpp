@@ -110,11 +110,12 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
     if (questionLimit > 0 && progressTextObject)
         setText(progressTextObject, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
     showEnding(ev);
+    SaveGame();
 }
 
 // The question the round has just put up: its texts and picture, the answer buttons, the bonus,
 // the clock, the sound.
-void OWLGameController::showQuestion() {
+void OWLGameController::showQuestion(bool fresh) {
     Question* q = currentQuestionRecord();
     if (!q) return;
     setChildText(questionObject, "Text", q->question);
@@ -163,7 +164,7 @@ void OWLGameController::showQuestion() {
             setChildText(bonusObject, "Text", zw::formatPoints(bonus));
         }
     selectObject(keyboardControls && !answerObjects.empty() ? answerObjects[0] : nullptr);
-    playSound(soundQuestion);
+    if (fresh) playSound(soundQuestion);
     presentQuestionAloud();
 }
 
@@ -219,6 +220,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
         playSound(soundCorrect);
         showResult();
         announceResult(true, false);
+        SaveGame();
         return;
     }
 
@@ -236,6 +238,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
         zw::announce("答錯了，再試一次");
     }
     playSound(soundWrong);
+    SaveGame();
 }
 
 void OWLGameController::ShowResult(bool /*isCorrectAnswer*/) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ads/ads.h"
+#include "platform/core/dump_sections.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/accessibility.h"
@@ -92,6 +93,7 @@ nlohmann::ordered_json stateDump(const Engine& engine) {
                      {"insets", {number(m.insets.top), number(m.insets.right), number(m.insets.bottom), number(m.insets.left)}},
                      {"handheld", m.handheld},
                      {"turnHint", engine.screen().turnHint}};
+    for (auto& [key, section] : dumpSections()) out[key] = section();
     // What a screen reader is given: the widgets, the title, what was announced and read aloud
     // (laying the scene out for it changes only the cached rectangles).
     out["accessibility"] = accessibilityEntry(const_cast<Engine&>(engine));
