@@ -12,6 +12,7 @@
 //                        touch events
 //   zw_back_key()        the back gesture (platform/browser/browser_backend.h)
 //   zw_page_hidden(h)    the page went out of sight or came back (the same header)
+// and the accessibility layer's calls (platform/browser/accessibility_page.h).
 //
 // The page's address may carry runner options as query parameters, which page.js hands to
 // main() as arguments: ?scene=NAME, ?set=[OBJECT/PATH:]Component.field=VALUE, ?pref=KEY=VALUE
@@ -28,6 +29,7 @@
 #include <string>
 
 #include "app/runner_options.h"
+#include "platform/browser/accessibility_page.h"
 #include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_backend.h"
@@ -101,6 +103,7 @@ struct Game {
         if (ended) return;
         commands->beforeFrame();
         ended = !script->stepFrame();  // the game quit: the backend has left the page
+        if (!ended) zw::publishAccessibility(engine);
     }
 };
 
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     game->loop = std::make_unique<zw::MainLoop>(game->engine, *game->backend);
     game->script = std::make_unique<zw::ScriptInterpreter>(*game->loop);
+    zw::setAccessibilityLoop(*game->loop);
     game->commands = std::make_unique<Commands>(*game->script);
     game->engine.overrides = options->sets;
     std::string scene = options->scene.empty() ? "ZW_StartMenu" : options->scene;

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/ads/ads.h"
 #include "platform/ads/recording_ads.h"
 #include "platform/audio/audio.h"
+#include "platform/core/assets.h"
 #include "platform/headless/harness.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/accessibility.h"
@@ -247,6 +251,46 @@ TEST_F(Accessibility, MatchingCardsAreNamedByPlaceAndPictureAndSayWhenMatched) {
     h.frames(2);
     EXPECT_NE(first->getComponent<Button>()->accessibleName.find("，已配對"), std::string::npos);
     EXPECT_EQ(announced().back().rfind("配對成功", 0), 0u);
+}
+
+TEST_F(Accessibility, TheEasyBoardIsFinishedByItsCardsNamesAlone) {
+    // Which picture goes with which, from the pair set's own words.
+    std::ifstream in(assetPath("pairs/pairs.json"));
+    const auto pairs = nlohmann::json::parse(in)["pairs"];
+    std::map<std::string, std::string> partner;
+    for (const auto& p : pairs) partner[p["word"].get<std::string>()] = p["secondWord"].get<std::string>();
+    ASSERT_TRUE(h.load("ZW_GameImageImageE"));
+    h.seconds(1.5);
+    const auto shows = [](const std::string& label) {
+        std::string s = label.substr(label.find("，") + std::string("，").size());
+        if (const size_t k = s.find("，"); k != std::string::npos) s = s.substr(0, k);
+        return s;
+    };
+    int matched = 0;
+    for (int step = 0; step < 200; ++step) {
+        if (!announced().empty() && announced().back().find("全部配對完成") != std::string::npos) break;
+        const AccessibilityTree t = tree();
+        const AccessibleNode *first = nullptr, *second = nullptr;
+        for (const AccessibleNode& a : t.nodes)
+            for (const AccessibleNode& b : t.nodes)
+                if (!first && a.label.rfind("第 ", 0) == 0 && a.label.find("已配對") == std::string::npos &&
+                    b.label.find("已配對") == std::string::npos && partner.count(shows(a.label)) &&
+                    partner[shows(a.label)] == shows(b.label))
+                    first = &a, second = &b;
+        if (!first) {
+            h.seconds(0.2);
+            continue;
+        }
+        const std::string a = first->id, b = second->id;
+        ASSERT_TRUE(h.touch(a));
+        h.frames(2);
+        ASSERT_TRUE(h.touch(b));
+        h.frames(2);
+        EXPECT_EQ(announced().back().rfind("配對成功", 0), 0u) << a << " + " << b;
+        ++matched;
+    }
+    EXPECT_GE(matched, 4);
+    EXPECT_NE(announced().back().find("全部配對完成"), std::string::npos) << announced().back();
 }
 
 TEST_F(Accessibility, ASecondFingerMakesThePressAGestureNotATap) {
