@@ -48,27 +48,40 @@ foreach(size 16 22 24 32 48 64 128 256 512)
 endforeach()
 add_custom_target(zw_icons ALL DEPENDS ${icon_pngs} COMMENT "Icons from desktop/icon.svg")
 
-# libcurl is not linked but loaded by name on the first web request (platform/web/curl_library.h),
-# so the package states it itself: the package that holds that library here, at the version its
-# own shared-library entry asks of programs built against it.
+# Libraries that are not linked but loaded by name when first needed: libcurl on the first web
+# request (platform/web/curl_library.h), minizip and libxlsxwriter when convert opens or writes a
+# workbook (authoring/workbook_library.h). The package states them itself: for each, the package
+# that holds that library here, at the version its own shared-library entry asks of programs
+# built against it.
 set(ZW_DLOPEN_DEPENDS "")
+set(ZW_DLOPEN_MISSING "")
 find_program(ZW_DPKG_QUERY dpkg-query)
-find_library(ZW_CURL_RUNTIME NAMES libcurl.so.4)
-if(ZW_DPKG_QUERY AND ZW_CURL_RUNTIME)
-  file(REAL_PATH "${ZW_CURL_RUNTIME}" curl_file)
-  execute_process(COMMAND "${ZW_DPKG_QUERY}" -S "${curl_file}" OUTPUT_VARIABLE owner
-                  RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(rc EQUAL 0 AND owner MATCHES "^([^:]+):")
-    set(curl_package "${CMAKE_MATCH_1}")
-    execute_process(COMMAND "${ZW_DPKG_QUERY}" --control-show "${curl_package}" shlibs
-                    OUTPUT_VARIABLE shlibs RESULT_VARIABLE rc ERROR_QUIET)
-    if(rc EQUAL 0 AND shlibs MATCHES "libcurl 4 ([^\n]+)")
-      set(ZW_DLOPEN_DEPENDS "${CMAKE_MATCH_1}")
-    else()
-      set(ZW_DLOPEN_DEPENDS "${curl_package}")
+foreach(entry "curl;4" "minizip;1" "xlsxwriter;4")
+  list(GET entry 0 lib)
+  list(GET entry 1 soversion)
+  find_library(ZW_${lib}_RUNTIME NAMES lib${lib}.so.${soversion})
+  set(depend "")
+  if(ZW_DPKG_QUERY AND ZW_${lib}_RUNTIME)
+    file(REAL_PATH "${ZW_${lib}_RUNTIME}" lib_file)
+    execute_process(COMMAND "${ZW_DPKG_QUERY}" -S "${lib_file}" OUTPUT_VARIABLE owner
+                    RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(rc EQUAL 0 AND owner MATCHES "^([^:]+):")
+      set(lib_package "${CMAKE_MATCH_1}")
+      execute_process(COMMAND "${ZW_DPKG_QUERY}" --control-show "${lib_package}" shlibs
+                      OUTPUT_VARIABLE shlibs RESULT_VARIABLE rc ERROR_QUIET)
+      if(rc EQUAL 0 AND shlibs MATCHES "lib${lib} ${soversion} ([^\n]+)")
+        set(depend "${CMAKE_MATCH_1}")
+      else()
+        set(depend "${lib_package}")
+      endif()
     endif()
   endif()
-endif()
+  if(depend)
+    string(APPEND ZW_DLOPEN_DEPENDS "${depend}, ")
+  else()
+    list(APPEND ZW_DLOPEN_MISSING "lib${lib}.so.${soversion}")
+  endif()
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zwquiz)
@@ -85,9 +98,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZW_WEB_ADDRESS}")
 # The linked libraries' packages, from dpkg-shlibdeps; then what is loaded by name and the fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZW_DLOPEN_DEPENDS}, fonts-noto-cjk")
-if(NOT ZW_DLOPEN_DEPENDS)
-  message(WARNING "libcurl.so.4 is not a Debian package's file here: the package will not depend on libcurl")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZW_DLOPEN_DEPENDS}fonts-noto-cjk")
+if(ZW_DLOPEN_MISSING)
+  message(WARNING "${ZW_DLOPEN_MISSING}: not a Debian package's file here, the package will not depend on it")
 endif()
 include(CPack)

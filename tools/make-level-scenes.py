@@ -607,11 +607,13 @@ def scene(level, title):
 def custom_list_scene():
     # A list the player brings may be large and come over a slow phone network: it has 20 s to
     # arrive (a level's list keeps its scene's limit), and one that runs out of time says so.
+    # Each line of its error screen comes with words for the list's author.
     return {"objects": [{
         "prefab": "QuizLevel",
         "set": dict({
             "GameController:OWLGameController.xmlLoadTimeout": 20,
             "GameController:OWLGameController.xmlTimedOutMessage": "題目下載太慢，請稍後再試",
+            "GameController:OWLGameController.explainListErrors": True,
         }, **review_wiring()),
         "children": [obj("CustomList", components=[{
             "type": "OWLCustomList",

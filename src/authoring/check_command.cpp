@@ -36,7 +36,7 @@ void printText(const ListReport& r, std::ostream& out) {
     }
     out << file << "：可以讀取，" << r.questions << " 題";
     if (r.perfect.played) {
-        out << "；一位玩家全部答對可得 " << zw::formatFloat(r.perfect.score) << " 分（答對 " << r.perfect.rightAnswers
+        out << "；一位玩家全部答對可得 " << zw::formatPoints(r.perfect.score) << " 分（答對 " << r.perfect.rightAnswers
             << " 題" << (r.perfect.victory ? "後過關" : "，沒有過關") << "）";
     }
     if (!r.warnings.empty()) out << "；" << r.warnings.size() << " 個警告";

@@ -158,7 +158,8 @@ bool readInput(const std::string& in, Input& input, std::string& why) {
     ::close(fd);
     bytes.resize(done);
     if (bytes.rfind("PK\x03\x04", 0) == 0) {
-        why = "檔案壞掉了：看起來是活頁簿（壓縮檔），卻打不開";
+        const std::string missing = workbookReaderMissing();
+        why = missing.empty() ? "檔案壞掉了：看起來是活頁簿（壓縮檔），卻打不開" : "讀不了活頁簿：" + missing;
         return false;
     }
     if (bytes.rfind("\xD0\xCF\x11\xE0", 0) == 0) {

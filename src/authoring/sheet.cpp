@@ -222,16 +222,21 @@ std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::ve
                 if (!cell.empty()) problem(c, "這一欄沒有欄位名稱，內容不知道要放到哪裡");
                 continue;
             }
-            if (cell.size() > zw::kXmlMaxTextBytes) {
+            const Heading& h = *columns[c];
+            bool refused = true;
+            if (cell.size() > zw::kXmlMaxTextBytes)
                 problem(c, "這一格有 " + std::to_string(cell.size()) + " 個位元組，超過遊戲一格能讀的 " +
                                std::to_string(zw::kXmlMaxTextBytes) + " 個位元組（10 MB）");
-                continue;
-            }
-            if (auto bad = firstCharacterXmlCannotHold(cell)) {
+            else if (auto bad = firstCharacterXmlCannotHold(cell))
                 problem(c, "含有題目檔不能存的控制字元（第 " + std::to_string(*bad + 1) + " 個位元組）");
+            else
+                refused = false;
+            if (refused) {
+                // An answer refused is still there: a right answer's number pointing at it is no
+                // second problem.
+                if (h.kind == Kind::Answer) answerCells[size_t(h.answer - 1)] = cell;
                 continue;
             }
-            const Heading& h = *columns[c];
             switch (h.kind) {
                 case Kind::Question: e.question = cell; break;
                 case Kind::Followup: e.followup = cell; break;

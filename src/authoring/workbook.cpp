@@ -1,8 +1,5 @@
 #include "authoring/workbook.h"
 
-#include <minizip/unzip.h>
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,6 +8,7 @@
 #include <optional>
 
 #include "authoring/text.h"
+#include "authoring/workbook_library.h"
 #include "platform/core/utf8.h"
 #include "platform/xml/xml_stream.h"
 #include "quiz/xml_reader.h"
@@ -35,15 +33,17 @@ constexpr long long kMaxColumns = 16'384;
 
 class Zip {
 public:
-    explicit Zip(const std::string& path) : file_(unzOpen64(path.c_str())) {}
+    explicit Zip(const std::string& path) : zip_(ZipLibrary::get(missing_)) {
+        if (zip_) file_ = zip_->open64(path.c_str());
+    }
     ~Zip() {
-        if (file_) unzClose(file_);
+        if (file_) zip_->close(file_);
     }
     Zip(const Zip&) = delete;
     Zip& operator=(const Zip&) = delete;
     explicit operator bool() const { return file_ != nullptr; }
 
-    bool has(const std::string& name) { return file_ && unzLocateFile(file_, name.c_str(), 2) == UNZ_OK; }
+    bool has(const std::string& name) { return file_ && zip_->locateFile(file_, name.c_str(), 2) == UNZ_OK; }
 
     // Walks the part's XML through `stream`, which gets a source reading it piece by piece.
     // Returns false when the part is missing, cannot be opened (an encrypted part), or is larger
@@ -53,14 +53,14 @@ public:
             why = "少了 " + name;
             return false;
         }
-        if (unzOpenCurrentFile(file_) != UNZ_OK) {
+        if (zip_->openCurrentFile(file_) != UNZ_OK) {
             why = name + " 打不開（可能有密碼保護）";
             return false;
         }
         unsigned long long total = 0;
         bool tooLarge = false;
         zw::XmlStream stream([&](char* buffer, int size) {
-            const int n = unzReadCurrentFile(file_, buffer, unsigned(size));
+            const int n = zip_->readCurrentFile(file_, buffer, unsigned(size));
             if (n > 0 && (total += unsigned(n)) > kMaxPartBytes) {
                 tooLarge = true;
                 return -1;
@@ -68,7 +68,7 @@ public:
             return n < 0 ? -1 : n;
         });
         walkStream(stream);
-        const bool crcOk = unzCloseCurrentFile(file_) == UNZ_OK;
+        const bool crcOk = zip_->closeCurrentFile(file_) == UNZ_OK;
         if (tooLarge) {
             why = name + " 超過 1 GB";
             return false;
@@ -82,17 +82,19 @@ public:
 
     // A small part as text (the type of an OpenDocument file).
     std::optional<std::string> small(const std::string& name, size_t most) {
-        if (!has(name) || unzOpenCurrentFile(file_) != UNZ_OK) return std::nullopt;
+        if (!has(name) || zip_->openCurrentFile(file_) != UNZ_OK) return std::nullopt;
         std::string out(most, '\0');
-        const int n = unzReadCurrentFile(file_, out.data(), unsigned(most));
-        unzCloseCurrentFile(file_);
+        const int n = zip_->readCurrentFile(file_, out.data(), unsigned(most));
+        zip_->closeCurrentFile(file_);
         if (n < 0) return std::nullopt;
         out.resize(size_t(n));
         return out;
     }
 
 private:
-    unzFile file_;
+    std::string missing_;
+    const ZipLibrary* zip_;
+    unzFile file_ = nullptr;
 };
 
 // --- parts and their paths ---
@@ -684,7 +686,7 @@ void readOds(Zip& zip, WorkbookRead& out) {
 
 // --- writing .xlsx ---
 
-std::string xlsxReason(lxw_error e) {
+std::string xlsxReason(const XlsxLibrary& xlsx, lxw_error e) {
     switch (e) {
         case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "有一格超過試算表一格能放的 32767 個字，請改存成 .csv";
         case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return "題目超過試算表能放的 1048575 列，請改存成 .csv";
@@ -693,7 +695,7 @@ std::string xlsxReason(lxw_error e) {
         case LXW_ERROR_ZIP_FILE_OPERATION:
         case LXW_ERROR_ZIP_FILE_ADD: return "寫入檔案時出了錯（磁碟可能滿了）";
         case LXW_ERROR_MEMORY_MALLOC_FAILED: return "記憶體不足";
-        default: return std::string("寫不出試算表（") + lxw_strerror(e) + "）";
+        default: return std::string("寫不出試算表（") + xlsx.strerror(e) + "）";
     }
 }
 
@@ -757,35 +759,47 @@ WorkbookRead readWorkbook(const std::string& path, WorkbookKind kind) {
 }
 
 bool writeXlsx(const std::string& path, const std::vector<Row>& rows, std::string& why) {
-    lxw_workbook* book = workbook_new(path.c_str());
+    std::string missing;
+    const XlsxLibrary* xlsx = XlsxLibrary::get(missing);
+    if (!xlsx) {
+        why = "寫不了 .xlsx：" + missing + "；請改存成 .csv";
+        return false;
+    }
+    lxw_workbook* book = xlsx->workbookNew(path.c_str());
     if (!book) {
         why = "無法建立檔案";
         return false;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "題目");
-    lxw_format* text = workbook_add_format(book);
-    format_set_num_format(text, "@");
-    lxw_format* heading = workbook_add_format(book);
-    format_set_num_format(heading, "@");
-    format_set_bold(heading);
+    lxw_worksheet* sheet = xlsx->addWorksheet(book, "題目");
+    lxw_format* text = xlsx->addFormat(book);
+    xlsx->setNumFormat(text, "@");
+    lxw_format* heading = xlsx->addFormat(book);
+    xlsx->setNumFormat(heading, "@");
+    xlsx->setBold(heading);
     size_t columns = 0;
     for (const Row& row : rows) columns = std::max(columns, row.size());
     // The question column wide, the others as wide as an answer usually needs.
-    if (columns > 0) worksheet_set_column(sheet, 0, 0, 40, text);
-    if (columns > 1) worksheet_set_column(sheet, 1, lxw_col_t(columns - 1), 14, text);
-    worksheet_freeze_panes(sheet, 1, 0);
+    if (columns > 0) xlsx->setColumn(sheet, 0, 0, 40, text);
+    if (columns > 1) xlsx->setColumn(sheet, 1, lxw_col_t(columns - 1), 14, text);
+    xlsx->freezePanes(sheet, 1, 0);
     lxw_error failed = LXW_NO_ERROR;
     for (size_t r = 0; r < rows.size() && !failed; ++r)
         for (size_t c = 0; c < rows[r].size() && !failed; ++c)
             if (!rows[r][c].empty())
-                failed = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(),
-                                                r == 0 ? heading : text);
-    const lxw_error closed = workbook_close(book);
+                failed = xlsx->writeString(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(),
+                                           r == 0 ? heading : text);
+    const lxw_error closed = xlsx->workbookClose(book);
     if (failed || closed) {
-        why = xlsxReason(failed ? failed : closed);
+        why = xlsxReason(*xlsx, failed ? failed : closed);
         return false;
     }
     return true;
+}
+
+std::string workbookReaderMissing() {
+    std::string missing;
+    ZipLibrary::get(missing);
+    return missing;
 }
 
 }  // namespace authoring

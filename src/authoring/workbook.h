@@ -25,6 +25,9 @@ WorkbookKind workbookKindOf(const std::string& path);
 
 WorkbookRead readWorkbook(const std::string& path, WorkbookKind kind);
 
+// Empty when workbooks can be read; else, in words, why not (the zip library cannot be loaded).
+std::string workbookReaderMissing();
+
 // Writes `rows` as the one sheet of an .xlsx file, every cell as text (and every column formatted
 // as text, so that what is typed into it later stays text too), the first row bold and frozen.
 // False with `why` in words when it cannot.

@@ -13,6 +13,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/accessibility.h"
 #include "quiz/game_controller.h"
+#include "quiz/list_messages.h"
 #include "quiz/list_pictures.h"
 #include "quiz/quiz_ui.h"
 #include "quiz/xml_reader.h"
@@ -146,7 +147,8 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .field("timeFactor", &C::timeFactor)
         .field("handOff", &C::handOff)
         .field("handOffCanvas", &C::handOffCanvas)
-        .field("xmlTimedOutMessage", &C::xmlTimedOutMessage);
+        .field("xmlTimedOutMessage", &C::xmlTimedOutMessage)
+        .field("explainListErrors", &C::explainListErrors);
 
     b.op("StartGame", &C::StartGame)
         .op("SetNumberOfPlayers", &C::SetNumberOfPlayers)
@@ -337,7 +339,7 @@ bool OWLGameController::takeFetchedList() {
         // Nothing to play: the start ends here, on the error screen. A list that arrived but
         // cannot be read shows it too, or the player would wait on an empty card.
         zw::logError("The question list from " + xmlWebAddress + " could not be read: " + *problem);
-        if (error.empty()) showListError("Question list can't be read");
+        if (error.empty()) showListError("Question list can't be read", *problem);
         return false;
     }
     // An error page can be well-formed and read as a list without questions: playing that
@@ -345,10 +347,12 @@ bool OWLGameController::takeFetchedList() {
     return error.empty() || (questions && !questions->empty());
 }
 
-void OWLGameController::showListError(const std::string& line) {
+void OWLGameController::showListError(const std::string& line, const std::string& problem) {
     if (!xmlLoadErrorCanvas) return;
     xmlLoadErrorCanvas->setActive(true);
-    appendChildText(xmlLoadErrorCanvas, "Text", line);
+    std::string words;
+    if (explainListErrors) words = listErrorInWords(line, problem);
+    appendChildText(xmlLoadErrorCanvas, "Text", words.empty() ? line : line + "\n" + words);
 }
 
 float OWLGameController::xmlLoadTimeLimit() const { return xmlLoadTimeout > 0 ? xmlLoadTimeout : kDefaultXmlLoadTimeLimit; }

@@ -134,6 +134,9 @@ public:
     // empty: the line for any other failure. A list the player brings, which may be large and
     // come over a slow phone network, says that it was too slow rather than not found.
     std::string xmlTimedOutMessage;
+    // Below each line the error screen adds for the web list, the same in words for the list's
+    // author (quiz/list_messages.h): a list the player brings.
+    bool explainListErrors = false;
 
     static void describe(zw::TypeBuilder<OWLGameController>& b);
 
@@ -220,7 +223,9 @@ private:
     // The fetched list, read; false when there is nothing to play (the error screen says why).
     bool takeFetchedList();
     // Shows the error screen with this line added to its text.
-    void showListError(const std::string& line);
+    // Shows the error screen with `line` added (and, explaining, its words; `problem` is the
+    // reader's description of a list that cannot be read).
+    void showListError(const std::string& line, const std::string& problem = {});
     void fillScoreTexts(zw::GameObject* canvas);
     void fillPlayersTable(zw::GameObject* canvas);
     std::string highScoreStoreKey() const;

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <regex>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Owlery {
@@ -21,100 +23,139 @@ std::string fromOne(const std::string& zeroBased) {
     }
 }
 
+// A message pattern: literal text with "{}" where a part of the message goes. The parts are
+// found from the left, each ending where the next literal first appears, and the last one runs
+// up to the literal that ends the message. Nothing, when the message does not fit the pattern.
+std::optional<std::vector<std::string>> parts(std::string_view message, std::string_view pattern) {
+    std::vector<std::string_view> literals;
+    for (size_t at = 0;;) {
+        const size_t hole = pattern.find("{}", at);
+        literals.push_back(pattern.substr(at, hole == std::string_view::npos ? std::string_view::npos : hole - at));
+        if (hole == std::string_view::npos) break;
+        at = hole + 2;
+    }
+    if (message.substr(0, literals.front().size()) != literals.front()) return std::nullopt;
+    if (literals.size() == 1) {
+        if (message.size() != literals.front().size()) return std::nullopt;
+        return std::vector<std::string>{};
+    }
+    const std::string_view last = literals.back();
+    if (message.size() < literals.front().size() + last.size() ||
+        message.substr(message.size() - last.size()) != last)
+        return std::nullopt;
+    std::vector<std::string> out;
+    size_t pos = literals.front().size();
+    const size_t end = message.size() - last.size();
+    for (size_t i = 1; i + 1 < literals.size(); ++i) {
+        const size_t next = message.find(literals[i], pos);
+        if (next == std::string_view::npos || next > end) return std::nullopt;
+        out.emplace_back(message.substr(pos, next - pos));
+        pos = next + literals[i].size();
+    }
+    if (pos > end) return std::nullopt;
+    out.emplace_back(message.substr(pos, end - pos));
+    return out;
+}
+
+using Parts = const std::vector<std::string>&;
+
 struct Translation {
-    std::regex pattern;
-    // Builds the words from the pattern's groups.
-    std::string (*words)(const std::smatch&);
+    const char* pattern;
+    // Builds the words from the pattern's parts.
+    std::string (*words)(Parts);
+    int numberParts = 0;  // how many of the first parts are numbers (a record's, an answer's)
 };
 
+bool isNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
+std::string recordWords(const std::string& k) { return "第 " + fromOne(k) + " 題的"; }
+
 const std::vector<Translation>& translations() {
-    using M = const std::smatch&;
     static const std::vector<Translation> all = {
         // The reader's own problems.
-        {std::regex(R"(record (\d+): (Bonus|Time) '([\s\S]*)' is not a valid integer)"),
-         [](M m) {
-             return "第 " + fromOne(m[1]) + " 題的" + (m[2] == "Bonus" ? "加分（Bonus）" : "時間（Time）") + "「" +
-                    m[3].str() + "」不是整數：只能寫數字，前面可以有 + 或 -，不能有小數點或逗號，也不能超過 2147483647";
-         }},
-        {std::regex(R"(record (\d+): Answer (\d+) has no attribute)"),
-         [](M m) {
-             return "第 " + fromOne(m[1]) + " 題的第 " + fromOne(m[2]) +
+        {"record {}: Bonus '{}' is not a valid integer",
+         [](Parts m) {
+             return recordWords(m[0]) + "加分（Bonus）「" + m[1] +
+                    "」不是整數：只能寫數字，前面可以有 + 或 -，不能有小數點或逗號，也不能超過 2147483647";
+         },
+         1},
+        {"record {}: Time '{}' is not a valid integer",
+         [](Parts m) {
+             return recordWords(m[0]) + "時間（Time）「" + m[1] +
+                    "」不是整數：只能寫數字，前面可以有 + 或 -，不能有小數點或逗號，也不能超過 2147483647";
+         },
+         1},
+        {"record {}: Answer {} has no attribute",
+         [](Parts m) {
+             return recordWords(m[0]) + "第 " + fromOne(m[1]) +
                     " 個答案沒有標出對錯：要寫成 <Answer correct=\"True\">（對）或 <Answer correct=\"False\">（錯）";
-         }},
-        {std::regex(R"(record (\d+): Answer (\d+) attribute '([\s\S]*)' is not a Boolean)"),
-         [](M m) {
-             return "第 " + fromOne(m[1]) + " 題的第 " + fromOne(m[2]) + " 個答案標的「" + m[3].str() +
-                    "」不是 True 或 False";
-         }},
-        {std::regex(R"(not found)"), [](M) { return std::string("找不到這個檔案"); }},
-        {std::regex(R"(cannot be opened)"), [](M) { return std::string("打不開：這不是一般的檔案，或是沒有讀取的權限"); }},
-        {std::regex(R"(cannot be read)"), [](M) { return std::string("讀不出檔案的內容"); }},
-        {std::regex(R"(is (\d+) bytes, more than the largest list read \((\d+) bytes\))"),
-         [](M m) {
-             return "檔案有 " + m[1].str() + " 個位元組，超過遊戲能讀的最大題目清單（" + m[2].str() + " 個位元組，64 MB）";
-         }},
-        {std::regex(R"(A text is longer than (\d+) bytes)"),
-         [](M m) { return "有一段文字超過 " + m[1].str() + " 個位元組（10 MB），遊戲讀不了這麼長的文字"; }},
-        {std::regex(R"(Entity expansion limit exceeded|Detected an entity reference loop)"),
-         [](M) { return std::string("自訂的實體（<!ENTITY>）展開後太大，或是互相引用成了迴圈"); }},
-        {std::regex(R"(Document is empty)"), [](M) { return std::string("檔案是空的"); }},
-        {std::regex(R"(Document is too large)"), [](M) { return std::string("檔案太大，遊戲讀不了"); }},
-        {std::regex(R"(Document has no root element)"), [](M) { return std::string("檔案裡沒有任何元素"); }},
-        {std::regex(R"(Document is not well-formed)"), [](M) { return std::string("不是格式正確的 XML"); }},
+         },
+         2},
+        {"record {}: Answer {} attribute '{}' is not a Boolean",
+         [](Parts m) { return recordWords(m[0]) + "第 " + fromOne(m[1]) + " 個答案標的「" + m[2] + "」不是 True 或 False"; },
+         2},
+        {"not found", [](Parts) { return std::string("找不到這個檔案"); }},
+        {"cannot be opened", [](Parts) { return std::string("打不開：這不是一般的檔案，或是沒有讀取的權限"); }},
+        {"cannot be read", [](Parts) { return std::string("讀不出檔案的內容"); }},
+        {"is {} bytes, more than the largest list read ({} bytes)",
+         [](Parts m) { return "檔案有 " + m[0] + " 個位元組，超過遊戲能讀的最大題目清單（" + m[1] + " 個位元組，64 MB）"; }},
+        {"A text is longer than {} bytes",
+         [](Parts m) { return "有一段文字超過 " + m[0] + " 個位元組（10 MB），遊戲讀不了這麼長的文字"; }},
+        {"Entity expansion limit exceeded",
+         [](Parts) { return std::string("自訂的實體（<!ENTITY>）展開後太大，或是互相引用成了迴圈"); }},
+        {"Detected an entity reference loop",
+         [](Parts) { return std::string("自訂的實體（<!ENTITY>）展開後太大，或是互相引用成了迴圈"); }},
+        {"Document is empty", [](Parts) { return std::string("檔案是空的"); }},
+        {"Document is too large", [](Parts) { return std::string("檔案太大，遊戲讀不了"); }},
+        {"Document has no root element", [](Parts) { return std::string("檔案裡沒有任何元素"); }},
+        {"Document is not well-formed", [](Parts) { return std::string("不是格式正確的 XML"); }},
         // The parser's common problems.
-        {std::regex(R"(Start tag expected, '<' not found)"),
-         [](M) { return std::string("不是 XML 檔（開頭不是 <）；試算表要先用 zwquiz convert 轉成題目清單"); }},
-        {std::regex(R"(Opening and ending tag mismatch: (\S+) line (\d+) and (\S+))"),
-         [](M m) {
-             return "結束標籤 </" + m[3].str() + "> 和第 " + m[2].str() + " 行的開始標籤 <" + m[1].str() +
+        {"Start tag expected, '<' not found",
+         [](Parts) { return std::string("不是 XML 檔（開頭不是 <）；試算表要先用 zwquiz convert 轉成題目清單"); }},
+        {"Opening and ending tag mismatch: {} line {} and {}",
+         [](Parts m) {
+             return "結束標籤 </" + m[2] + "> 和第 " + m[1] + " 行的開始標籤 <" + m[0] +
                     "> 對不上（拼錯、大小寫不同，或少了一個結束標籤）";
          }},
-        {std::regex(R"(Premature end of data in tag (\S+) line (\d+))"),
-         [](M m) {
-             return "檔案在第 " + m[2].str() + " 行的 <" + m[1].str() + "> 還沒結束時就結束了：少了 </" + m[1].str() + ">";
-         }},
-        {std::regex(R"(Couldn't find end of Start Tag (\S+) line (\d+))"),
-         [](M m) { return "第 " + m[2].str() + " 行的開始標籤 <" + m[1].str() + " 沒有用 > 結束"; }},
-        {std::regex(R"(xmlParseEntityRef: no name)"),
-         [](M) { return std::string("文字裡有單獨的 &，要寫成 &amp;"); }},
-        {std::regex(R"(EntityRef: expecting ';')"),
-         [](M) { return std::string("& 後面的名稱沒有用 ; 結束；文字裡的 & 要寫成 &amp;"); }},
-        {std::regex(R"(StartTag: invalid element name)"),
-         [](M) { return std::string("文字裡有單獨的 <，要寫成 &lt;"); }},
-        {std::regex(R"(Entity '([^']*)' not defined)"),
-         [](M m) { return "用了 XML 沒有的 &" + m[1].str() + ";（例如 &nbsp;）：直接寫出那個字，或寫成 &amp;" + m[1].str() + ";"; }},
-        {std::regex(R"(Extra content at the end of the document)"),
-         [](M) { return std::string("根元素結束後還有東西，例如有兩個根元素：整份清單要包在同一個元素裡"); }},
-        {std::regex(R"(Unescaped '<' not allowed in attributes values)"),
-         [](M) { return std::string("屬性值裡有 <，要寫成 &lt;"); }},
-        {std::regex(R"(AttValue: \" or ' expected)"),
-         [](M) { return std::string("屬性值要用引號括起來，例如 correct=\"True\""); }},
-        {std::regex(R"(attributes construct error)"),
-         [](M) { return std::string("屬性寫錯了：要寫成 名稱=\"值\"，例如 correct=\"True\""); }},
-        {std::regex(R"(Specification mandates value for attribute (\S+))"),
-         [](M m) { return "屬性 " + m[1].str() + " 沒有值：要寫成 " + m[1].str() + "=\"值\""; }},
-        {std::regex(R"(Attribute (\S+) redefined)"), [](M m) { return "同一個標籤裡屬性 " + m[1].str() + " 寫了兩次"; }},
-        {std::regex(R"(Input is not proper UTF-8[\s\S]*)"),
-         [](M) { return std::string("不是 UTF-8 文字：請用 UTF-8 編碼存檔"); }},
-        {std::regex(R"(Char 0x([0-9A-Fa-f]+) out of allowed range|PCDATA invalid Char value (\d+))"),
-         [](M) { return std::string("有 XML 不能存的控制字元"); }},
-        {std::regex(R"(xmlParseCharRef: invalid xmlChar value (\d+)|xmlParseCharRef: invalid (decimal|hexadecimal) value|CharRef: invalid (decimal|hexadecimal) value)"),
-         [](M) { return std::string("字元參照（&#...;）寫錯了，或指到 XML 不能存的字元"); }},
-        {std::regex(R"(Comment not terminated[\s\S]*)"), [](M) { return std::string("註解 <!-- 沒有用 --> 結束"); }},
-        {std::regex(R"(Double hyphen within comment[\s\S]*)"), [](M) { return std::string("註解裡不能有 --"); }},
-        {std::regex(R"(CData section not finished[\s\S]*)"), [](M) { return std::string("<![CDATA[ 沒有用 ]]> 結束"); }},
-        {std::regex(R"(Sequence '\]\]>' not allowed in content)"),
-         [](M) { return std::string("文字裡不能有 ]]>，要寫成 ]]&gt;"); }},
-        {std::regex(R"(EndTag: '</' not found)"), [](M) { return std::string("少了結束標籤 </…>"); }},
-        {std::regex(R"(expected '>')"), [](M) { return std::string("標籤沒有用 > 結束"); }},
-        {std::regex(R"(Namespace prefix (\S+) on (\S+) is not defined)"),
-         [](M m) { return "<" + m[2].str() + "> 用了沒有宣告的前綴「" + m[1].str() + ":」"; }},
-        {std::regex(R"(XML declaration allowed only at the start of the document)"),
-         [](M) { return std::string("<?xml ...?> 只能放在檔案的最開頭（前面不能有空白或其他文字）"); }},
-        {std::regex(R"(Unsupported encoding (\S+))"),
-         [](M m) { return "不支援的編碼「" + m[1].str() + "」：請用 UTF-8 存檔"; }},
-        {std::regex(R"(Document labelled UTF-16 but has UTF-8 content)"),
-         [](M) { return std::string("檔案說是 UTF-16，內容卻是 UTF-8：把 encoding 改成 UTF-8"); }},
+        {"Premature end of data in tag {} line {}",
+         [](Parts m) { return "檔案在第 " + m[1] + " 行的 <" + m[0] + "> 還沒結束時就結束了：少了 </" + m[0] + ">"; }},
+        {"Couldn't find end of Start Tag {} line {}",
+         [](Parts m) { return "第 " + m[1] + " 行的開始標籤 <" + m[0] + " 沒有用 > 結束"; }},
+        {"xmlParseEntityRef: no name", [](Parts) { return std::string("文字裡有單獨的 &，要寫成 &amp;"); }},
+        {"EntityRef: expecting ';'", [](Parts) { return std::string("& 後面的名稱沒有用 ; 結束；文字裡的 & 要寫成 &amp;"); }},
+        {"StartTag: invalid element name", [](Parts) { return std::string("文字裡有單獨的 <，要寫成 &lt;"); }},
+        {"Entity '{}' not defined",
+         [](Parts m) { return "用了 XML 沒有的 &" + m[0] + ";（例如 &nbsp;）：直接寫出那個字，或寫成 &amp;" + m[0] + ";"; }},
+        {"Extra content at the end of the document",
+         [](Parts) { return std::string("根元素結束後還有東西，例如有兩個根元素：整份清單要包在同一個元素裡"); }},
+        {"Unescaped '<' not allowed in attributes values", [](Parts) { return std::string("屬性值裡有 <，要寫成 &lt;"); }},
+        {"AttValue: \" or ' expected", [](Parts) { return std::string("屬性值要用引號括起來，例如 correct=\"True\""); }},
+        {"attributes construct error",
+         [](Parts) { return std::string("屬性寫錯了：要寫成 名稱=\"值\"，例如 correct=\"True\""); }},
+        {"Specification mandates value for attribute {}",
+         [](Parts m) { return "屬性 " + m[0] + " 沒有值：要寫成 " + m[0] + "=\"值\""; }},
+        {"Attribute {} redefined", [](Parts m) { return "同一個標籤裡屬性 " + m[0] + " 寫了兩次"; }},
+        {"Input is not proper UTF-8{}", [](Parts) { return std::string("不是 UTF-8 文字：請用 UTF-8 編碼存檔"); }},
+        {"Char 0x{} out of allowed range", [](Parts) { return std::string("有 XML 不能存的控制字元"); }},
+        {"PCDATA invalid Char value {}", [](Parts) { return std::string("有 XML 不能存的控制字元"); }},
+        {"xmlParseCharRef: invalid xmlChar value {}",
+         [](Parts) { return std::string("字元參照（&#...;）寫錯了，或指到 XML 不能存的字元"); }},
+        {"xmlParseCharRef: invalid {} value",
+         [](Parts) { return std::string("字元參照（&#...;）寫錯了，或指到 XML 不能存的字元"); }},
+        {"CharRef: invalid {} value", [](Parts) { return std::string("字元參照（&#...;）寫錯了，或指到 XML 不能存的字元"); }},
+        {"Comment not terminated{}", [](Parts) { return std::string("註解 <!-- 沒有用 --> 結束"); }},
+        {"Double hyphen within comment{}", [](Parts) { return std::string("註解裡不能有 --"); }},
+        {"CData section not finished{}", [](Parts) { return std::string("<![CDATA[ 沒有用 ]]> 結束"); }},
+        {"Sequence ']]>' not allowed in content", [](Parts) { return std::string("文字裡不能有 ]]>，要寫成 ]]&gt;"); }},
+        {"EndTag: '</' not found", [](Parts) { return std::string("少了結束標籤 </…>"); }},
+        {"expected '>'", [](Parts) { return std::string("標籤沒有用 > 結束"); }},
+        {"Namespace prefix {} on {} is not defined",
+         [](Parts m) { return "<" + m[1] + "> 用了沒有宣告的前綴「" + m[0] + ":」"; }},
+        {"XML declaration allowed only at the start of the document",
+         [](Parts) { return std::string("<?xml ...?> 只能放在檔案的最開頭（前面不能有空白或其他文字）"); }},
+        {"Unsupported encoding {}", [](Parts m) { return "不支援的編碼「" + m[0] + "」：請用 UTF-8 存檔"; }},
+        {"Document labelled UTF-16 but has UTF-8 content",
+         [](Parts) { return std::string("檔案說是 UTF-16，內容卻是 UTF-8：把 encoding 改成 UTF-8"); }},
     };
     return all;
 }
@@ -129,8 +170,7 @@ std::string placeInWords(const zw::XmlError& e) {
 }
 
 std::string problemInWords(const std::string& text) {
-    // A message may quote a long text of the list; its middle is left out, which also keeps the
-    // patterns' matching short.
+    // A message may quote a long text of the list; its middle is left out.
     std::string message = text;
     constexpr size_t kHead = 240, kTail = 120;
     if (message.size() > kHead + kTail + 8) {
@@ -139,13 +179,42 @@ std::string problemInWords(const std::string& text) {
         while (tail < message.size() && (static_cast<unsigned char>(message[tail]) & 0xC0) == 0x80) ++tail;
         message = message.substr(0, head) + "…" + message.substr(tail);
     }
-    std::smatch m;
-    for (const Translation& t : translations())
-        if (std::regex_match(message, m, t.pattern)) return t.words(m);
+    for (const Translation& t : translations()) {
+        auto m = parts(message, t.pattern);
+        if (!m || !std::all_of(m->begin(), m->begin() + t.numberParts, isNumber)) continue;
+        return t.words(*m);
+    }
     return "不是格式正確的 XML（讀取程式的說明：" + message + "）";
 }
 
 std::string describeInWords(const zw::XmlError& e) { return placeInWords(e) + problemInWords(e.message); }
+
+std::string listErrorInWords(const std::string& line, const std::string& problem) {
+    if (line == "Question list can't be found (404)") return "找不到題目清單：網址不對，或是伺服器上沒有這個檔案";
+    if (line == "Internet connection problem") return "連不上網路，或是找不到這個網站：請檢查網路連線和網址";
+    if (line == "Question list can't be found")
+        return "下載不到題目清單：連不上伺服器，或是被拒絕了（網頁版只能讀同一個網站上的清單，除非那個網站允許）";
+    if (line == "Question list is empty") return "題目清單裡沒有任何題目（沒有 record 元素）";
+    if (line == "Question list can't be read") {
+        // "line L, column C: message" (or "line L: message"), as XmlError::describe writes it,
+        // back into its parts.
+        auto number = [](const std::string& digits) -> std::optional<int> {
+            if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+                return std::nullopt;
+            return std::stoi(digits);
+        };
+        const size_t colon = problem.find(": ");
+        if (colon != std::string::npos) {
+            const std::string place = problem.substr(0, colon + 2), message = problem.substr(colon + 2);
+            if (auto m = parts(place, "line {}, column {}: "); m && number((*m)[0]) && number((*m)[1]))
+                return describeInWords({message, *number((*m)[0]), *number((*m)[1])});
+            if (auto m = parts(place, "line {}: "); m && number((*m)[0])) return describeInWords({message, *number((*m)[0]), 0});
+        }
+        return problemInWords(problem);
+    }
+    if (line.empty() || (static_cast<unsigned char>(line[0]) >= 0x80)) return "";  // already in words
+    return "題目清單下載失敗";
+}
 
 std::string systemReasonInWords(int error) {
     switch (error) {

@@ -18,6 +18,12 @@ std::string problemInWords(const std::string& message);
 // Place and problem together.
 std::string describeInWords(const zw::XmlError& e);
 
+// The words for a line the error screen shows for a web list ("Question list can't be found
+// (404)", ...), for a list the player brings; `problem` is the reader's description (as
+// XmlError::describe writes it) of a list that arrived but cannot be read. Empty for a line that
+// is already in words.
+std::string listErrorInWords(const std::string& line, const std::string& problem);
+
 // Why a file cannot be read or written, from the system's error number (errno).
 std::string systemReasonInWords(int error);
 

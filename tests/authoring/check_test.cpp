@@ -354,4 +354,6 @@ TEST(ListCheck, ABonusBelowZeroOrOverAHundredThousandIsWarned) {
     Outcome plain = check({file});
     EXPECT_EQ(plain.status, kCommandOk) << plain.out;
     EXPECT_NE(plain.out.find("第 5 題：加分是 2147483647，應在 0 到 100000 之間"), std::string::npos) << plain.out;
+    // The flawless score in plain digits (the sum of the bonuses as the game's float holds it).
+    EXPECT_NE(plain.out.find("一位玩家全部答對可得 2147683584 分"), std::string::npos) << plain.out;
 }

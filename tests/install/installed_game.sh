@@ -32,6 +32,12 @@ check_installed() {
     title="$(cd "$away" && env -u ZW_ASSETS "$bin" --headless --seconds 1 --dump - 2>/dev/null | menu_title)"
     [ "$title" = "ZW 問答 installed" ] || fail "the installed game read its start menu elsewhere ('$title')"
 
+    # Without a display it says how to run it without a window, by its own name (no ./play).
+    (cd "$away" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 "$bin" --frames 1 \
+        >/dev/null 2>"$away/nodisplay.txt") && fail "the installed game started without a display"
+    grep -q "zwquiz --headless" "$away/nodisplay.txt" || { cat "$away/nodisplay.txt" >&2; fail "no hint that names zwquiz"; }
+    ! grep -q "./play" "$away/nodisplay.txt" || fail "the installed game's hint names ./play"
+
     # ZW_ASSETS and --assets still choose another folder over the installed one.
     local fixture="$here/../sdl/assets"
     (cd "$away" && ZW_ASSETS="$fixture" "$bin" --headless --scene RunnerSmoke --dump - 2>/dev/null) \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package that the package preset builds: its control fields, its files, its
-# dependencies (every linked library's package, libcurl that is loaded by name, the fonts), and
+# dependencies (every linked library's package, the libraries loaded by name, the fonts), and
 # the game unpacked from it running from another folder.
 # Usage: package.sh PACKAGE_BUILD_DIR VERSION
 set -euo pipefail
@@ -41,13 +41,17 @@ depends="$(field Depends)"
 echo "Depends: $depends"
 names="$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')"
 dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$tmp" ./usr/bin/zwquiz
-for soname in $(readelf -d "$tmp/usr/bin/zwquiz" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+needed="$(readelf -d "$tmp/usr/bin/zwquiz" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+# The libraries loaded by name stay out of the game's start.
+! echo "$needed" | grep -E '^lib(curl|minizip|xlsxwriter)\.' || fail "the game links a library it should load by name"
+for soname in $needed; do
     pkg="$(owner "$soname")"
     [ -n "$pkg" ] || fail "no package holds $soname here"
     echo "$names" | grep -qx "$pkg" || fail "$soname is in $pkg, which the package does not depend on"
 done
-# What is not linked: libcurl, loaded on the first web request, and the fonts the text is drawn in.
-for pkg in "$(owner libcurl.so.4)" fonts-noto-cjk; do
+# What is not linked: libcurl, loaded on the first web request, the workbook libraries, loaded
+# when convert opens or writes a workbook, and the fonts the text is drawn in.
+for pkg in "$(owner libcurl.so.4)" "$(owner libminizip.so.1)" "$(owner libxlsxwriter.so.4)" fonts-noto-cjk; do
     echo "$names" | grep -qx "$pkg" || fail "no dependency on $pkg"
 done
 ! echo "$names" | grep -qE -- '-dev$|^libasan|^libubsan' || fail "a build-only package among the dependencies"

@@ -141,3 +141,30 @@ TEST(CustomListProgress, SaysWhatHasComeAndOfHowMuchWhenThatIsKnown) {
     for (auto& [received, expected, shown] : cases)
         EXPECT_EQ(Owlery::OWLListProgress::progressText(received, expected), shown) << received << " of " << expected;
 }
+
+TEST_F(CustomList, AWebListThatCannotBePlayedSaysWhyInWordsBelowTheErrorLine) {
+    testsupport::LocalHttpServer server({
+        {"/sheet.xml", testsupport::response("HTTP/1.1 200 OK", "題目,答案1\n")},
+        {"/empty.xml", testsupport::response("HTTP/1.1 200 OK", "<quiz/>")},
+    });
+    struct Case {
+        std::string address;
+        std::string said;  // the error screen's text (the layout's own is empty)
+    };
+    const Case cases[] = {
+        {server.url("/missing.xml"), "Question list can't be found (404)\n找不到題目清單：網址不對，或是伺服器上沒有這個檔案"},
+        {server.url("/sheet.xml"),
+         "Question list can't be read\n第 1 行第 1 欄：不是 XML 檔（開頭不是 <）；試算表要先用 zwquiz convert 轉成題目清單"},
+        {server.url("/empty.xml"), "Question list is empty\n題目清單裡沒有任何題目（沒有 record 元素）"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.address);
+        std::string why;
+        ASSERT_TRUE(OWLCustomList::choose(k.address, why));
+        loadScene();
+        ASSERT_TRUE(h.tap("Canvas/StartScreen/ButtonStart"));
+        h.runUntil([&] { return h.find("Canvas/XmlErrorScreen") != nullptr; }, 10);
+        EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), k.said);
+    }
+}
+
