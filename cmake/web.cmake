@@ -31,13 +31,11 @@ function(zw_web_library target)
   endif()
 endfunction()
 
-zw_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES "${inc}")
 zw_web_library(LibXml2::LibXml2 LIBS xml2 INCLUDES "${inc}/libxml2")
-# SDL_ttf draws with HarfBuzz and FreeType, which reads its zlib-compressed fonts with zlib.
-zw_web_library(PkgConfig::SDL2 LIBS SDL2_ttf SDL2_image SDL2 harfbuzz freetype z INCLUDES "${inc}/SDL2")
-# OpenAL over the browser's audio is emscripten's own library.
-zw_web_library(PkgConfig::OPENAL FLAGS "-lopenal")
-zw_web_library(PkgConfig::SNDFILE LIBS sndfile INCLUDES "${inc}")
+# Text and pictures are the browser's (Canvas 2D, createImageBitmap): no SDL_ttf, HarfBuzz or
+# FreeType in the module, and of SDL_image only what saves a screenshot as PNG.
+zw_web_library(PkgConfig::SDL2 LIBS SDL2_image SDL2 INCLUDES "${inc}/SDL2")
+# Sound is the page's Web Audio (platform/browser/web_audio.cpp): no OpenAL or libsndfile.
 
 # JSON for Modern C++ is header-only: its host headers, without the rest of the host's include
 # folder (whose C library headers must not reach the web compiler).

@@ -20,6 +20,8 @@ int runnerScript(const std::uint8_t* data, std::size_t size);
 int authoringCommands(const std::uint8_t* data, std::size_t size);
 // convert on a spreadsheet file of those bytes (a workbook, CSV, tab-separated or UTF-16 text).
 int sheetFile(const std::uint8_t* data, std::size_t size);
+// The store file reader (the file the browser's store carries over from earlier builds).
+int storeFile(const std::uint8_t* data, std::size_t size);
 
 }  // namespace zwfuzz
 

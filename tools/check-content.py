@@ -16,14 +16,21 @@ come out of OpenCC's s2twp conversion unchanged (Traditional characters, Taiwan 
 the category labels of the level buttons are fixed texts and are exempt. Exits 1 with a
 list of problems on any failure.
 
-A list must also be won by reading it: per level, the right answer may be the only longest
+A list must also be won by reading it. Per level, the right answer may be the only longest
 option of a single-answer question at most round(chance) + 1 times, where chance sums
 1 / answers over the single-answer questions that have a unique longest option (and over the
-whole game at most 1.15 x chance); a blind player who taps the longest answer first, then the
-next longest, by the level scenes' own rules (the game's `zwquiz simulate --rule longest`), reaches
-the unlock score in at most 5% of games (N games per level, 2000 by default, from a fixed seed); no
-follow-up holds a right answer of its level and no right answer stands in its own question
-(answers of two characters or more). --table prints these figures per level.
+whole game at most 1.15 x chance). Blind players who tap the options in the order of a rule that
+never reads them (the longest, the shortest, most characters shared with the question, most and
+fewest shared with the other options, the largest and the smallest number, and each ordered pair
+of these: one rule, ties broken by the other), each played by the level scenes' own rules
+(the game's `zwquiz simulate`, N games per level and rule, 2000 by default, from a fixed seed):
+no single rule reaches the unlock score in 3% of the games or more, and the best pair of a level
+does so in 5% or more in at most two levels. No follow-up holds a right answer of its level, no
+right answer stands in its own question, in the level's title or in the question, options or
+follow-up of another question that the game can ask before it (whole or by its distinctive
+terms), no question asks what another one of any level asks with the same right answer, and no
+place of the records (first answer, second, ...) holds the right answer more than twice beyond
+chance. --table prints these figures per level, with each level's best rule and best pair.
 
 The matching scenes' word-word and picture-picture sets are made of entries of
 assets/pairs/pairs.json, and no two cards that can meet on a board pair sensibly other than as
@@ -38,6 +45,7 @@ build/release).
 """
 
 import argparse
+import concurrent.futures
 import glob
 import json
 import os
@@ -61,7 +69,18 @@ PERFECT_MIN, PERFECT_MAX = 2200, 3000
 UNLOCK_SCORE = quizplay.UNLOCK_SCORE
 # A level may have the right answer as the only longest option this many times beyond chance
 # (rounded); the whole game this factor of chance; a blind player may open a level this often.
-LONGEST_OVER_CHANCE, LONGEST_GAME_FACTOR, BLIND_MAX_PASS = 1, 1.15, 0.05
+LONGEST_OVER_CHANCE, LONGEST_GAME_FACTOR = 1, 1.15
+# The blind players: rules that rank the options without reading them (zwquiz simulate's names),
+# and every ordered pair of two of them (the first rule, ties broken by the second). No rule may
+# open a level in this share of games; the best pair of a level may reach the second share in
+# at most PAIR_LEVELS_ALLOWED levels.
+BLIND_RULES = ("longest", "shortest", "question", "central", "odd", "largest", "smallest")
+BLIND_PAIRS = tuple(f"{a}+{b}" for a in BLIND_RULES for b in BLIND_RULES if a != b)
+RULE_MAX_PASS, PAIR_MAX_PASS, PAIR_LEVELS_ALLOWED = 0.03, 0.05, 2
+# A place in the records (first answer, second, ...) may hold the right answer this many times
+# beyond chance per level, so that a reader of the file or a layout that shows the answers in
+# file order learns nothing from it.
+RIGHT_PLACE_OVER_CHANCE = 2
 
 # The level buttons' category labels (levels 2..43), fixed texts of the level-select
 # screen, exempt from the OpenCC check. The level titles (the quiz's title and the wheel's
@@ -294,34 +313,77 @@ class Checker:
 
     # --- playing without reading -------------------------------------------------------
 
-    def check_play(self, zwquiz, games):
-        """Per level: the only-longest share against chance, the blind player's pass rate and the
-        answers given away. Returns {level: (single, only longest, chance, blind pass rate)}."""
-        figures = {}
+    def blind_rates(self, zwquiz, games):
+        """{level: {rule: share of blind games that reach the unlock score}} for every rule and
+        pair of BLIND_RULES, from `zwquiz simulate` (the rules run side by side)."""
         rels = {level: f"assets/questions/ZW_Game{level}.xml" for level in self.questions}
-        blind, problem = quizplay.simulate(zwquiz, [os.path.join(self.root, r) for r in rels.values()], "longest",
-                                           games, seed=1, assets=os.path.join(self.root, "assets")) \
-            if zwquiz and rels else ({}, None)
-        if problem:
-            self.error("zwquiz simulate", problem)
+        files = [os.path.join(self.root, r) for r in rels.values()]
+        if not zwquiz or not files:
+            return {}
+
+        def run(rule):
+            return rule, quizplay.simulate(zwquiz, files, rule, games, seed=1, assets=os.path.join(self.root, "assets"))
+
+        rates = {level: {} for level in rels}
+        with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+            for rule, (results, problem) in pool.map(run, BLIND_RULES + BLIND_PAIRS):
+                if problem:
+                    self.error("zwquiz simulate", f"--rule {rule}: {problem}")
+                    return {}
+                for level, rel in rels.items():
+                    result = results.get(os.path.join(self.root, rel), {})
+                    if not result.get("readable", False):
+                        self.error(rel, "zwquiz simulate could not read it")
+                    rates[level][rule] = result.get("passRate", 0.0)
+        return rates
+
+    def check_blind(self, rates, games):
+        """The verdicts on the blind players' pass rates; returns {level: ((best rule, its rate),
+        (best pair, its rate))}."""
+        best, opened_by_pairs = {}, []
+        for level, by_rule in sorted(rates.items()):
+            rel = f"assets/questions/ZW_Game{level}.xml"
+            for rule in BLIND_RULES:
+                if by_rule.get(rule, 0.0) >= RULE_MAX_PASS:
+                    self.error(rel, f"a player who taps the options by the rule '{rule}' reaches {UNLOCK_SCORE} "
+                                    f"in {100 * by_rule[rule]:.1f}% of {games} games (less than "
+                                    f"{100 * RULE_MAX_PASS:g}% allowed)")
+            top = [max(names, key=lambda r: (by_rule.get(r, 0.0), -names.index(r)))
+                   for names in (BLIND_RULES, BLIND_PAIRS)]
+            best[level] = tuple((r, by_rule.get(r, 0.0)) for r in top)
+            if best[level][1][1] >= PAIR_MAX_PASS:
+                opened_by_pairs.append(f"ZW_Game{level}.xml ({best[level][1][0]}, {100 * best[level][1][1]:.1f}%)")
+        if len(opened_by_pairs) > PAIR_LEVELS_ALLOWED:
+            self.error("assets/questions", f"the best pair of rules reaches {UNLOCK_SCORE} in "
+                                           f"{100 * PAIR_MAX_PASS:g}% of games or more in {len(opened_by_pairs)} "
+                                           f"levels (at most {PAIR_LEVELS_ALLOWED} allowed): "
+                                           + ", ".join(opened_by_pairs))
+        return best
+
+    def check_play(self, titles):
+        """Per level: the only-longest share against chance and the answers given away. Returns
+        {level: (single, only longest, chance)}."""
+        figures = {}
         for level, questions in sorted(self.questions.items()):
-            rel = rels[level]
+            rel = f"assets/questions/ZW_Game{level}.xml"
             single, hits, chance = quizplay.longest_share(questions)
             if hits > round(chance) + LONGEST_OVER_CHANCE:
                 self.error(rel, f"the right answer is the only longest option in {hits} of {single} "
                                 f"single-answer questions; chance is {chance:.1f}, at most "
                                 f"{round(chance) + LONGEST_OVER_CHANCE} allowed")
-            result = (blind or {}).get(os.path.join(self.root, rel), {})
-            rate = result.get("passRate", 0.0)
-            if blind and not result.get("readable", False):
-                self.error(rel, "zwquiz simulate could not read it")
-            if rate > BLIND_MAX_PASS:
-                self.error(rel, f"a player who taps the longest answer first reaches {UNLOCK_SCORE} "
-                                f"in {100 * rate:.1f}% of {games} games (at most "
-                                f"{100 * BLIND_MAX_PASS:g}%)")
             for record, message in quizplay.answer_leaks(questions):
                 self.error(f"{rel} record {record}", message)
-            figures[level] = (single, hits, chance, rate)
+            for _, record, message in quizplay.spoilers(questions, titles.get(level, "")):
+                self.error(f"{rel} record {record}", message)
+            for place, (count, expected) in quizplay.right_places(questions).items():
+                if count > expected + RIGHT_PLACE_OVER_CHANCE:
+                    self.error(rel, f"the right answer stands at place {place + 1} of its record in {count} "
+                                    f"single-answer questions; chance is {expected:.1f}, at most "
+                                    f"{expected + RIGHT_PLACE_OVER_CHANCE:.1f} allowed")
+            figures[level] = (single, hits, chance)
+        for (l1, k1), (l2, k2) in quizplay.near_duplicates(self.questions):
+            self.error(f"assets/questions/ZW_Game{l2}.xml record {k2}",
+                       f"asks what ZW_Game{l1}.xml record {k1} asks, with the same right answer")
         hits = sum(f[1] for f in figures.values())
         chance = sum(f[2] for f in figures.values())
         if hits > LONGEST_GAME_FACTOR * chance:
@@ -515,7 +577,7 @@ def main():
                         help="repository root (default: the one holding this script)")
     parser.add_argument("--zwquiz", help="the game's executable, for its author check")
     parser.add_argument("--games", type=int, default=2000,
-                        help="blind games per level (default 2000)")
+                        help="blind games per level and rule (default 2000)")
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
@@ -534,22 +596,22 @@ def main():
                    if f.endswith(".xml") and not re.fullmatch(r"ZW_Game([1-9]|[1-3][0-9]|4[0-3])\.xml", f))
     for f in extra:
         c.error(f"assets/questions/{f}", "not one of the level lists ZW_Game1..43.xml")
-    play = c.check_play(zwquiz, args.games)
+    play = c.check_play(titles)
+    best = c.check_blind(c.blind_rates(zwquiz, args.games), args.games)
     pairs = c.check_pairs()
     c.check_sounds()
     c.check_wording()
 
     if args.table:
         print(f"{'level':>5}  {'questions':>9}  {'perfect':>7}  asked  {'single':>6}  {'longest':>7}  "
-              f"{'chance':>6}  {'blind':>6}  title")
+              f"{'chance':>6}  {'best rule':>19}  {'best pair':>26}  title")
         for n, r in rows:
-            f = play.get(n)
-            figures = (f"{f[0]:>6}  {f[1]:>7}  {f[2]:>6.1f}  {100 * f[3]:>5.1f}%" if f else
-                       f"{'-':>6}  {'-':>7}  {'-':>6}  {'-':>6}")
-            if r:
-                print(f"{n:>5}  {r[0]:>9}  {r[1]:>7g}  {r[2]:>5}  {figures}  {titles.get(n, '')}")
-            else:
-                print(f"{n:>5}  {'-':>9}  {'-':>7}  {'-':>5}  {figures}  {titles.get(n, '')}")
+            f, b = play.get(n), best.get(n)
+            figures = f"{f[0]:>6}  {f[1]:>7}  {f[2]:>6.1f}" if f else f"{'-':>6}  {'-':>7}  {'-':>6}"
+            blind = (f"{b[0][0]:>11} {100 * b[0][1]:>5.1f}%  {b[1][0]:>18} {100 * b[1][1]:>5.1f}%" if b else
+                     f"{'-':>19}  {'-':>26}")
+            counts = f"{r[0]:>9}  {r[1]:>7g}  {r[2]:>5}" if r else f"{'-':>9}  {'-':>7}  {'-':>5}"
+            print(f"{n:>5}  {counts}  {figures}  {blind}  {titles.get(n, '')}")
         if play:
             print(f"{'all':>5}  {'':>9}  {'':>7}  {'':>5}  {sum(f[0] for f in play.values()):>6}  "
                   f"{sum(f[1] for f in play.values()):>7}  {sum(f[2] for f in play.values()):>6.1f}")

@@ -81,7 +81,7 @@ bone                bone
 cow                 cow
 milk                glass_of_milk
 chicken             chicken
-egg                 egg
+sunrise             sunrise_over_mountains
 bee                 bee
 honey               honey_pot
 sheep               sheep

@@ -2,7 +2,7 @@
 # Builds the fuzz preset and runs each fuzz target for a given time.
 #
 #   tools/fuzz.sh SECONDS [TARGET ...]      targets: question_list scene runner_script
-#                                           authoring_commands sheet_file (default: all)
+#                                           authoring_commands sheet_file store_file (default: all)
 #
 # Environment: FUZZ_WORKERS (parallel fuzzing processes per target, default 1), BUILD_JOBS
 # (compiler jobs, default 4).
@@ -15,13 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if (($# < 1)) || ! [[ "$1" =~ ^[0-9]+$ ]]; then
-  echo "usage: tools/fuzz.sh SECONDS [question_list|scene|runner_script|authoring_commands|sheet_file ...]" >&2
+  echo "usage: tools/fuzz.sh SECONDS [question_list|scene|runner_script|authoring_commands|sheet_file|store_file ...]" >&2
   exit 2
 fi
 seconds="$1"
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(question_list scene runner_script authoring_commands sheet_file)
+((${#targets[@]})) || targets=(question_list scene runner_script authoring_commands sheet_file store_file)
 workers="${FUZZ_WORKERS:-1}"
 
 tools/install-packages.sh tools/debian-packages.txt tools/fuzz-packages.txt
@@ -42,6 +42,7 @@ seed() {  # seed TARGET DIR: fills the corpus from the shipped files the target 
       done
       "$zwquiz" convert assets/questions/ZW_Game1.xml "$dir/level1.xlsx" >/dev/null
       cp fuzz/seeds/sheet_file/* "$dir"/ ;;
+    store_file) cp fuzz/seeds/store_file/* "$dir"/ ;;
     *) echo "unknown target '$target'" >&2; exit 2 ;;
   esac
   if [[ -d "fuzz/regressions/$target" ]]; then

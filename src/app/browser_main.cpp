@@ -1,6 +1,7 @@
 // ZW Quiz in a browser tab: the engine context run by the main loop on the browser backend (the
 // window backend on the page's canvas, platform/browser/browser_backend.h), the store on
-// IndexedDB, one step() per animation frame (platform/browser/animation_frames.h).
+// IndexedDB, one step() per animation frame (platform/browser/animation_frames.h), a scene whose
+// files are still on their way shown as the waiting card until they are in (stream_gate.h).
 //
 // The page's script reaches the game through four exported calls:
 //   zw_command(line)     queues a runner script line (README, "Black-box runner") for the script
@@ -12,6 +13,8 @@
 //                        touch events
 //   zw_back_key()        the back gesture (platform/browser/browser_backend.h)
 //   zw_page_hidden(h)    the page went out of sight or came back (the same header)
+//   zw_labels_without_room(scale)   the labels of every scene that need more room at that text
+//                        scale than they have, measured by the browser (for the browser tests)
 // and the accessibility layer's calls (platform/browser/accessibility_page.h).
 //
 // The page's address may carry runner options as query parameters, which page.js hands to
@@ -33,12 +36,13 @@
 #include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_backend.h"
+#include "platform/browser/store.h"
+#include "platform/browser/stream_gate.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/headless/label_room.h"
 #include "platform/headless/script.h"
 #include "platform/main_loop.h"
-#include "platform/sdl/os.h"
-#include "platform/store/file_prefs.h"
 #include "platform/ui/ui_input.h"
 #include "quiz/custom_list.h"
 
@@ -59,8 +63,10 @@ public:
 
     int add(std::string line) {
         queue_.push_back({++lastId_, std::move(line)});
+        zw::wake();  // a still game sleeps between frames: the line runs in the next one
         return lastId_;
     }
+    bool busy() const { return running_ || !queue_.empty(); }
 
     void beforeFrame() {
         if (running_ && !script_.busy()) answer(*std::exchange(running_, std::nullopt));
@@ -104,6 +110,8 @@ struct Game {
         commands->beforeFrame();
         ended = !script->stepFrame();  // the game quit: the backend has left the page
         if (!ended) zw::publishAccessibility(engine);
+        // A line that takes frames (a tap, a wait) gets them one after another.
+        if (commands->busy()) zw::keepFrames();
     }
 };
 
@@ -114,6 +122,15 @@ Game* g_game = nullptr;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int zw_command(const char* line) { return g_game ? g_game->commands->add(line) : 0; }
+
+// The labels that need more room at the text scale than they have, one a line, measured by the
+// browser's text (platform/headless/label_room.h); empty when all fit. For the browser tests.
+EMSCRIPTEN_KEEPALIVE const char* zw_labels_without_room(double textScale) {
+    static std::string answer;
+    answer.clear();
+    for (const std::string& why : zw::labelsWithoutRoom(float(textScale))) answer += why + "\n";
+    return answer.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* zw_tap_point(const char* path) {
     static std::string answer;  // the page reads it before the next call
@@ -144,9 +161,7 @@ int main(int argc, char** argv) {
         zw::logError("The game cannot draw on this page (" + why + ")");
         return 1;
     }
-    auto store = std::make_unique<zw::FilePrefs>(zw::defaultStorePath());
-    store->onCommitted(zw::flushStore);
-    zw::setPrefs(std::move(store));
+    zw::setPrefs(zw::openBrowserStore());
     for (auto& [key, value] : options->prefs) zw::prefs().setFloat(key, value);
     zw::Random::seed(options->seed ? *options->seed
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -155,6 +170,7 @@ int main(int argc, char** argv) {
     zw::setAccessibilityLoop(*game->loop);
     game->commands = std::make_unique<Commands>(*game->script);
     game->engine.overrides = options->sets;
+    game->engine.setSceneGate(zw::makeStreamGate());  // the page brings the scenes' files while the game runs
     std::string scene = options->scene.empty() ? "ZW_StartMenu" : options->scene;
     if (options->list) {
         if (Owlery::OWLCustomList::choose(*options->list, why)) scene = Owlery::OWLCustomList::kSceneName;

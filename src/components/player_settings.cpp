@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/store/prefs.h"
+#include "platform/store/store_wait.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/widgets.h"
 
@@ -43,6 +44,18 @@ void SettingToggle::Awake() { show(); }
 void SettingToggle::Toggle() {
     if (playerPref.empty()) return;
     Settings::setOn(playerPref, !isOn());
+    // The switch shows the new setting once the store has kept it (at once with a file store).
+    StopAllCoroutines();
+    if (zw::prefs().isCommitted(zw::prefs().lastWrite())) showToggled();
+    else StartCoroutine(showOnceStored());
+}
+
+zw::Task SettingToggle::showOnceStored() {
+    co_await zw::WaitUntilStored(zw::kStoreWaitSeconds);
+    showToggled();
+}
+
+void SettingToggle::showToggled() {
     // Larger text and reduced motion show on this very screen.
     Settings::applyToEngine(engine());
     show();

@@ -13,6 +13,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/task.h"
 
 namespace Settings {
 
@@ -54,6 +55,8 @@ public:
 
 private:
     void show();
+    void showToggled();
+    zw::Task showOnceStored();
 };
 
 // The read-aloud setting's row: shown only where the platform has a voice to read with, which a

@@ -6,6 +6,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/store/prefs.h"
+#include "platform/store/store_wait.h"
 #include "platform/ui/widgets.h"
 
 namespace {
@@ -47,6 +48,20 @@ void SoundToggleBase::Awake() {
 void SoundToggleBase::SetSound() {
     findSoundObject();
     zw::prefs().setFloat(playerPref, currentState);
+    // The icon shows the setting once the store has kept it (at once with a file store, and when
+    // the value was kept already); the sound follows it at once.
+    StopAllCoroutines();
+    if (zw::prefs().isCommitted(zw::prefs().lastWrite()) || !gameObject()->activeInHierarchy()) showState();
+    else StartCoroutine(showStateOnceStored());
+    if (auto* source = sourceOf(soundObject)) source->volume = currentState;
+}
+
+zw::Task SoundToggleBase::showStateOnceStored() {
+    co_await zw::WaitUntilStored(zw::kStoreWaitSeconds);
+    showState();
+}
+
+void SoundToggleBase::showState() {
     if (auto* icon = gameObject()->getComponent<zw::Image>()) {
         zw::Color c = icon->materialColor;
         c.a = currentState == volumeOn ? 1.0f : 0.5f;
@@ -56,7 +71,6 @@ void SoundToggleBase::SetSound() {
     // A screen reader names the toggle by the state it is in.
     if (auto* button = gameObject()->getComponent<zw::Button>())
         button->accessibleName = currentState == volumeOn ? "音效：開" : "音效：關";
-    if (auto* source = sourceOf(soundObject)) source->volume = currentState;
 }
 
 void SoundToggleBase::ToggleSound() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/task.h"
 
 class SoundToggleBase : public zw::Component {
 public:
@@ -32,6 +33,8 @@ public:
 
 private:
     void findSoundObject();
+    void showState();  // the icon's opacity and the off mark
+    zw::Task showStateOnceStored();
 };
 
 namespace Owlery::Types {

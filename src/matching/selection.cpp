@@ -9,6 +9,7 @@
 #include "platform/anim/animation.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
+#include "platform/store/store_wait.h"
 #include "platform/ui/accessibility.h"
 
 namespace Elkwood {
@@ -146,24 +147,28 @@ void ELKGameController::storeBetterHighScore() {
     }
 }
 
+// Both endings store a better high score before their screen shows it (and with it the next
+// difficulty's opening), and show the screen once the store has kept it.
 Task ELKGameController::GameOver(float delay) {
     isGameOver = true;
     gameOverUnderway_ = true;
     co_await WaitSeconds(delay);
-    gameOverUnderway_ = false;
     if (!gameOverCanvas) {
+        gameOverUnderway_ = false;
         DiscardSavedGame();
         co_return;
     }
+    storeBetterHighScore();
+    co_await WaitUntilStored(kStoreWaitSeconds);
+    gameOverUnderway_ = false;
     auto& adLayer = ads();
     const bool loaded = adLayer.isLoaded(interstitial);
     if (loaded && score >= kGameOverAdScore) adLayer.showInterstitial(interstitial);
     else if (!loaded) adLayer.loadInterstitial(interstitial, request);
     gameOverCanvas->setActive(true);
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatPoints(score);
-    storeBetterHighScore();
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
-        t->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
+        t->text = highScoreLine(highScore, isStored(highScoreKey(engine().sceneName())));
     announce(shownTexts(*gameOverCanvas));
     playOnce(soundGameOver);
     DiscardSavedGame();  // the game is over
@@ -173,21 +178,23 @@ Task ELKGameController::Victory(float delay) {
     isGameOver = true;
     victoryUnderway_ = true;
     co_await WaitSeconds(delay);
-    victoryUnderway_ = false;
     if (!victoryCanvas) {
+        victoryUnderway_ = false;
         DiscardSavedGame();
         co_return;
     }
+    Text* scoreLabel = labelBelow(victoryCanvas, "ScoreTexts/TextScore");
+    Text* bestLabel = labelBelow(victoryCanvas, "ScoreTexts/TextHighScore");
+    if (scoreLabel && bestLabel) storeBetterHighScore();
+    co_await WaitUntilStored(kStoreWaitSeconds);
+    victoryUnderway_ = false;
     auto& adLayer = ads();
     if (adLayer.isLoaded(interstitial)) adLayer.showInterstitial(interstitial);
     else adLayer.loadInterstitial(interstitial, request);
     victoryCanvas->setActive(true);
-    Text* scoreLabel = labelBelow(victoryCanvas, "ScoreTexts/TextScore");
-    Text* bestLabel = labelBelow(victoryCanvas, "ScoreTexts/TextHighScore");
     if (scoreLabel && bestLabel) {
         scoreLabel->text = "分數 " + formatPoints(score);
-        storeBetterHighScore();
-        bestLabel->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
+        bestLabel->text = highScoreLine(highScore, isStored(highScoreKey(engine().sceneName())));
     }
     announce(shownTexts(*victoryCanvas));
     playOnce(soundVictory);

@@ -222,11 +222,11 @@ private:
     void showProgressRow(zw::GameObject* row, zw::GameObject* label);
     // The fetched list, read; false when there is nothing to play (the error screen says why).
     bool takeFetchedList();
-    // Shows the error screen with this line added to its text.
     // Shows the error screen with `line` added (and, explaining, its words; `problem` is the
     // reader's description of a list that cannot be read).
     void showListError(const std::string& line, const std::string& problem = {});
-    void fillScoreTexts(zw::GameObject* canvas);
+    float storeBetterHighScore();  // the current player's score, stored when above the high score
+    void fillScoreTexts(zw::GameObject* canvas, float score);
     void fillPlayersTable(zw::GameObject* canvas);
     std::string highScoreStoreKey() const;
 

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
+#include "platform/store/store_wait.h"
 #include "platform/ui/accessibility.h"
 #include "quiz/game_controller.h"
 #include "quiz/quiz_ui.h"
@@ -54,29 +55,38 @@ void OWLGameController::Updatelives() {
     showEnding(ev);
 }
 
-void OWLGameController::fillScoreTexts(zw::GameObject* canvas) {
+float OWLGameController::storeBetterHighScore() {
     const Player* player = currentPlayerRecord();
     const float score = player ? player->score : 0.0f;
-    setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatPoints(score));
-    const std::string key = highScoreStoreKey();
     toRound();
-    if (round_.raiseHighScore(score)) zw::prefs().setFloat(key, round_.highScore);
+    if (round_.raiseHighScore(score)) zw::prefs().setFloat(highScoreStoreKey(), round_.highScore);
     fromRound();
-    setChildText(canvas, "ScoreTexts/TextHighScore", highScoreLine(highScore, zw::prefs().isKept(key)));
+    return score;
 }
 
+void OWLGameController::fillScoreTexts(zw::GameObject* canvas, float score) {
+    setChildText(canvas, "ScoreTexts/TextScore", "分數 " + zw::formatPoints(score));
+    setChildText(canvas, "ScoreTexts/TextHighScore", highScoreLine(highScore, zw::isStored(highScoreStoreKey())));
+}
+
+// Both endings store a better high score before their screen shows it (and with it the next
+// level's opening), and show the screen once the store has kept it.
 zw::Task OWLGameController::GameOver(float delay) {
     toRound();
     round_.finish(RoundEnding::GameOver);
     fromRound();
     co_await zw::WaitSeconds(delay);
-    if (gameOverCanvas) {
-        setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
-        gameOverCanvas->setActive(true);
-        fillScoreTexts(gameOverCanvas);
-        zw::announce(zw::shownTexts(*gameOverCanvas));
-        playSound(soundGameOver);
+    if (!gameOverCanvas) {
+        endOfGame();
+        co_return;
     }
+    const float score = storeBetterHighScore();
+    co_await zw::WaitUntilStored(zw::kStoreWaitSeconds);
+    setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
+    gameOverCanvas->setActive(true);
+    fillScoreTexts(gameOverCanvas, score);
+    zw::announce(zw::shownTexts(*gameOverCanvas));
+    playSound(soundGameOver);
     endOfGame();
 }
 
@@ -89,10 +99,12 @@ zw::Task OWLGameController::Victory(float delay) {
         endOfGame();
         co_return;
     }
+    const bool scoreTexts = victoryCanvas->find("ScoreTexts/TextScore") && victoryCanvas->find("ScoreTexts/TextHighScore");
+    const float score = scoreTexts ? storeBetterHighScore() : 0.0f;
+    co_await zw::WaitUntilStored(zw::kStoreWaitSeconds);
     setChildText(victoryCanvas, "TextTitle", "恭喜過關");
     victoryCanvas->setActive(true);
-    if (victoryCanvas->find("ScoreTexts/TextScore") && victoryCanvas->find("ScoreTexts/TextHighScore"))
-        fillScoreTexts(victoryCanvas);
+    if (scoreTexts) fillScoreTexts(victoryCanvas, score);
     if (victoryCanvas->find("ScoreTexts/Players")) fillPlayersTable(victoryCanvas);
     // A game without a question limit (a list from the web) counts against its whole list.
     const int total = questionLimit > 0 || !questions ? questionLimit : int(questions->size());

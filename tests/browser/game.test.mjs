@@ -34,7 +34,7 @@ test("the start menu comes up with no console error; a tap on 開始問答 opens
 
   // A phone holds a page's audio until its first touch; headless Chromium does not, so the
   // context is put where a phone keeps it.
-  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+  await page.evaluate(() => zwAudio.context.suspend());
   assert.equal((await sound(page)).state, "suspended");
   await tap(page, labelled(d, "開始問答"));
   d = await waitFor(page, (x) => x.scene === "ZW_LevelSelect", "the level list");
@@ -89,6 +89,10 @@ test("out of sight the quiz pauses and its sound stops; back in sight the sound 
   // before the other tab came to the front).
   const secondsAfter = Number(d.at["QuizLevel/Canvas/TimerIcon/Text"].text);
   assert.ok(secondsAfter >= secondsBefore - 1, `the question's time went on: ${secondsBefore} s before, ${secondsAfter} s after`);
+  // The audio context resumes in its own time, which on a loaded machine may come after the
+  // pause has shown: wait for it, within a generous limit.
+  for (const end = Date.now() + 10000; (await sound(page)).state !== "running" && Date.now() < end;)
+    await new Promise((r) => setTimeout(r, 100));
   assert.equal((await sound(page)).state, "running");
   await tap(page, "QuizOverlays/PauseScreen/ButtonContinue");
   await waitFor(page, (x) => x.timeScale === 1 && !shown(x, "QuizOverlays/PauseScreen"), "the quiz going on");
@@ -172,6 +176,8 @@ test("a new build replaces the cached one on the next visit", async () => {
       const text = fs.readFileSync(path.join(copy, file), "utf8");
       assert.ok(text.includes(from), `${file} has ${from}`);
       fs.writeFileSync(path.join(copy, file), text.replace(from, to));
+      // A new build compresses its files anew: the old build's compressed copies go.
+      for (const packed of [".br", ".gz"]) fs.rmSync(path.join(copy, file + packed), { force: true });
     };
     edit("index.html", '<div id="status">', '<div id="status" data-build="2">');
     edit("sw.js", 'const BUILD = "', 'const BUILD = "2');

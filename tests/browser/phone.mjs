@@ -41,11 +41,12 @@ export async function startServer(mounts = {}) {
   });
 }
 
-export async function launchBrowser() {
+// `userDataDir`: a profile folder of the caller's, which outlives the browser (else a new one).
+export async function launchBrowser({ userDataDir } = {}) {
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
   // Chromium's sandbox cannot start as root; only then is it switched off.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: process.env.ZW_CHROMIUM || "/usr/bin/chromium", headless: true, args });
+  return puppeteer.launch({ executablePath: process.env.ZW_CHROMIUM || "/usr/bin/chromium", headless: true, args, userDataDir });
 }
 
 // Opens the page in a phone-sized tab and waits until the game runs. `problems` collects console
@@ -86,6 +87,44 @@ export async function waitFor(page, ok, what, seconds = 20) {
   }
 }
 
+// Plays a quiz level to its victory from inside the page, tapping the answer that reads `right`
+// to every question, and returns in the animation frame whose game frame first shows the victory screen (a cheap look
+// every animation frame, while the play goes on by dumps and taps): a caller can end the visit
+// the moment this returns.
+export async function winAtTheVictoryFrame(page, right) {
+  return page.evaluate(async (right) => {
+    // Looked for only once an answer has been given: in the frame in which a scene has just been
+    // made (the level opened from the waiting card), its end screens are not hidden yet.
+    let answeredOnce = false;
+    const victory = new Promise((resolve) => {
+      const look = () =>
+        (answeredOnce && zwquiz.tapPoint("QuizLevel/Canvas/VictoryScreen") ? resolve() : requestAnimationFrame(look));
+      requestAnimationFrame(look);
+    });
+    let won = false;
+    const play = (async () => {
+      const run = (line) => zwquiz.command(line);
+      let answered = "";
+      for (let frame = 0; !won; frame++) {
+        if (frame > 2000) throw new Error("no victory after 2000 frames");
+        const d = JSON.parse(await run("dump -"));
+        const at = (p) => d.objects.find((o) => o.path === "QuizLevel/Canvas/" + p && o.shown);
+        const usable = (p) => at(p) && at(p).interactable;
+        const question = at("QuestionPanel/Text");
+        const answer = [0, 1, 2, 3].find((i) => usable(`Answer${i}`) && at(`Answer${i}/Text`)?.text === right);
+        if (usable("StartScreen/ButtonStart")) await run("tap QuizLevel/Canvas/StartScreen/ButtonStart");
+        else if (question && answer !== undefined && answered !== question.text) {
+          await run(`tap QuizLevel/Canvas/Answer${answer}`);
+          answered = question.text;
+          answeredOnce = true;
+        } else if (usable("QuestionPanel/ButtonContinue")) await run("tap QuizLevel/Canvas/QuestionPanel/ButtonContinue");
+      }
+    })();
+    await Promise.race([victory, play]);
+    won = true;
+  }, right);
+}
+
 // A finger tap at the centre of a shown object, through the browser's touch events, once the
 // object stands still (a menu's buttons slide in: on a slow machine a tap aimed at one while it
 // moves lands where it has left). One that never stops moving is tapped after two seconds.
@@ -102,14 +141,10 @@ export async function tap(page, objectPath) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// The page's sound: the state of its audio context ("running", "suspended") and how many of
-// its sources play, as the browser's OpenAL (over Web Audio) holds them.
+// The page's sound: the state of its audio context ("running", "suspended") and how many of its
+// voices sound (page/audio.js).
 export async function sound(page) {
-  return page.evaluate(() => {
-    const context = AL.currentCtx;
-    const playing = Object.values(context.sources).filter((s) => s.state === 0x1012 /* AL_PLAYING */).length;
-    return { state: context.audioCtx.state, playing };
-  });
+  return page.evaluate(() => ({ state: zwAudio.context.state, playing: zwAudio.sounding() }));
 }
 
 // The first shown object whose label reads `text` (its path).

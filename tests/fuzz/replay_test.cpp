@@ -35,5 +35,6 @@ TEST(FuzzRegressions, SceneInputsRunClean) { replay("scene", zwfuzz::sceneFile);
 TEST(FuzzRegressions, RunnerScriptInputsRunClean) { replay("runner_script", zwfuzz::runnerScript); }
 TEST(FuzzRegressions, AuthoringCommandInputsRunClean) { replay("authoring_commands", zwfuzz::authoringCommands); }
 TEST(FuzzRegressions, SheetFileInputsRunClean) { replay("sheet_file", zwfuzz::sheetFile); }
+TEST(FuzzRegressions, StoreFileInputsRunClean) { replay("store_file", zwfuzz::storeFile); }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/headless/harness.h"
+#include "platform/headless/label_room.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/ui/widgets.h"
@@ -26,12 +27,9 @@ protected:
     // The label's lines at large text stay inside its rectangle, or inside what they already
     // took at the authored size where that was more.
     ::testing::AssertionResult keepsItsRoom(const Text& t) {
-        const Rect r = t.gameObject()->localRect();
-        const auto own = measure(t, 1), large = measure(t, kLarge);
-        const float roomH = std::max(r.h, own.height) + 0.5f, roomW = std::max(r.w, own.width) + 0.5f;
-        if (large.height <= roomH && (t.wrap || large.width <= roomW)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << t.gameObject()->path() << " '" << t.text << "' needs " << large.width << " x "
-                                             << large.height << " in " << r.w << " x " << r.h;
+        const std::string why = labelWithoutRoom(canvas.sceneRenderer(), t, kLarge);
+        if (why.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << why;
     }
 };
 
@@ -78,6 +76,8 @@ TEST_F(LargeText, NoLabelOfAnySceneNeedsMoreRoomThanItHas) {
             EXPECT_TRUE(keepsItsRoom(*t)) << name;
         }
     }
+    // The same of every scene as its file gives it, as the web build's page asks it of the browser.
+    EXPECT_EQ(labelsWithoutRoom(kLarge), std::vector<std::string>{});
 }
 
 TEST_F(LargeText, TheQuizLabelsHoldTheLongestTextsTheContentAllows) {

@@ -55,6 +55,90 @@ class LongestAndLeaks(unittest.TestCase):
         ])
 
 
+class GivenAway(unittest.TestCase):
+    # Nine questions: a pair of characters that stands in two of them is distinctive, one in
+    # three (more than a quarter) is a topic word of the level.
+    LEVEL = [
+        Question(100, [("蘋果", True), ("香蕉", False)], "下列哪一個是紅色的？"),
+        Question(200, [("香蕉", True), ("蘋果", False)], "猴子最愛吃什麼？"),
+        Question(200, [("開市迎財神", True), ("走親戚", False)], "大年初五，商家常做什麼？"),
+        Question(200, [("徹夜不睡", True), ("初五開市迎接財神", False)], "除夕「守歲」是指什麼？"),
+        Question(300, [("水果", True), ("蔬菜", False)], "香蕉屬於哪一類？"),
+        Question(300, [("紫外線更強", True), ("氣溫低", False)], "高山上為什麼要戴墨鏡？"),
+        Question(300, [("白內障", True), ("蛀牙", False)], "眼睛曬太多紫外線，容易得什麼？"),
+        Question(300, [("一樣要", True), ("不必", False)], "陰天也要防紫外線嗎？"),
+        Question(300, [("鑽石", True), ("珍珠", False)], "天然最硬的寶石是哪一種？"),
+    ]
+
+    def test_right_answers_shown_before_their_question_can_be_asked(self):
+        self.assertEqual(quizplay.spoilers(self.LEVEL, "水果類"), [
+            # an earlier bonus level's option is the answer (the later question holding the
+            # earlier one's answer, 蘋果 in question 2, gives nothing away)
+            (1, 2, "question 1 shows '香蕉', which gives away the right answer '香蕉'"),
+            # a wrong option of the same bonus level holds the answer's distinctive terms
+            (4, 3, "question 4 shows '初五開市迎接財神', which gives away the right answer '開市迎財神' by 市迎, 財神, 開市"),
+            (0, 5, "the right answer '水果' stands in the level's title"),
+            # 紫外 and 外線 stand in three of nine questions: the level's topic, no give-away
+        ])
+
+    def test_near_duplicates_across_levels(self):
+        lists = {
+            1: [Question(400, [("天狼星", True), ("北極星", False)], "除了太陽以外，夜空中看來最亮的恆星是哪一顆？")],
+            2: [Question(400, [("天狼星", True), ("織女星", False)], "除了太陽以外，夜空中用肉眼看來最亮的恆星是哪一顆？"),
+                Question(300, [("金星", True), ("火星", False)], "夜空中最亮的行星是哪一顆？"),
+                Question(100, [("雞", True), ("狗", False)], "下列哪一種動物會下蛋？")],
+            # the same answer for another question: the framing words alone make no duplicate
+            3: [Question(100, [("雞", True), ("貓", False)], "下列哪一種動物沒有牙齒？")],
+        }
+        self.assertEqual(quizplay.near_duplicates(lists), [((1, 1), (2, 1))])
+
+    def test_places_of_the_right_answers_against_chance(self):
+        questions = [
+            Question(100, [("a", True), ("b", False), ("c", False), ("d", False)]),
+            Question(100, [("a", True), ("b", False), ("c", False)]),
+            Question(100, [("a", False), ("b", True)]),
+            Question(100, [("a", True), ("b", True), ("c", False)]),  # two right: left out
+        ]
+        places = quizplay.right_places(questions)
+        self.assertEqual({p: c for p, (c, _) in places.items()}, {0: 2, 1: 1, 2: 0, 3: 0})
+        for place, expected in {0: 1 / 4 + 1 / 3 + 1 / 2, 1: 1 / 4 + 1 / 3 + 1 / 2, 2: 1 / 4 + 1 / 3, 3: 1 / 4}.items():
+            self.assertAlmostEqual(places[place][1], expected)
+
+
+class BlindVerdicts(unittest.TestCase):
+    """The verdicts on the blind players' pass rates, which `zwquiz simulate` reports per level
+    and rule: no rule at 3% or more in any level, the best pair at 5% or more in two levels at most."""
+
+    def verdicts(self, high):
+        rates = {level: {rule: 0.01 for rule in check_content.BLIND_RULES + check_content.BLIND_PAIRS}
+                 for level in range(1, 6)}
+        for level, rule, rate in high:
+            rates[level][rule] = rate
+        c = check_content.Checker("", {})
+        best = c.check_blind(rates, 2000)
+        return c.errors, best
+
+    def test_rules_and_pairs_against_their_limits(self):
+        pairs = lambda n: [(level, "odd+longest", 0.05) for level in range(1, n + 1)]
+        cases = {
+            "all low": ([], 0),
+            "a rule just under its limit": ([(3, "odd", 0.0299)], 0),
+            "a rule at its limit": ([(3, "odd", 0.03)], 1),
+            "two rules of one level": ([(3, "odd", 0.04), (3, "largest", 0.031)], 2),
+            "the best pair at 5% in two levels": (pairs(2), 0),
+            "in three levels": (pairs(3), 1),
+            # the best pair counts once per level, whichever pair it is
+            "two pairs of one level": (pairs(2) + [(2, "central+odd", 0.06)], 0),
+        }
+        for name, (high, errors) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(len(self.verdicts(high)[0]), errors)
+
+    def test_best_rule_and_pair_per_level(self):
+        _, best = self.verdicts([(2, "shortest", 0.02), (2, "central+question", 0.04)])
+        self.assertEqual(best[2], (("shortest", 0.02), ("central+question", 0.04)))
+
+
 class Boards(unittest.TestCase):
     DEFAULTS = dict(pairboards.DEFAULTS)
 

@@ -1,25 +1,41 @@
 #!/usr/bin/python3
-"""Completes the web page in SITE_DIR, next to the module and asset package that the build
-put there: copies the page (src/platform/browser/page/), writes the app manifest, makes the
-icons with ImageMagick and writes the service worker with the list of files to cache and a
-hash of their contents (the build, also written into page.js), so that every new build has a
-new service worker and cache.
+"""Completes the web page in SITE_DIR, next to the module that the build put there: copies the
+page (src/platform/browser/page/) with the asset packs' list written into stream.js and the
+module's size into page.js, the packs (packs/) and the fallback font's slices (fonts/), writes
+the app manifest, makes the icons with ImageMagick and writes the service worker with the list
+of files to keep and a hash of their contents (the build, also written into page.js), so that
+every new build has a new service worker and cache. Last, every file that a server sends
+compressed gets a brotli (.br) and a gzip (.gz) copy beside it, which tools/web/serve.py sends
+to a browser that asks for that encoding.
 
-  make-site.py SOURCE_DIR SITE_DIR FONT
+  make-site.py SOURCE_DIR SITE_DIR FONT SLICES PACKS
 
-FONT is the bold face that the icons' text is set in (the build's font subset).
+FONT is the bold face that the icons' text is set in; SLICES the folder of the fallback font's
+slices (tools/web/subset-fonts.py); PACKS the folder of the asset packs and their packs.json
+(tools/web/make-packs.py).
 """
+import gzip
 import hashlib
 import json
+import os
 import shutil
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
+
+import brotli
 
 NAME = "ZW 問答"
 BACKGROUND = "#1d3557"
 ICON_SIZES = (192, 512)
-MODULE_FILES = ("zwquiz.js", "zwquiz.wasm", "assets.js", "assets.data")
+MODULE_FILES = ("zwquiz.js", "zwquiz.wasm")
+TEMPLATES = ("sw.js", "page.js", "stream.js")  # written below, with what the build knows filled in
+COMPRESSED = {".html", ".js", ".wasm", ".bin", ".json", ".webmanifest"}
+# Fetched only by a device without a CJK face, slice by slice as its texts need them: the
+# service worker keeps those it fetches, not all of them.
+ON_DEMAND = ("fonts/",)
+OBSOLETE = ("assets.data", "assets.js")  # an older build's asset package
 
 
 def make_icon(source, font, out, size):
@@ -39,16 +55,34 @@ def make_icon(source, font, out, size):
         sys.exit(f"make-site: ImageMagick could not make {out.name}: {result.stderr.strip()}")
 
 
+def precompress(path):
+    data = path.read_bytes()
+    for suffix, packed in ((".br", lambda: brotli.compress(data, quality=11)),
+                           (".gz", lambda: gzip.compress(data, 9, mtime=0))):
+        out = path.with_name(path.name + suffix)
+        if not out.exists() or out.stat().st_mtime < path.stat().st_mtime:
+            out.write_bytes(packed())
+
+
 def main():
-    source, site, font = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    source, site, font, slices, packs = (Path(a) for a in sys.argv[1:6])
     page = source / "src/platform/browser/page"
     for name in MODULE_FILES:
         if not (site / name).is_file():
             sys.exit(f"make-site: {site / name} is missing (build the zwquiz target first)")
+    for name in OBSOLETE:
+        (site / name).unlink(missing_ok=True)
     for f in page.iterdir():
-        if f.name not in ("sw.js", "page.js"):
+        if f.name not in TEMPLATES:
             shutil.copyfile(f, site / f.name)
+    for folder, into in ((slices, site / "fonts"), (packs, site / "packs")):
+        shutil.rmtree(into, ignore_errors=True)
+        shutil.copytree(folder, into, ignore=shutil.ignore_patterns("packs.json"))
+    listing = json.loads((packs / "packs.json").read_text(encoding="utf-8"))
+    stream = (page / "stream.js").read_text(encoding="utf-8")
+    (site / "stream.js").write_text(stream.replace('"@PACKS@"', json.dumps(listing, ensure_ascii=False)), encoding="utf-8")
     script = (page / "page.js").read_text(encoding="utf-8")
+    script = script.replace('"@WASM_SIZE@"', str((site / "zwquiz.wasm").stat().st_size))
     (site / "page.js").write_text(script, encoding="utf-8")  # the build is written in below
 
     icons = site / "icons"
@@ -74,7 +108,8 @@ def main():
     (site / "manifest.webmanifest").write_text(json.dumps(manifest, ensure_ascii=False, indent=2) + "\n",
                                               encoding="utf-8")
 
-    files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*") if p.is_file() and p.name != "sw.js")
+    files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")
+                   if p.is_file() and p.name != "sw.js" and p.suffix not in (".br", ".gz"))
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
@@ -82,8 +117,17 @@ def main():
     (site / "page.js").write_text(script.replace('"@BUILD@"', build), encoding="utf-8")
     worker = (page / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace('"@BUILD@"', build)
-    worker = worker.replace('["@FILES@"]', json.dumps(["./"] + files))
+    kept = ["./"] + [f for f in files if not f.startswith(ON_DEMAND)]
+    worker = worker.replace('["@FILES@"]', json.dumps(kept))
+    worker = worker.replace('["@ON_DEMAND@"]', json.dumps(list(ON_DEMAND)))
     (site / "sw.js").write_text(worker, encoding="utf-8")
+
+    for stale in site.rglob("*"):  # copies of files that are gone
+        if stale.suffix in (".br", ".gz") and not stale.with_suffix("").exists():
+            stale.unlink()
+    todo = [site / f for f in files + ["sw.js"] if Path(f).suffix in COMPRESSED]
+    with ThreadPoolExecutor(min(8, os.cpu_count() or 1)) as pool:  # brotli works outside the interpreter lock
+        list(pool.map(precompress, todo))
 
 
 if __name__ == "__main__":

@@ -1,40 +1,31 @@
 #!/usr/bin/python3
-"""Makes the web build's sounds: every .wav under ASSETS_DIR in a smaller form that the game's
-sound reader (libsndfile without external codecs, which reads WAV and its built-in encodings)
-still reads, chosen for each clip by what can be heard:
-
-  1. a clip that no scene loops becomes 4-bit IMA ADPCM, a quarter of its size, when the error
-     that adds stays 25 dB below the clip (speech and plain tones do); ADPCM pads the end to a
-     whole block with up to 1017 samples of silence, which a one-shot does not show but a loop
-     would;
-  2. else a clip with next to nothing in its highest frequencies is resampled to the lowest rate
-     of 11025 and 16000 Hz that keeps all but 1/10000 of its energy (what lies above the
-     resampler's passband, 95% of half the new rate, is lost) and stays 16-bit PCM: what it
-     loses is inaudible, and a loop stays seamless;
-  3. the rest becomes 8-bit mu-law, half its size, about 37 dB below the clip.
-
-Every result is decoded again by libsndfile (sndfile-convert), which is what checks it reads and
-measures its error. Clips that loop are those of an AudioSource with "loop": true in the scenes
-and prefabs of ASSETS_DIR.
+"""Makes the web build's sounds: every .wav under ASSETS_DIR as MP3, which the browser decodes
+(decodeAudioData) on every phone, so the module links no sound decoder and none is sent. The
+clips are mono at 22050 Hz; each is encoded at a constant bit rate (48 kbit/s, 64 for music
+that loops, whose every repeat is heard) with the encoder's delay and padding written into its
+header, which browsers use to give back exactly the clip's samples, so a loop stays seamless.
+Every result is decoded again (lame --decode), which checks that it reads and measures how far
+it is from the clip, in dB below the signal.
 
   pack-sounds.py ASSETS_DIR OUT_DIR REPORT
 
-writes each clip to OUT_DIR under its path below ASSETS_DIR, and one line per clip (its form and
-sizes) to REPORT.
+writes each clip to OUT_DIR under its path below ASSETS_DIR with the suffix .mp3, and one line
+per clip (its form, error and sizes) to REPORT. Clips that loop are those of an AudioSource with
+"loop": true in the scenes and prefabs of ASSETS_DIR.
 """
 import json
 import subprocess
 import sys
 import tempfile
 import wave
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 import numpy as np
 
-LOW_RATES = (11025, 16000)
-PASSBAND = 0.95           # sox's rate effect keeps this share of the band below half the new rate
-LOST_SHARE = 1e-4
-ADPCM_SNR_DB = 25
+RATE = 22050
+KBPS = 48
+LOOP_KBPS = 64
 
 
 def samples(path):
@@ -45,35 +36,10 @@ def samples(path):
         return data.reshape(-1, w.getnchannels()).mean(axis=1), w.getframerate()
 
 
-def lower_rate(x, rate):
-    """The lowest of LOW_RATES below `rate` that keeps all but LOST_SHARE of the clip's energy, or None."""
-    power = np.abs(np.fft.rfft(x)) ** 2
-    total = power.sum()
-    frequencies = np.fft.rfftfreq(len(x), 1 / rate)
-    for low in LOW_RATES:
-        if low < rate and (total == 0 or power[frequencies > PASSBAND * low / 2].sum() / total < LOST_SHARE):
-            return low
-    return None
-
-
 def run(*command):
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
         sys.exit(f"pack-sounds: {' '.join(command)} failed: {result.stderr.strip() or result.stdout.strip()}")
-
-
-def encode(source, out, encoding, scratch):
-    """Writes `source` in the libsndfile encoding given (sndfile-convert's option) and returns the
-    error of the result read back, in dB below the signal."""
-    run("sndfile-convert", encoding, str(source), str(out))
-    back = scratch / "back.wav"
-    run("sndfile-convert", "-pcm16", str(out), str(back))
-    x, _ = samples(source)
-    y, _ = samples(back)
-    if len(y) < len(x):
-        sys.exit(f"pack-sounds: {out} reads back shorter than {source}")
-    error = np.sum((x - y[: len(x)]) ** 2)
-    return float("inf") if error == 0 else 10 * np.log10(np.sum(x ** 2) / error)
 
 
 def looped_clips(assets):
@@ -95,35 +61,44 @@ def looped_clips(assets):
     return clips
 
 
+def encode(source, out, kbps, scratch):
+    """Writes `source` as MP3 and returns the error of the result read back, in dB below the signal."""
+    run("lame", "--quiet", "--noreplaygain", "-m", "m", "--resample", str(RATE / 1000),
+        "-b", str(kbps), "--cbr", "-q", "2", str(source), str(out))
+    back = scratch / (out.stem + ".back.wav")
+    run("lame", "--quiet", "--decode", str(out), str(back))
+    x, rate = samples(source)
+    y, back_rate = samples(back)
+    if back_rate != rate or len(y) < len(x):
+        return None  # another rate: the length and error are not compared sample by sample
+    # The decoder here keeps the codec's delay at the start (a browser takes it off by the
+    # header): the clip is compared where it lines up best.
+    lag = max(range(0, min(2048, len(y) - len(x) + 1)), key=lambda k: float(np.dot(x, y[k:k + len(x)])))
+    error = np.sum((x - y[lag:lag + len(x)]) ** 2)
+    return float("inf") if error == 0 else 10 * np.log10(np.sum(x ** 2) / error)
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     assets, out_dir, report = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     loops = looped_clips(assets)
-    lines = []
     with tempfile.TemporaryDirectory() as tmp:
         scratch = Path(tmp)
-        for source in sorted(assets.rglob("*.wav")):
+
+        def pack(source):
             name = source.relative_to(assets).with_suffix("").as_posix()
-            out = out_dir / source.relative_to(assets)
+            out = (out_dir / source.relative_to(assets)).with_suffix(".mp3")
             out.parent.mkdir(parents=True, exist_ok=True)
-            form = None
-            if name not in loops:
-                snr = encode(source, out, "-ima-adpcm", scratch)
-                if snr >= ADPCM_SNR_DB:
-                    form = f"IMA ADPCM, {snr:.0f} dB"
-            if form is None:
-                low = lower_rate(*samples(source))
-                if low:
-                    run("sox", str(source), "-b", "16", "-e", "signed-integer", str(out), "rate", "-v", str(low))
-                    run("sndfile-convert", "-pcm16", str(out), str(scratch / "back.wav"))
-                    form = f"PCM {low} Hz"
-            if form is None:
-                snr = encode(source, out, "-ulaw", scratch)
-                form = f"mu-law, {snr:.0f} dB"
-            lines.append(f"{name}: {form}, {source.stat().st_size} -> {out.stat().st_size} bytes")
+            kbps = LOOP_KBPS if name in loops else KBPS
+            snr = encode(source, out, kbps, scratch)
+            error = "" if snr is None else f", {snr:.0f} dB"
+            return f"{name}: MP3 {kbps} kbit/s{error}, {source.stat().st_size} -> {out.stat().st_size} bytes"
+
+        with ThreadPoolExecutor(8) as pool:  # each encoding is a process of its own
+            lines = list(pool.map(pack, sorted(assets.rglob("*.wav"))))
     report.write_text("\n".join(lines) + "\n", encoding="utf-8")
-    total = sum(int(l.rsplit("-> ", 1)[1].split()[0]) for l in lines)
+    total = sum(int(line.rsplit("-> ", 1)[1].split()[0]) for line in lines)
     print(f"pack-sounds: {len(lines)} clips, {total} bytes", file=sys.stderr)
 
 

@@ -8,8 +8,10 @@ is seen at once (the service worker keeps the game for offline play, not the bro
 cache). The ETag is a hash of the file's bytes, not of its time (file times have whole seconds
 here, and a build made in the same second would look unchanged), and a request that names it
 gets 304: so the service worker's install, which asks for the files the page has just loaded,
-gets them from the browser's cache. A browser that accepts gzip gets the page's files
-gzip-compressed, as a compressing web server would send them. --mount serves another folder
+gets them from the browser's cache. A file with a precompressed copy beside it (FILE.br, FILE.gz:
+tools/web/make-site.py writes them) is sent as that copy to a browser that accepts its encoding,
+brotli first; any other compressible file goes gzip-compressed to a browser that accepts gzip,
+as a compressing web server would send them. --mount serves another folder
 under a path prefix (the browser tests' question lists). Prints the address when it listens;
 with ZW_SERVE_LOG set, logs every answer with the size of its body.
 """
@@ -23,7 +25,7 @@ import os
 import sys
 import threading
 
-COMPRESSED = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".xml"}
+COMPRESSED = {".html", ".js", ".wasm", ".bin", ".json", ".webmanifest", ".xml"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -34,7 +36,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".webmanifest": "application/manifest+json",
-        ".data": "application/octet-stream",
+        ".bin": "application/octet-stream",
+        ".woff2": "font/woff2",
         ".xml": "application/xml",
     }
     mounts = {}
@@ -59,9 +62,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         with open(path, "rb") as f:
             body = f.read()
         digest = hashlib.sha1(body).hexdigest()[:20]
-        packed = (os.path.splitext(path)[1] in COMPRESSED
-                  and "gzip" in self.headers.get("Accept-Encoding", ""))
-        tag = f'"{digest}-gz"' if packed else f'"{digest}"'
+        accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        encoding = None
+        for name, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if name in accepted and os.path.isfile(path + suffix):
+                encoding = name
+                with open(path + suffix, "rb") as f:
+                    ready = f.read()
+                break
+        packed = encoding is None and os.path.splitext(path)[1] in COMPRESSED and "gzip" in accepted
+        if packed:
+            encoding = "gzip"
+        tag = f'"{digest}-{encoding}"' if encoding else f'"{digest}"'
         asked = [t.strip().removeprefix("W/") for t in self.headers.get("If-None-Match", "").split(",")]
         if tag in asked or "*" in asked:
             self.body_size = 0
@@ -69,7 +81,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("ETag", tag)
             self.end_headers()
             return None
-        if packed:
+        if encoding and not packed:
+            body = ready
+        elif packed:
             with self.packing:
                 hit = self.packed.get(path)
                 if not hit or hit[0] != digest:
@@ -79,8 +93,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.body_size = len(body)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        if packed:
-            self.send_header("Content-Encoding", "gzip")
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
             self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(len(body)))
         self.send_header("ETag", tag)

@@ -23,7 +23,7 @@ AudioClipRef loadAudioClip(const std::string& name) {
     auto& cache = e.state<AssetCache<AudioClipRef>>().entries(e);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     AudioClipRef result;
-    for (const char* ext : {".wav", ".ogg"}) {
+    for (const char* ext : {".wav", ".ogg", ".mp3"}) {  // .mp3: the web build's clips
         std::string full = assetPath(name + ext);
         std::error_code ec;
         if (!full.empty() && std::filesystem::is_regular_file(full, ec)) {

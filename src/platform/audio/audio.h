@@ -13,11 +13,11 @@ namespace zw {
 
 struct AudioClip {
     std::string name;  // as referred to, e.g. "sounds/correct"
-    std::string file;  // full file path (.wav or .ogg)
+    std::string file;  // full file path (.wav, .ogg or .mp3)
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
-// assets/NAME.wav or assets/NAME.ogg; null when neither exists. Cached in the context.
+// assets/NAME.wav, .ogg or .mp3 (the web build's form); null when none exists. Cached in the context.
 AudioClipRef loadAudioClip(const std::string& name);
 
 template <>

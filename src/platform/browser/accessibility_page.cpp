@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/browser/animation_frames.h"
 #include "platform/core/engine.h"
 #include "platform/input_events.h"
 #include "platform/main_loop.h"
@@ -73,6 +74,7 @@ void publishAccessibility(Engine& engine) {
         const Vec2 at = o ? (layoutScene(engine), tapPoint(*o)) : Vec2{-1000, -1000};
         const auto frames = tapFrames(at, true);
         for (const InputEvent& ev : frames[1]) b.loop->inject(ev);
+        keepFrames();
     }
     std::vector<std::string> said = takeAnnouncements(engine), spoken = takeSpeech(engine);
     AccessibilityTree tree = accessibilityTree(engine);
@@ -88,7 +90,10 @@ void publishAccessibility(Engine& engine) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void zw_a11y_focus(const char* path) { zw::bringIntoView(zw::engine(), path); }
+EMSCRIPTEN_KEEPALIVE void zw_a11y_focus(const char* path) {
+    zw::bringIntoView(zw::engine(), path);
+    zw::wake();
+}
 
 EMSCRIPTEN_KEEPALIVE void zw_a11y_activate(const char* path) {
     zw::PageBridge& b = zw::bridge();
@@ -98,15 +103,21 @@ EMSCRIPTEN_KEEPALIVE void zw_a11y_activate(const char* path) {
     const auto frames = zw::tapFrames(zw::tapPoint(*o), true);
     for (const zw::InputEvent& ev : frames[0]) b.loop->inject(ev);
     b.lifting = path;
+    zw::wake();  // the press needs a frame, and the lift the one after
 }
 
 EMSCRIPTEN_KEEPALIVE void zw_a11y_set_value(const char* path, float value) {
     zw::setAccessibleValue(zw::engine(), path, value);
+    zw::wake();
 }
 
-EMSCRIPTEN_KEEPALIVE void zw_a11y_speech_available(int available) { zw::setSpeechAvailable(zw::engine(), available != 0); }
+EMSCRIPTEN_KEEPALIVE void zw_a11y_speech_available(int available) {
+    zw::setSpeechAvailable(zw::engine(), available != 0);
+    zw::wake();  // the settings show or hide 朗讀題目
+}
 
 EMSCRIPTEN_KEEPALIVE void zw_a11y_gesture() {
     if (zw::MainLoop* loop = zw::bridge().loop) loop->inject(zw::InputEvent::touches(2));
+    zw::wake();
 }
 }

@@ -7,6 +7,7 @@
 #include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/input_events.h"
 
 // The page's safe area insets (top, right, bottom, left, CSS pixels) and whether its pointer is
@@ -47,6 +48,7 @@ extern "C" {
 // The page's history trap calls this when the player goes back.
 EMSCRIPTEN_KEEPALIVE void zw_back_key() {
     if (zw::BrowserBackend* b = current()) b->backPressed();
+    zw::wake();
 }
 
 // The page calls this when it goes out of sight (1) or comes back (0). Going, the game runs a
@@ -56,6 +58,7 @@ EMSCRIPTEN_KEEPALIVE void zw_page_hidden(int hidden) {
     if (!b) return;
     b->pageHidden(hidden != 0);
     if (hidden) zw::runFrameNow();
+    else zw::wake();
 }
 }
 
@@ -80,6 +83,19 @@ bool BrowserBackend::pollEvents() {
         backKeyDown_ = true;
     }
     return open;
+}
+
+bool BrowserBackend::present(Engine& engine) {
+    if (!pictureLost() && InputDevice::atRest() && engine.stillFor() > 0) return false;
+    return SdlBackend::present(engine);
+}
+
+void BrowserBackend::pace(double stillFor) {
+    // The browser calls the next frame when it is due; while the game is still it is asked for later.
+    if (const double sleep = stillSleep(stillFor); sleep > 0) {
+        sleptThrough();
+        sleepAfterFrame(sleep);
+    }
 }
 
 ScreenMetrics BrowserBackend::screen() const {

@@ -1,7 +1,11 @@
 #pragma once
 // The browser backend: the SDL window backend (platform/sdl/sdl_backend.h) compiled by
 // Emscripten, on the page's canvas, its frames called once per animation frame by the browser
-// (animation_frames.h), so it never waits between them; the back gesture that the page's history
+// (animation_frames.h), so it never waits in them; while the game is still it asks for no
+// animation frame until the one in which something is due, or until input ends the sleep, and
+// hands the time slept to the next frame as still time, as the window does, and a frame that
+// runs while it is still is not drawn, nor even recorded to be compared with the last picture
+// (a still frame is one the window would sleep through: it changes nothing); the back gesture that the page's history
 // trap catches is the back key for one frame; the page going out of sight (its visibilitychange
 // and pagehide) is the game hidden, in a frame run at once, since a hidden page gets no animation
 // frames (the canvas's own focus changes are not: a page keeps playing when the address bar
@@ -24,9 +28,10 @@ public:
     static std::unique_ptr<BrowserBackend> open(const std::string& title, std::string& error);
 
     bool pollEvents() override;
+    bool present(Engine& engine) override;
     ScreenMetrics screen() const override;
-    void pace(double) override {}  // the browser calls the next frame when it is due
-    bool sleepsWhenStill() const override { return false; }  // a frame that draws nothing is what saves power here
+    void pace(double stillFor) override;
+    bool sleepsWhenStill() const override { return true; }
     void quit() override;
 
     // The player went back (the page's zw_back_key()): the back key in the next frame.

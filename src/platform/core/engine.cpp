@@ -213,12 +213,23 @@ void Engine::loadSceneNow(std::string name) {
                  "scenes/" + name + ".json).");
         return;
     }
+    if (sceneGate_) {
+        const std::string waiting = sceneGate_->waitingScene();
+        awaitedScene_.clear();
+        if (name != waiting && sceneExists(waiting) && !sceneGate_->ready(name)) {
+            awaitedScene_ = name;
+            name = waiting;
+        }
+    }
     clearScene(true);
     sceneName_ = name;
     ++sceneLoads_;
     loading_ = true;
     overrideErrors.clear();
-    std::vector<GameObject*> made = SceneLoader::loadFile(*this, scenePath(name), overrides, &overrideErrors);
+    // The waiting card stands in for the scene it waits for, which the overrides are meant for.
+    static const std::vector<FieldOverride> none;
+    std::vector<GameObject*> made =
+        SceneLoader::loadFile(*this, scenePath(name), awaitedScene_.empty() ? overrides : none, &overrideErrors);
     addSceneDefaults(made);
     loading_ = false;
     lifecycle_.wake(made);

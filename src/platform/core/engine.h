@@ -25,6 +25,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_tree.h"
+#include "platform/core/scene_gate.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/screen.h"
 #include "platform/core/task.h"
@@ -110,6 +111,12 @@ public:
     void setSceneName(std::string name) { sceneName_ = std::move(name); }
     std::string scenePath(const std::string& name) const;
     bool sceneExists(const std::string& name) const;
+    // Files that may still be on their way (scene_gate.h): with a gate, a scene whose files are
+    // not all in is shown as the gate's waiting scene until they are. Null: no gate (the default).
+    void setSceneGate(std::unique_ptr<SceneGate> gate) { sceneGate_ = std::move(gate); }
+    SceneGate* sceneGate() const { return sceneGate_.get(); }
+    // The scene that the waiting scene shown now stands for (empty when none).
+    const std::string& awaitedScene() const { return awaitedScene_; }
     // Overrides applied to every loaded scene before its objects wake ("[Path:]Component.field" = JSON).
     struct FieldOverride {
         std::string objectPath;  // empty: every component of that type
@@ -224,6 +231,8 @@ private:
     long long sceneLoads_ = 0;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
+    std::unique_ptr<SceneGate> sceneGate_;
+    std::string awaitedScene_;
     Backend* backend_ = nullptr;
     FrameHooks hooks_;
     LogSinks log_;

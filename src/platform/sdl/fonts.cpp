@@ -94,25 +94,36 @@ FontFace locate(bool bold) {
 
 FontFace findFontFace(bool bold) { return locate(bold); }
 
-GlyphCoverage::GlyphCoverage() {
+struct GlyphCoverage::Faces {
+    bool startedTtf = false;
+    std::unique_ptr<FontLibrary> fonts;
+    TTF_Font* regular = nullptr;
+    TTF_Font* bold = nullptr;
+
+    ~Faces() {
+        fonts.reset();  // closes the faces while SDL_ttf still runs
+        if (startedTtf) TTF_Quit();
+    }
+};
+
+GlyphCoverage::GlyphCoverage() : faces_(std::make_unique<Faces>()) {
     if (!TTF_WasInit()) {
         if (TTF_Init() != 0) return;
-        startedTtf_ = true;
+        faces_->startedTtf = true;
     }
-    fonts_ = std::make_unique<FontLibrary>();
-    regular_ = fonts_->get(16, false);
-    bold_ = fonts_->get(16, true);
+    faces_->fonts = std::make_unique<FontLibrary>();
+    faces_->regular = faces_->fonts->get(16, false);
+    faces_->bold = faces_->fonts->get(16, true);
 }
 
-GlyphCoverage::~GlyphCoverage() {
-    fonts_.reset();  // closes the faces while SDL_ttf still runs
-    if (startedTtf_) TTF_Quit();
-}
+GlyphCoverage::~GlyphCoverage() = default;
+
+bool GlyphCoverage::available() const { return faces_->regular && faces_->bold; }
 
 bool GlyphCoverage::canDraw(char32_t cp) const {
     if (cp == U'\n' || cp == U'\r' || cp == U'\t') return true;
     if (!available() || cp > 0x10FFFF) return false;
-    return TTF_GlyphIsProvided32(regular_, Uint32(cp)) || TTF_GlyphIsProvided32(bold_, Uint32(cp));
+    return TTF_GlyphIsProvided32(faces_->regular, Uint32(cp)) || TTF_GlyphIsProvided32(faces_->bold, Uint32(cp));
 }
 
 FontLibrary::~FontLibrary() {

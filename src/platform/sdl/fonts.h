@@ -1,6 +1,6 @@
 #pragma once
-// The game's font, Noto Sans CJK TC (face 3 of Debian's NotoSansCJK .ttc files), opened with
-// SDL_ttf at the sizes that labels ask for. The file is found without fontconfig: ZW_FONT from
+// The game's font on a desktop, Noto Sans CJK TC (face 3 of Debian's NotoSansCJK .ttc files),
+// opened with SDL_ttf at the sizes that labels ask for. The file is found without fontconfig: ZW_FONT from
 // the environment, the asset folder's fonts/, the usual system font folders, then a search of them.
 #include <memory>
 #include <string>
@@ -47,8 +47,9 @@ private:
     int facesOpened_ = 0;
 };
 
-// Asks the faces that labels are drawn with (regular and bold) whether they have a character.
-// Starts SDL_ttf for as long as it lives when nothing else has.
+// Asks the faces that labels are drawn with (regular and bold) whether they have a character:
+// on a desktop the game's font files, which it opens with SDL_ttf (started for as long as it lives
+// when nothing else has); in a browser the page's faces (platform/browser/text_raster_canvas.cpp).
 class GlyphCoverage {
 public:
     GlyphCoverage();
@@ -57,17 +58,15 @@ public:
     GlyphCoverage& operator=(const GlyphCoverage&) = delete;
 
     // False when no font could be opened: then nothing can be asked.
-    bool available() const { return regular_ && bold_; }
+    bool available() const;
     // A face has a glyph for the code point: labels of either weight draw it, since a label takes
-    // what its own face lacks from the other (text_cache.h). Line breaks and tabs are never drawn
+    // what its own face lacks from the other (text_raster.h). Line breaks and tabs are never drawn
     // as glyphs and always count as drawable.
     bool canDraw(char32_t cp) const;
 
 private:
-    bool startedTtf_ = false;
-    std::unique_ptr<FontLibrary> fonts_;
-    TTF_Font* regular_ = nullptr;
-    TTF_Font* bold_ = nullptr;
+    struct Faces;
+    std::unique_ptr<Faces> faces_;
 };
 
 }  // namespace zw

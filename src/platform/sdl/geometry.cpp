@@ -43,7 +43,14 @@ float normalizedDegrees(float d) {
 
 Vec2 Placement::toPixels(Vec2 local) const {
     if (turned) local = turnCentre * 2 - local;
-    return view->toPixels(object ? object->localToWorld(local) : local);
+    if (!object) return view->toPixels(local);
+    if (!mapped) {
+        origin = object->localToWorld({0, 0});
+        xAxis = object->localToWorld({1, 0}) - origin;
+        yAxis = object->localToWorld({0, 1}) - origin;
+        mapped = true;
+    }
+    return view->toPixels(origin + xAxis * local.x + yAxis * local.y);
 }
 
 bool Placement::axisAligned() const {

@@ -31,6 +31,12 @@ struct Placement {
     Vec2 toPixels(Vec2 local) const;
     // Unrotated with positive scale: drawn with plain copies, which filter best.
     bool axisAligned() const;
+
+    // The object's local-to-world map, worked out at the first point placed: the walk up the
+    // tree, with a rotation at every level, would otherwise be made again for every point of
+    // every outline.
+    mutable bool mapped = false;
+    mutable Vec2 origin{}, xAxis{}, yAxis{};
 };
 
 // A rectangle of local space (y up) with an optional texture part, tinted by colour.

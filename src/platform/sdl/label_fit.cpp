@@ -36,8 +36,12 @@ int SceneRenderer::labelPixelSize(const Text& t, float viewScale, float textScal
     key += '\x1f';
     key += std::to_string(own) + '/' + std::to_string(scaled) + (t.bold ? 'b' : 'r') + (t.wrap ? 'w' : 'n') +
            std::to_string(int(std::lround(lr.w * viewScale))) + 'x' + std::to_string(int(std::lround(lr.h * viewScale)));
+    // Sizes chosen before the faces changed were measured with other widths.
+    if (fitsGeneration_ != texts_.generation() || fits_.size() > kFitCacheLimit) {
+        fits_.clear();
+        fitsGeneration_ = texts_.generation();
+    }
     if (auto it = fits_.find(key); it != fits_.end()) return it->second;
-    if (fits_.size() > kFitCacheLimit) fits_.clear();
 
     int chosen = own;
     for (int step = 0; step < kFitSteps; ++step) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace zw {
 
@@ -137,5 +138,9 @@ bool OpenAlOutput::isPlaying(int voice) const {
     alGetSourcei(it->second, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
+
+// The window's sound is OpenAL's default device (in a browser, the page's Web Audio instead:
+// platform/browser/web_audio.cpp).
+std::unique_ptr<AudioOutput> SdlBackend::openAudio() { return OpenAlOutput::open(); }
 
 }  // namespace zw

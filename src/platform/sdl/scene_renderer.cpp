@@ -1,7 +1,6 @@
 #include "platform/sdl/scene_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/sdl/ad_drawing.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/image_decode.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/world_renderers.h"
 
@@ -49,8 +49,13 @@ SceneRenderer::~SceneRenderer() {
 
 DrawList::Texture SceneRenderer::spriteTexture(const std::string& file) {
     if (auto it = sprites_.find(file); it != sprites_.end()) return it->second;
-    DrawList::Texture t{IMG_LoadTexture(renderer_, file.c_str())};
-    if (!t.texture) logWarning("Cannot load the image " + file + ": " + IMG_GetError());
+    ImageState state = ImageState::Failed;
+    std::string error;
+    SDL_Surface* pixels = decodeImage(file, state, error);
+    if (state == ImageState::Pending) return {};  // asked again when next drawn
+    DrawList::Texture t{pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr};
+    if (pixels) SDL_FreeSurface(pixels);
+    if (!t.texture) logWarning("Cannot load the image " + file + ": " + (pixels ? SDL_GetError() : error));
     else SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     // Sprite textures live as long as the renderer; their ids stay apart from the labels'.
     t.id = (std::uint64_t(1) << 63) | std::uint64_t(sprites_.size());
@@ -179,6 +184,7 @@ void SceneRenderer::drawImage(const Image& img, Frame& f) {
     }
     Placement at{&o, &f.view};
     if (img.toScreenEdges && at.axisAligned()) lr = toScreenEdges(o, lr, f);
+    if (clippedAway(at, lr, f)) return;
     float amount = clamp01(img.fillAmount);
     auto method = FillMethod(img.fillMethod);
     if (method != FillMethod::None && amount <= 0) return;
@@ -245,12 +251,29 @@ void SceneRenderer::drawText(const Text& t, Frame& f) {
     float w = tt->w / f.view.scale, hgt = tt->h / f.view.scale;
     float x = h == 'L' ? lr.x : h == 'R' ? lr.x + lr.w - w : lr.x + (lr.w - w) / 2;
     float y = v == 'U' ? lr.y + lr.h - hgt : v == 'D' ? lr.y : lr.y + (lr.h - hgt) / 2;
+    // (Looked up in the cache all the same, so that a row scrolled out of view keeps its text.)
     Placement at{&o, &f.view};
     if (t.keepUpright) {
         const float r = normalizedDegrees(o.rotation());
         if (r > 90 && r < 270) at.turned = true, at.turnCentre = lr.center();
     }
+    if (clippedAway(at, {x, y, w, hgt}, f)) return;
     drawQuad(list_, {tt->texture, tt->id}, at, {x, y, w, hgt}, {}, color);
+}
+
+bool SceneRenderer::clippedAway(const Placement& at, Rect local, const Frame& f) {
+    if (!f.clip) return false;
+    const SDL_Rect& c = *f.clip;
+    if (c.w <= 0 || c.h <= 0) return true;
+    const Vec2 corners[4] = {at.toPixels({local.x, local.y}), at.toPixels({local.x + local.w, local.y}),
+                             at.toPixels({local.x, local.y + local.h}), at.toPixels({local.x + local.w, local.y + local.h})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& p : corners) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // A pixel's margin: what is drawn at the clip's edge stays.
+    return x1 < float(c.x) - 1 || x0 > float(c.x + c.w) + 1 || y1 < float(c.y) - 1 || y0 > float(c.y + c.h) + 1;
 }
 
 void SceneRenderer::drawSpriteRenderer(const SpriteRenderer& s, Frame& f) {

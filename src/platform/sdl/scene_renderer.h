@@ -7,7 +7,7 @@
 //
 // Implements: UI images (sprite or plain, colour x material colour x selectable state tint,
 // horizontal / vertical / radial fills, rounded plain panels, preserve-aspect, drawn on to the
-// screen's edges past the safe area), text labels (Noto Sans CJK TC, size, bold, colour, nine
+// screen's edges past the safe area), text labels (the target's text raster, size, bold, colour, nine
 // alignments, wrapping in the label's rectangle by Chinese line-breaking rules, see
 // line_break.h; the engine's text scale where the label's rectangle has room, see
 // label_fit.cpp; kept upright on a turning parent), world-space sprites and texts, rotation and
@@ -37,6 +37,7 @@ class Text;
 class SpriteRenderer;
 class TextMesh;
 class Selectable;
+struct Placement;
 
 class SceneRenderer {
 public:
@@ -85,6 +86,9 @@ private:
     void drawFocusRing(const GameObject& o, Frame& f);
     // An image's local rectangle grown from the safe area's edges it lies on to the screen's.
     Rect toScreenEdges(const GameObject& o, Rect local, const Frame& f) const;
+    // Whether a local rectangle lies wholly outside the clip of the scroll view it is drawn in,
+    // where all of it would be cut away: a long list's rows out of view are then not drawn.
+    static bool clippedAway(const Placement& at, Rect local, const Frame& f);
     DrawList::Texture spriteTexture(const std::string& file);
     int labelPixelSize(const Text& t, float viewScale, float textScale);
     LabelFit measureAt(const Text& t, int pixelSize, float viewScale);
@@ -95,6 +99,7 @@ private:
     DrawList list_;
     std::unordered_map<std::string, DrawList::Texture> sprites_;
     std::unordered_map<std::string, int> fits_;  // label and box -> the pixel size that fits
+    int fitsGeneration_ = 0;                      // the text raster's generation they were measured in
     std::unordered_map<const TypeInfo*, Kind> kinds_;
     std::vector<std::pair<const Graphic*, const Selectable*>> tints_;  // reused by each record
 };

@@ -8,7 +8,6 @@
 
 #include "platform/core/log.h"
 #include "platform/input_events.h"
-#include "platform/sdl/openal_audio.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
 
@@ -202,11 +201,14 @@ bool SdlBackend::present(Engine& engine) {
     return true;
 }
 
-void SdlBackend::pace(double stillFor) {
+double SdlBackend::stillSleep(double stillFor) const {
     // The frames in which nothing would happen: the one in which something is due runs on time.
     const double frames = std::ceil(stillFor / period_ - 1e-6);
-    if (frames >= 2) {
-        const double sleep = std::min((frames - 1) * period_, kLongestSleep);
+    return frames >= 2 ? std::min((frames - 1) * period_, kLongestSleep) : 0;
+}
+
+void SdlBackend::pace(double stillFor) {
+    if (const double sleep = stillSleep(stillFor); sleep > 0) {
         // Events wake it early; the next frame then begins at once.
         for (double left = sleep - secondsSince(lastFrame_) + period_; left > 0;
              left = sleep - secondsSince(lastFrame_) + period_) {
@@ -224,8 +226,6 @@ void SdlBackend::pace(double stillFor) {
 bool SdlBackend::saveScreenshot(Engine& engine, const std::string& file) {
     return saveScreenPng(canvas_, engine, file);
 }
-
-std::unique_ptr<AudioOutput> SdlBackend::openAudio() { return OpenAlOutput::open(); }
 
 bool SdlBackend::openURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {

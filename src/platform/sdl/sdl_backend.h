@@ -7,7 +7,7 @@
 // its refresh rate (60 per second when it does not say) where the renderer has none, game
 // controllers started once the first frame is out, the frame time measured on a steady clock and
 // clamped against hitches, the window hidden, minimised or without focus reported as the game
-// hidden (input_events.h), sound on the default OpenAL device, web addresses opened by the system
+// hidden (input_events.h), sound on the default OpenAL device (the page's Web Audio in a browser), web addresses opened by the system
 // (SDL_OpenURL), screenshots drawn in software as the headless backend does. A desktop window is
 // not handheld: in landscape it shows the portrait picture centred.
 // A frame that looks as the one shown last is not drawn again (unless the window lost its picture:
@@ -64,6 +64,15 @@ protected:
     // The window went out of the player's sight or came back (sdl_input.h, hiddenBy): the game is
     // hidden or shown. A subclass that learns it otherwise ignores it.
     virtual void windowHidden(bool hidden);
+    // How long to sleep after a frame when the game needs none for `stillFor` seconds: through
+    // the whole display frames before the one in which something is due, at most half a second
+    // in one go; 0 when the next frame is due anyway.
+    double stillSleep(double stillFor) const;
+    // The next frameTime() follows a sleep: its frame is one display frame long, the rest of the
+    // time since the last frame is still time.
+    void sleptThrough() { slept_ = true; }
+    // The window no longer shows the last picture drawn (or none has been drawn yet).
+    bool pictureLost() const { return mustRedraw_; }
 
 private:
     SDL_Window* window_ = nullptr;

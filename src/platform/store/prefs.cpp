@@ -24,13 +24,18 @@ bool Prefs::setFloat(std::string_view key, float value) {
         it = values_.emplace(std::string(key), value).first;
     else
         it->second = value;
+    ++writes_;
     const bool kept = persistSet(it->first, value);
+    setKept(it->first, kept);
+    return kept;
+}
+
+void Prefs::setKept(std::string_view key, bool kept) {
     if (kept) {
         if (auto u = unkept_.find(key); u != unkept_.end()) unkept_.erase(u);
     } else {
-        unkept_.insert(it->first);
+        unkept_.emplace(key);
     }
-    return kept;
 }
 
 bool Prefs::isKept(std::string_view key) const { return unkept_.find(key) == unkept_.end(); }
@@ -43,6 +48,7 @@ void Prefs::deleteKey(std::string_view key) {
     std::string name = it->first;
     values_.erase(it);
     if (auto u = unkept_.find(name); u != unkept_.end()) unkept_.erase(u);
+    ++writes_;
     persistDelete(name);
 }
 

@@ -3,10 +3,12 @@
 // them a few byte values (the game in progress is kept as one).
 //
 // Every store keeps all its values in memory; reads never touch the disk. A store on a file
-// (FilePrefs, file_prefs.h) also writes each change through to the file before the call returns.
+// (FilePrefs, file_prefs.h) also writes each change through to the file before the call returns;
+// the browser's store (platform/browser/store.h) commits each change a moment later, in order.
 // Game code uses the context's store, zw::prefs(); until the app sets another one it is an
 // in-memory store, so tests and tools never touch the player's file by accident.
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <map>
@@ -80,6 +82,15 @@ public:
     // Every key and value, sorted by key (the runner's state dump prints them).
     std::vector<std::pair<std::string, float>> entries() const;
 
+    // Every setFloat and deleteKey is a write, numbered from 1 in the order made. A write is
+    // committed once it has reached storage that outlives the app, or has failed (isKept then
+    // says so); writes are committed in their order. A screen that shows what it wrote only once
+    // it is kept waits for isCommitted(lastWrite()) (store_wait.h); only the browser's store ever
+    // makes it wait.
+    using WriteId = std::uint64_t;
+    WriteId lastWrite() const { return writes_; }
+    bool isCommitted(WriteId id) const { return id <= committedThrough(); }
+
     // Byte values live under keys of their own, apart from the floats (entries() lists only
     // floats, and a key may name one of each). A write replaces the whole value: a store on a
     // file commits it in one transaction, so that the file holds the old bytes or the new ones,
@@ -103,6 +114,12 @@ protected:
     virtual bool persistSetBytes(const std::string& key, const std::string& bytes) { (void)key, (void)bytes; return true; }
     virtual void persistDeleteBytes(const std::string& key) { (void)key; }
 
+    // The last write that has been committed; a store that commits within the call has
+    // committed every write.
+    virtual WriteId committedThrough() const { return writes_; }
+    // A write of `key` that was taken on and then failed or succeeded after the call returned.
+    void setKept(std::string_view key, bool kept);
+
     // Fills the in-memory values without writing them anywhere (used when a file is loaded).
     void loadValue(std::string key, float value) { values_[std::move(key)] = value; }
     void loadBytes(std::string key, std::string bytes) { bytes_[std::move(key)] = std::move(bytes); }
@@ -114,6 +131,7 @@ private:
     mutable std::set<std::string, std::less<>> refused_;  // keys whose value was read as absent, logged
     std::deque<StoreReport> reports_;
     std::vector<std::pair<StoreFault, bool>> reported_;
+    WriteId writes_ = 0;
 };
 
 // A store that lives only as long as the process: tests, tools, and the fallback store.

@@ -1,20 +1,41 @@
-// The page around the game's module: the Module settings, the history trap that turns the
-// back gesture into the game's back key, the game told when the page goes out of sight, leaving
-// the page when the game quits, the service worker, and window.zwquiz, through which tests (and
-// the curious) talk to the game.
+// The page around the game's module: the loading screen and the pages for what goes wrong
+// before the game runs (a browser without WebAssembly, a download that breaks off), the Module
+// settings (the module compiled while it downloads, the start pack of page/stream.js in its
+// files before it starts), the history trap that turns the back gesture into the game's back
+// key, the game told when the page goes out of sight, leaving the page when the game quits, the
+// service worker, and window.zwquiz, through which tests (and the curious) talk to the game.
 "use strict";
 
 const zwBuild = "@BUILD@";  // this page's build (tools/web/make-site.py writes it)
+const zwWasmSize = "@WASM_SIZE@";  // the module's bytes, for the loading screen's progress
 
 var Module = (() => {
   const canvas = document.getElementById("canvas");
+  const loading = document.getElementById("loading");
   const status = document.getElementById("status");
+  const bar = document.querySelector("#bar div");
+  // A message on the loading screen that stays: the game cannot go on.
+  const fail = (text) => {
+    loading.classList.add("failed");
+    loading.style.display = "";
+    status.textContent = text;
+  };
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   canvas.addEventListener("webglcontextlost", (e) => {
     e.preventDefault();
-    status.textContent = "畫面已中斷，請重新載入頁面";
-    status.style.display = "";
+    fail("畫面已中斷，請重新載入頁面");
   });
+
+  // The loading screen's progress: the module and the start pack, as they come.
+  let wasmReceived = 0;
+  const showProgress = () => {
+    if (loading.classList.contains("failed")) return;
+    const total = zwWasmSize + zwStream.start.size;
+    const done = Math.min(total, wasmReceived + zwStream.start.received);
+    bar.style.width = `${Math.round((100 * done) / total)}%`;
+    status.textContent = zwStream.reconnecting ? "網路中斷，重新連線中…" : "載入中…";
+  };
+  zwStream.onchange = showProgress;
 
   let readyResolve;
   const ready = new Promise((resolve) => (readyResolve = resolve));
@@ -23,6 +44,8 @@ var Module = (() => {
   window.zwquiz = {
     // Resolves once the game runs.
     ready,
+    // Resolves once every file of the game is in (the rest comes after the start menu).
+    complete: zwStream.complete,
     // Runs one line of the runner's script (README, "Black-box runner") and resolves to what
     // it printed ("dump -": the dump as a JSON text); rejects with the script error.
     command(line) {
@@ -86,10 +109,10 @@ var Module = (() => {
     };
     navigator.serviceWorker.addEventListener("controllerchange", sameBuild);
     sameBuild();
-    // Once the game runs, when the page has loaded its files: a first visit's worker then gets
-    // them from the browser's cache rather than loading them all again. Every visit asks for
-    // the worker at once (a browser may put that off after a navigation).
-    ready.then(() => {
+    // Once every file of the game is in: a first visit's worker then gets them from the
+    // browser's cache rather than loading them all again. Every visit asks for the worker at
+    // once (a browser may put that off after a navigation).
+    zwStream.complete.then(() => {
       navigator.serviceWorker.register("sw.js").then(
         (registration) => registration.update().catch(() => {}),  // offline: the cached build it is
         (e) => console.warn("No offline play:", e.message));
@@ -104,19 +127,62 @@ var Module = (() => {
     else if (key === "list") args.push("--list", new URL(value, location.href).href);
   }
 
+  // The module compiles while it downloads; a download that breaks off is tried again.
+  const instantiateWasm = (imports, done) => {
+    (async () => {
+      for (let attempt = 0; ; attempt++) {
+        let taken = 0;
+        try {
+          const response = await fetch("zwquiz.wasm");
+          if (!response.ok) throw new Error(`zwquiz.wasm: HTTP ${response.status}`);
+          const reader = response.body.getReader();
+          const counted = new ReadableStream({
+            async pull(controller) {
+              const { done: end, value } = await reader.read();
+              if (end) return controller.close();
+              taken += value.length;
+              wasmReceived += value.length;
+              showProgress();
+              controller.enqueue(value);
+            },
+          });
+          const result = WebAssembly.instantiateStreaming
+            ? await WebAssembly.instantiateStreaming(new Response(counted, { headers: { "Content-Type": "application/wasm" } }), imports)
+            : await WebAssembly.instantiate(await new Response(counted).arrayBuffer(), imports);
+          zwStream.reconnecting = false;
+          showProgress();
+          return done(result.instance, result.module);
+        } catch (e) {
+          wasmReceived -= taken;
+          if (e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError) {
+            console.error("The game's module cannot run here:", e.message);
+            return fail(NO_WASM);
+          }
+          console.warn("The module's download broke off; trying again:", e.message);
+          zwStream.reconnecting = true;
+          showProgress();
+          await new Promise((r) => setTimeout(r, Math.min(5000, 1000 * 2 ** attempt)));
+        }
+      }
+    })();
+    return {};
+  };
+
   return {
     canvas,
     arguments: args,
+    instantiateWasm,
     print: (text) => console.log(text),
     // The game's log: its errors are the console's errors, the rest its warnings.
     printErr: (text) => (text.startsWith("[error]") ? console.error(text) : console.warn(text)),
-    setStatus: (text) => {
-      if (text) status.textContent = "載入中… " + (text.match(/\d+\/\d+/) ? text.replace(/^.*\((\d+)\/(\d+)\).*$/, (m, a, b) => Math.round((100 * a) / b) + "%") : "");
-    },
+    onAbort: (what) => fail("遊戲無法啟動，請重新載入頁面"),
     onRuntimeInitialized: () => {
-      status.style.display = "none";
+      loading.style.display = "none";
       readyResolve();
+      zwStream.run();
     },
+    // The start pack in the module's files before main() runs.
+    preRun: [() => zwStream.install(Module, Module.addRunDependency, Module.removeRunDependency)],
     // A page opened out of sight (a tab in the background) starts with the game hidden.
     postRun: [() => { if (document.visibilityState === "hidden") hidden(true); }],
     zwCommandDone: (id, ok, reply) => {
@@ -138,3 +204,27 @@ var Module = (() => {
     },
   };
 })();
+
+// Which browsers run the game, for one that cannot.
+const NO_WASM = "這個瀏覽器無法執行 ZW 問答（它不支援 WebAssembly，或版本太舊）。" +
+  "請用最新版的 Chrome、Safari（iOS 15.2 以上）、Firefox、Edge 或 Samsung Internet 開啟。";
+
+// The module, where the browser can run it.
+if (typeof WebAssembly === "object" && typeof WebAssembly.instantiate === "function") {
+  const load = (attempt) => {
+    const script = document.createElement("script");
+    script.src = "zwquiz.js";
+    script.onerror = () => {  // tried again, as the packs and the module are
+      script.remove();
+      zwStream.reconnecting = true;
+      zwStream.onchange();
+      setTimeout(() => load(attempt + 1), Math.min(5000, 1000 * 2 ** attempt));
+    };
+    document.body.appendChild(script);
+  };
+  load(0);
+} else {
+  console.error("No WebAssembly in this browser");
+  document.getElementById("loading").classList.add("failed");
+  document.getElementById("status").textContent = NO_WASM;
+}
