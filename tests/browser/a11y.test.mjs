@@ -103,13 +103,14 @@ test("the easy matching board finished through the accessibility tree alone: car
   const pairs = JSON.parse(fs.readFileSync(path.join(root, "assets/pairs/pairs.json"), "utf8")).pairs;
   const partner = new Map(pairs.map((p) => [p.word, p.secondWord]));
   const context = await browser.createBrowserContext();
-  const page = await openGame(context, server.url);
+  // A clock long enough for a loaded machine: the time is not what this test is about.
+  const page = await openGame(context, server.url + "?set=ELKGameController.time=600");
   const cdp = await page.createCDPSession();
   await activate(cdp, await until(cdp, named("配對遊戲"), "the start menu's 配對遊戲"));
   await activate(cdp, await until(cdp, named(/^簡單/), "the easy board"));
   let matched = 0;
   for (let steps = 0; ; steps++) {
-    assert.ok(steps < 400, `no end after ${matched} pairs`);
+    assert.ok(steps < 2000, `no end after ${matched} pairs`);
     const t = await axTree(cdp);
     if (t.said.some((s) => s.includes("全部配對完成"))) break;
     assert.ok(!t.said.some((s) => s.includes("時間到")), "the clock ran out");
@@ -128,7 +129,8 @@ test("the easy matching board finished through the accessibility tree alone: car
     await new Promise((r) => setTimeout(r, 100));
   }
   assert.ok(matched >= 4, `${matched} pairs`);
-  assert.deepEqual(page.problems, []);
+  // The longer clock is set for every scene; the menus, which have none, say so.
+  assert.deepEqual(page.problems.filter((p) => !p.includes("override ELKGameController.time: no ELKGameController")), []);
   await context.close();
 });
 
