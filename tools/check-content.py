@@ -2,7 +2,7 @@
 """Checks the game's content: the 43 question lists, their pictures, the level titles,
 the matching pairs and the sound files.
 
-Usage: tools/check-content.py [--table] [--root DIR] [--zwquiz PATH] [--games N]
+Usage: tools/check-content.py [--table] [--root DIR] [--zwquiz PATH] [--simulate PATH] [--games N]
 
 For every assets/questions/ZW_GameN.xml it checks that the document is well-formed and
 written in the exact form our writer emits (root, record, Question, optional Followup,
@@ -41,7 +41,9 @@ Every list must also pass the game's own author check, `zwquiz check --strict`, 
 it with the game's reader and warns, among other things, about a follow-up that contains one
 of its question's right answers; the flawless score is the one that check reports, played by
 the game's controller. PATH is the game's executable (default: build/debug, then
-build/release).
+build/release). The blind games are played by --simulate's executable when it is given (an
+optimised build plays the 49 rules' games many times faster than the sanitizer build), else by
+--zwquiz's.
 """
 
 import argparse
@@ -576,6 +578,7 @@ def main():
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."),
                         help="repository root (default: the one holding this script)")
     parser.add_argument("--zwquiz", help="the game's executable, for its author check")
+    parser.add_argument("--simulate", help="the game's executable for the blind games (default: --zwquiz's)")
     parser.add_argument("--games", type=int, default=2000,
                         help="blind games per level and rule (default 2000)")
     args = parser.parse_args()
@@ -597,7 +600,7 @@ def main():
     for f in extra:
         c.error(f"assets/questions/{f}", "not one of the level lists ZW_Game1..43.xml")
     play = c.check_play(titles)
-    best = c.check_blind(c.blind_rates(zwquiz, args.games), args.games)
+    best = c.check_blind(c.blind_rates(args.simulate or zwquiz, args.games), args.games)
     pairs = c.check_pairs()
     c.check_sounds()
     c.check_wording()

@@ -8,8 +8,12 @@
 //   bytes    what came over the wire before that moment (compressed, headers included), and in
 //            all by the time the rest of the game is in the service worker's cache
 //   repeat   the same page opened again from the service worker's copy: its start menu
+// and, for the first visit, when zwquiz.js, the start pack and the module were in, and when the
+// game ran (with the machine's load average: on a busy machine the times are longer),
 // and prints the medians. ZW_BENCH_RUNS sets the runs (default 3).
 //   bench/web/run.sh   (builds nothing: run tools/web/build-site.sh first)
+import os from "node:os";
+
 import { launchBrowser, phone, startServer } from "../../tests/browser/phone.mjs";
 
 const runs = Number(process.env.ZW_BENCH_RUNS || 3);
@@ -21,6 +25,7 @@ function markMenu() {
   const wait = () => {
     if (!window.zwquiz) return setTimeout(wait, 5);
     window.zwquiz.ready.then(async () => {
+      window.zwRunningAt = performance.now();
       await window.zwquiz.command("frames 1");
       window.zwMenuAt = performance.now();
     });
@@ -56,7 +61,7 @@ browser.on("targetcreated", async (target) => {
   try { await throttle(await target.createCDPSession()); } catch (e) { /* gone already */ }
 });
 try {
-  const first = { paint: [], menu: [], before: [], all: [] };
+  const first = { paint: [], menu: [], before: [], all: [], wasm: [], script: [], pack: [], running: [] };
   const repeat = [];
   for (let i = 0; i < runs; i++) {
     const context = await browser.createBrowserContext();
@@ -68,7 +73,12 @@ try {
       let before = nav.transferSize;
       for (const r of performance.getEntriesByType("resource"))
         if (r.responseEnd <= window.zwMenuAt) before += r.transferSize;
-      return { paint: paint ? paint.startTime : NaN, menu: window.zwMenuAt, before };
+      const end = (file) => {
+        const r = performance.getEntriesByType("resource").find((e) => e.name.endsWith("/" + file));
+        return r ? r.responseEnd : NaN;
+      };
+      return { paint: paint ? paint.startTime : NaN, menu: window.zwMenuAt, before,
+               wasm: end("zwquiz.wasm"), script: end("zwquiz.js"), pack: end("packs/start.bin"), running: window.zwRunningAt };
     });
     // Then the rest of the game comes in the background; the visit is complete once the
     // service worker holds every file of the build.
@@ -76,6 +86,7 @@ try {
       await navigator.serviceWorker.ready;
       if (window.zwquiz.complete) await window.zwquiz.complete;
     });
+    for (const k of ["wasm", "script", "pack", "running"]) first[k].push(seen[k]);
     first.paint.push(seen.paint);
     first.menu.push(seen.menu);
     first.before.push(seen.before);
@@ -90,6 +101,10 @@ try {
   console.log(`phone profile (150 ms RTT, 1.6/0.75 Mbit/s, cpu x4), median of ${runs}: ` +
               `loading screen painted ${ms(first.paint)}, start menu ${ms(first.menu)} after navigation, ` +
               `${kb(first.before)} before it (${kb(first.all)} for the whole game); repeat visit: start menu ${ms(repeat)}`);
+  // Where the first visit's time goes: the files the start needs, in, then the game running
+  // (the module compiled and started, the start pack in its files), then its first frame.
+  console.log(`  first visit: zwquiz.js in ${ms(first.script)}, start pack ${ms(first.pack)}, module ${ms(first.wasm)}, ` +
+              `game running ${ms(first.running)}, start menu drawn ${ms(first.menu)}; load average ${os.loadavg()[0].toFixed(1)}`);
 } finally {
   await browser.close();
   await server.stop();

@@ -128,7 +128,9 @@ EMSCRIPTEN_KEEPALIVE int zw_command(const char* line) { return g_game ? g_game->
 EMSCRIPTEN_KEEPALIVE const char* zw_labels_without_room(double textScale) {
     static std::string answer;
     answer.clear();
-    for (const std::string& why : zw::labelsWithoutRoom(float(textScale))) answer += why + "\n";
+    // (On the window's renderer: the web build has no software renderer.)
+    for (const std::string& why : zw::labelsWithoutRoom(float(textScale), g_game ? g_game->backend->renderer() : nullptr))
+        answer += why + "\n";
     return answer.c_str();
 }
 

@@ -12,10 +12,10 @@ const site = process.env.ZW_SITE;
 // start pack and the icon the page links. Counted as sent, brotli-compressed where the site has
 // a compressed copy.
 const START = ["index.html", "text.js", "audio.js", "images.js", "stream.js", "page.js", "zwquiz.js", "zwquiz.wasm",
-               "packs/start.bin", "manifest.webmanifest", "icons/icon-192.png"];
+               "packs/start.bin", "manifest.webmanifest", "icons/icon-48.png"];
 // The bytes before a touchable start menu. The goal is 450 KB; the budget holds what has been
-// reached (808 KB), with a little room, so that nothing grows it unseen (the module is most of it).
-const START_BUDGET = 830_000;
+// reached (587 KB), with a little room, so that nothing grows it unseen (the module is most of it).
+const START_BUDGET = 600_000;
 
 const sent = (file) => {
   const packed = path.join(site, file + ".br");

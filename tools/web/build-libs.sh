@@ -23,7 +23,9 @@ jobs="${ZW_JOBS:-$(nproc)}"
 say() { echo "web-libs: $*" >&2; }
 
 # Source package name -> the library it gives.
-packages=(zlib freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image libxml2 sqlite3 libsndfile)
+# Text, pictures, sound and the store are the browser's own (Canvas 2D, createImageBitmap, Web
+# Audio, IndexedDB): no FreeType, HarfBuzz, SDL_ttf, libsndfile, SQLite or zlib.
+packages=(libsdl2 libsdl2-image libxml2)
 
 mkdir -p "$cache"
 exec 9>"$cache/lock"
@@ -137,43 +139,14 @@ build() {
   say "$name built in $((SECONDS - t)) s"
 }
 
-build_zlib() {
-  # The dfsg tarball lacks a file that zlib's CMakeLists needs: compile the sources directly.
-  local src
-  src="$(fetch_source zlib)" || return 1
-  (cd "$src" && for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
-      inftrees trees uncompr zutil; do
-     emcc -Oz -DHAVE_UNISTD_H -c "$f.c" -o "$work/zlib-$f.o" || exit 1
-   done) >"$work/zlib.log" 2>&1 || return 1
-  emar rcs "$root/lib/libz.a" "$work"/zlib-*.o
-  cp "$src/zlib.h" "$src/zconf.h" "$root/include/"
-}
-
-build_freetype() {
-  local src
-  src="$(fetch_source freetype)" || return 1
-  cmake_lib freetype "$src" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$root"
-}
-
-build_harfbuzz() {
-  local src
-  src="$(fetch_source harfbuzz)" || return 1
-  cmake_lib harfbuzz "$src" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF \
-    -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
-}
-
 build_sdl2() {
   local src
   src="$(fetch_source libsdl2)" || return 1
-  cmake_lib sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
-}
-
-build_sdl2_ttf() {
-  local src
-  src="$(fetch_source libsdl2-ttf)" || return 1
-  cmake_lib sdl2-ttf "$src" -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF \
-    -DSDL2_DIR="$root/lib/cmake/SDL2"
+  # Lean: without the software renderer, the pixel format blitters and YUV, which the game's
+  # WebGL renderer never uses (a surface becomes a texture in its own format), and which were
+  # about a tenth of the module.
+  cmake_lib sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG -DSDL_LEAN_AND_MEAN=1"
 }
 
 build_sdl2_image() {
@@ -197,40 +170,9 @@ build_libxml2() {
     -DLIBXML2_WITH_PATTERN=OFF -DLIBXML2_WITH_READER=OFF -DLIBXML2_WITH_WRITER=OFF -DLIBXML2_WITH_DEBUG=OFF
 }
 
-build_sqlite() {
-  # The amalgamation is generated on the host (needs tclsh), then compiled for the web, without
-  # what the store never uses (the options SQLite recommends for that, which the amalgamation
-  # takes).
-  local src
-  src="$(fetch_source sqlite3)" || return 1
-  (mkdir -p "$work/sqlite-host" && cd "$work/sqlite-host" && "$src/configure" --disable-tcl >/dev/null &&
-     make -j "$jobs" sqlite3.c sqlite3.h &&
-     emcc -Oz -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-       -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
-       -DSQLITE_OMIT_DECLTYPE -DSQLITE_DQS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 \
-       -c sqlite3.c -o sqlite3.o) >"$work/sqlite.log" 2>&1 || return 1
-  emar rcs "$root/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
-  cp "$work/sqlite-host/sqlite3.h" "$src/src/sqlite3ext.h" "$root/include/" 2>/dev/null ||
-    cp "$work/sqlite-host/sqlite3.h" "$root/include/"
-}
-
-build_sndfile() {
-  # No external codec libraries: WAV and the other built-in formats only.
-  local src
-  src="$(fetch_source libsndfile)" || return 1
-  cmake_lib sndfile "$src" -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
-    -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF -DINSTALL_PKGCONFIG_MODULE=ON
-}
-
-build zlib build_zlib
-build freetype build_freetype
-build harfbuzz build_harfbuzz
 build sdl2 build_sdl2
-build sdl2-ttf build_sdl2_ttf
 build sdl2-image build_sdl2_image
 build libxml2 build_libxml2
-build sqlite build_sqlite
-build sndfile build_sndfile
 
 {
   printf '# built %s with emscripten %s, %s jobs, %s s\n' "$(date -u +%FT%TZ)" "$emcc_version" "$jobs" \

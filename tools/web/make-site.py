@@ -29,6 +29,7 @@ import brotli
 NAME = "ZW 問答"
 BACKGROUND = "#1d3557"
 ICON_SIZES = (192, 512)
+FAVICON_SIZE = 48  # the page's own icon, which a browser fetches on every first visit: small
 MODULE_FILES = ("zwquiz.js", "zwquiz.wasm")
 TEMPLATES = ("sw.js", "page.js", "stream.js")  # written below, with what the build knows filled in
 COMPRESSED = {".html", ".js", ".wasm", ".bin", ".json", ".webmanifest"}
@@ -87,7 +88,7 @@ def main():
 
     icons = site / "icons"
     icons.mkdir(exist_ok=True)
-    for size in ICON_SIZES:
+    for size in ICON_SIZES + (FAVICON_SIZE,):
         out = icons / f"icon-{size}.png"
         if not out.exists() or out.stat().st_mtime < Path(__file__).stat().st_mtime:
             make_icon(source, font, out, size)

@@ -1,6 +1,7 @@
 // The game's store in the browser, on IndexedDB (the C++ side is platform/browser/store.cpp).
 //
-// Before main() runs, the database "zwquiz" is opened and every value read, so that the game
+// Before main() runs (from the moment the module's script has run, while the module itself may
+// still be on its way), the database "zwquiz" is opened and every value read, so that the game
 // starts with them in memory; on the first visit of this build, the store file that earlier
 // builds kept in IndexedDB through the module's file system is read as well, once, for the game
 // to carry its values over. Where the browser keeps no data for the page (no IndexedDB, storage
@@ -13,8 +14,8 @@
 // completed, or failed, and in which order. The queue also goes at once when the page is hidden
 // or left (visibilitychange, pagehide), after the page's own handler has let the game run its
 // frame for that.
-Module["preRun"] = Module["preRun"] || [];
-Module["preRun"].push(() => {
+Module["preInit"] = Module["preInit"] || [];
+Module["preInit"].push(() => {
   const DB = "zwquiz";
   const EARLIER_DB = "/libsdl";  // the file system's database: one record per file, by path
   const EARLIER_FILE = "/libsdl/ZW/ZWQuiz/prefs.sqlite";

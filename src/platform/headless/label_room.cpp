@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "platform/core/assets.h"
@@ -24,14 +25,21 @@ std::string labelWithoutRoom(SceneRenderer& renderer, const Text& t, float textS
     return why.str();
 }
 
-std::vector<std::string> labelsWithoutRoom(float textScale) {
+std::vector<std::string> labelsWithoutRoom(float textScale, SDL_Renderer* renderer) {
     std::vector<std::string> scenes;
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(assetPath("scenes"), ec)) scenes.push_back(e.path().stem().string());
     std::sort(scenes.begin(), scenes.end());
     std::vector<std::string> without;
-    SoftwareCanvas canvas;
-    if (!canvas.ok()) return {"no renderer to measure with"};
+    std::unique_ptr<SoftwareCanvas> canvas;
+    std::unique_ptr<SceneRenderer> own;
+    if (renderer) {
+        own = std::make_unique<SceneRenderer>(renderer);
+    } else {
+        canvas = std::make_unique<SoftwareCanvas>();
+        if (!canvas->ok()) return {"no renderer to measure with"};
+    }
+    SceneRenderer& measure = own ? *own : canvas->sceneRenderer();
     for (const std::string& name : scenes) {
         Engine context;  // a context of its own, the running game's untouched
         context.loadScene(name);
@@ -42,7 +50,7 @@ std::vector<std::string> labelsWithoutRoom(float textScale) {
         layoutScene(context);
         for (Text* t : context.findComponents<Text>(true)) {
             if (t->text.empty() || !t->gameObject()->hasRect()) continue;
-            if (std::string why = labelWithoutRoom(canvas.sceneRenderer(), *t, textScale); !why.empty())
+            if (std::string why = labelWithoutRoom(measure, *t, textScale); !why.empty())
                 without.push_back(name + ": " + why);
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Renderer;
+
 namespace zw {
 
 class Text;
@@ -17,6 +19,8 @@ std::string labelWithoutRoom(SceneRenderer& renderer, const Text& t, float textS
 
 // Every label of every scene in the asset folder that needs more room than it has at `textScale`,
 // with the texts the scene files give them; each scene is loaded into a context of its own.
-std::vector<std::string> labelsWithoutRoom(float textScale);
+// Measured on `renderer` (the window's, where there is no software renderer: the web build's)
+// when given, else on a software renderer of its own.
+std::vector<std::string> labelsWithoutRoom(float textScale, SDL_Renderer* renderer = nullptr);
 
 }  // namespace zw

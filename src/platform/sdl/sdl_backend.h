@@ -56,6 +56,8 @@ public:
     bool openURL(const std::string& url) override;
 
     Viewport viewport() const;
+    // The window's renderer (for measuring text where there is no other renderer).
+    SDL_Renderer* renderer() const { return renderer_; }
 
 protected:
     SdlBackend();

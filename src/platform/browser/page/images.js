@@ -8,16 +8,19 @@ window.zwImages = (() => {
   const canvas = document.createElement("canvas");
   const g = canvas.getContext("2d", { willReadFrequently: true });
 
-  function decode(file) {
+  // Decodes the file's picture from `bytes`, or from the module's files.
+  function decode(file, bytes) {
     const entry = { state: 0 };
     images.set(file, entry);
-    let bytes;
-    try { bytes = Module.FS.readFile(file); } catch (e) { bytes = null; }
+    if (!bytes) {
+      try { bytes = Module.FS.readFile(file); } catch (e) { bytes = null; }
+    }
     if (!bytes || !bytes.length) {
       entry.state = -1;
-      return Promise.resolve();
+      entry.done = Promise.resolve();
+      return entry;
     }
-    return createImageBitmap(new Blob([bytes], { type: "image/png" }), { premultiplyAlpha: "none", colorSpaceConversion: "none" })
+    entry.done = createImageBitmap(new Blob([bytes], { type: "image/png" }), { premultiplyAlpha: "none", colorSpaceConversion: "none" })
       .then((bitmap) => {
         canvas.width = bitmap.width;
         canvas.height = bitmap.height;
@@ -30,6 +33,7 @@ window.zwImages = (() => {
         console.warn(`The picture ${file} cannot be decoded:`, e && e.message);
         entry.state = -1;
       });
+    return entry;
   }
 
   return {
@@ -41,7 +45,10 @@ window.zwImages = (() => {
     get: (file) => images.get(file),
     // The module has the pixels now; asked again, the file is decoded again.
     forget(file) { images.delete(file); },
-    // Decodes files ahead of their first use; resolves when they all are.
-    prepare(files) { return Promise.all(files.filter((f) => !images.has(f)).map(decode)); },
+    // Decodes files ahead of their first use (from their bytes where `bytesOf(file)` gives them,
+    // else from the module's files); resolves when they all are, those already decoding too.
+    prepare(files, bytesOf = () => null) {
+      return Promise.all(files.map((f) => (images.get(f) || decode(f, bytesOf(f))).done));
+    },
   };
 })();

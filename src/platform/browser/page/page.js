@@ -26,6 +26,19 @@ var Module = (() => {
     fail("畫面已中斷，請重新載入頁面");
   });
 
+  // The context that the game's renderer asks for (a WebGL 1 context of these attributes), and
+  // the extensions that the module's WebGL layer enables on it.
+  const webgl = () => {
+    try {
+      const gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+      for (const name of (gl && gl.getSupportedExtensions()) || [])
+        if (!name.includes("lose_context") && !name.includes("debug")) gl.getExtension(name);
+      return gl || undefined;
+    } catch (e) {
+      return undefined;  // the module tries for itself, and says so if it cannot
+    }
+  };
+
   // The loading screen's progress: the module and the start pack, as they come.
   let wasmReceived = 0;
   const showProgress = () => {
@@ -181,8 +194,13 @@ var Module = (() => {
       readyResolve();
       zwStream.run();
     },
-    // The start pack in the module's files before main() runs.
-    preRun: [() => zwStream.install(Module, Module.addRunDependency, Module.removeRunDependency)],
+    // The start pack's pictures decoded as soon as the module's script has run, while the module
+    // itself may still be on its way; main() waits for the pack in its files (stream.js).
+    preInit: [() => zwStream.install(Module, Module.addRunDependency, Module.removeRunDependency)],
+    // The canvas's WebGL context, made while the module downloads (the page has nothing else to
+    // do then), with its extensions enabled, which takes a phone a moment: the game's renderer
+    // then starts on it at once.
+    preinitializedWebGLContext: webgl(),
     // A page opened out of sight (a tab in the background) starts with the game hidden.
     postRun: [() => { if (document.visibilityState === "hidden") hidden(true); }],
     zwCommandDone: (id, ok, reply) => {

@@ -61,19 +61,34 @@ window.zwStream = (() => {
     }
   }
 
+  // A pack's pictures decoded now, before a screen asks for them, from the pack's own bytes.
+  function decodePictures(name, bytes) {
+    const pictures = new Map();
+    for (const [path, offset, size] of packs.get(name).files)
+      if (path.endsWith(".png")) pictures.set("/assets/" + path, bytes.subarray(offset, offset + size));
+    return window.zwImages.prepare([...pictures.keys()], (f) => pictures.get(f));
+  }
+
+  // A file in the module's files, its folder made first (once: making one that is there throws,
+  // which is slow).
+  const folders = new Set();
+  function writeFile(full, bytes) {
+    const folder = full.slice(0, full.lastIndexOf("/"));
+    if (!folders.has(folder)) {
+      files.mkdirTree(folder);
+      folders.add(folder);
+    }
+    files.writeFile(full, bytes);
+  }
+
   function write(name) {
     const bytes = got.get(name);
     got.delete(name);
-    for (const [path, offset, size] of packs.get(name).files) {
-      const full = "/assets/" + path;
-      files.mkdirTree(full.slice(0, full.lastIndexOf("/")));
-      files.writeFile(full, bytes.subarray(offset, offset + size));
-    }
+    for (const [path, offset, size] of packs.get(name).files) writeFile("/assets/" + path, bytes.subarray(offset, offset + size));
     inFiles.add(name);
     if (window.zwAudio) window.zwAudio.filesArrived();
     if (inFiles.size === packs.size) resolveComplete();
-    // Its pictures decoded now, before a screen asks for them.
-    return window.zwImages.prepare(packs.get(name).files.map(([path]) => "/assets/" + path).filter((f) => f.endsWith(".png")));
+    return decodePictures(name, bytes);
   }
 
   async function take(name) {
@@ -95,18 +110,21 @@ window.zwStream = (() => {
   const startBytes = fetchWhole(PACKS.packs[0].file, (n) => { stream.start.received += n; stream.onchange(); })
     .then((bytes) => got.set(PACKS.packs[0].name, bytes));
 
-  // Called in the module's preRun: holds the start until the start pack is in its files, and
-  // makes the files that may come later (an empty file until their pack is in).
+  // Called once the module's script has run (its preInit), while the module itself may still be
+  // on its way: the start pack's pictures are decoded as soon as it comes. Before main() (the
+  // module's preRun, once it is in: its files take writes only then) the start waits until the
+  // start pack is in the files and its pictures are decoded; the files that may come later are
+  // made then too (an empty file until their pack is in).
   stream.install = (module, addDependency, removeDependency) => {
-    addDependency("zw-start-pack");
-    startBytes.then(() => {
-      files = module.FS;
-      for (const path of PACKS.late) {
-        const full = "/assets/" + path;
-        files.mkdirTree(full.slice(0, full.lastIndexOf("/")));
-        files.writeFile(full, new Uint8Array(0));
-      }
-      Promise.all([...got.keys()].map(write)).then(() => removeDependency("zw-start-pack"));
+    const start = PACKS.packs[0].name;
+    const pictures = startBytes.then(() => decodePictures(start, got.get(start)));
+    (module.preRun = module.preRun || []).push(() => {
+      addDependency("zw-start-pack");
+      startBytes.then(() => {
+        files = module.FS;
+        for (const path of PACKS.late) writeFile("/assets/" + path, new Uint8Array(0));
+        Promise.all([pictures, ...[...got.keys()].map(write)]).then(() => removeDependency("zw-start-pack"));
+      });
     });
   };
 
