@@ -192,7 +192,10 @@ var Module = (() => {
     onRuntimeInitialized: () => {
       loading.style.display = "none";
       readyResolve();
-      zwStream.run();
+      // The rest of the game comes once the start menu's first frame is drawn (main() asks for
+      // the game's frames after this, so they come after this frame's callback), so that
+      // nothing else competes with that frame.
+      requestAnimationFrame(() => setTimeout(() => zwStream.run(), 0));
     },
     // The start pack's pictures decoded as soon as the module's script has run, while the module
     // itself may still be on its way; main() waits for the pack in its files (stream.js).
