@@ -50,13 +50,14 @@ add_custom_target(zw_icons ALL DEPENDS ${icon_pngs} COMMENT "Icons from desktop/
 
 # Libraries that are not linked but loaded by name when first needed: libcurl on the first web
 # request (platform/web/curl_library.h), minizip and libxlsxwriter when convert opens or writes a
-# workbook (authoring/workbook_library.h). The package states them itself: for each, the package
+# workbook (authoring/workbook_library.h), SDL2_image when the first picture that is no PNG is
+# read (platform/sdl/image_file.h). The package states them itself: for each, the package
 # that holds that library here, at the version its own shared-library entry asks of programs
 # built against it.
 set(ZW_DLOPEN_DEPENDS "")
 set(ZW_DLOPEN_MISSING "")
 find_program(ZW_DPKG_QUERY dpkg-query)
-foreach(entry "curl;4" "minizip;1" "xlsxwriter;4")
+foreach(entry "curl;4" "minizip;1" "xlsxwriter;4" "SDL2_image-2.0;0")
   list(GET entry 0 lib)
   list(GET entry 1 soversion)
   find_library(ZW_${lib}_RUNTIME NAMES lib${lib}.so.${soversion})

@@ -93,6 +93,7 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
 
     std::vector<zw::XmlNode> records;
     zw::ListRef<Question> list;
+    std::vector<zw::XmlError> parserWarnings;
     {
         // The reader's own warnings say what the warnings below say, by record.
         zw::LogCapture quiet;
@@ -101,9 +102,14 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
         options.picture = [folder = Owlery::pictureFolderOf(path)](size_t, const std::string& name) {
             return Owlery::findListPicture(name, folder);
         };
+        options.parserWarnings = &parserWarnings;
         report.error = Owlery::readQuestionListFile(path, records, list, options);
     }
     if (report.error) return report;
+    for (const zw::XmlError& w : parserWarnings)
+        report.warnings.push_back({0, "xml-warning",
+                                   Owlery::placeInWords(w) + "有不影響讀取的 XML 問題（讀取程式的說明：" +
+                                       w.message + "）"});
     const std::vector<Question>& questions = *list;
     report.questions = int(questions.size());
     report.perfect = playFlawlessly(questions);

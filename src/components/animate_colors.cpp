@@ -1,5 +1,9 @@
 #include "components/animate_colors.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/ui/widgets.h"
@@ -44,23 +48,53 @@ void OWLAnimateColors::Pause(bool pauseState) { isPaused = pauseState; }
 void OWLAnimateColors::Update() {
     if (isPaused) {
         SetColor();
+        lastStep_ = -1;  // unpaused, the first frame steps over its own length, as it did before the pause
         return;
     }
     if (colorList.empty()) return;
-    int last = int(colorList.size()) - 1;
-    if (changeTime > 0) {
-        if (changeTimeCount <= 0) {
-            changeTimeCount = changeTime;
-            if (colorIndex < last) ++colorIndex;
-            else if (isLooping) colorIndex = 0;
-        } else {
-            changeTimeCount -= zw::Time::deltaTime();
-        }
+    const double now = engine().time();
+    if (lastStep_ < 0) {
+        lastStep_ = now;
+        step(zw::Time::deltaTime(), zw::Time::deltaTime());
+        return;
     }
-    if (colorIndex < 0 || colorIndex > last) return;  // an index set out of range in the scene
-    zw::Color goal = colorList[size_t(colorIndex)];
-    float t = changeSpeed * zw::Time::deltaTime();
-    forEachTarget(*gameObject(), [&](zw::Color& target) { target = zw::lerp(target, goal, t); });
+    // Whole microseconds: a loop that slept through frames adds their time at once, and must see
+    // the same step lengths as one that ran each of them.
+    const double elapsed = std::round((now - lastStep_) * 1e6) / 1e6;
+    if (elapsed < 1 / kStepsPerSecond - 1e-6) return;
+    lastStep_ = now;
+    step(float(elapsed), zw::Time::deltaTime());
+}
+
+double OWLAnimateColors::nextFrameIn() const {
+    if (isPaused || colorList.empty()) return std::numeric_limits<double>::infinity();
+    if (lastStep_ < 0) return 0;
+    return std::max(0.0, lastStep_ + 1 / kStepsPerSecond - engine().time());
+}
+
+void OWLAnimateColors::step(float elapsed, float frame) {
+    // A step plays the frames it stands for one by one, each as long as the frame that runs it:
+    // stepped a few times a second, the colour goes through what it would with a step every
+    // frame and shows it at each step. (A step over more than a few seconds is cut to 240 frames.)
+    int frames = frame > 0 ? int(std::lround(elapsed / frame)) : 1;
+    frames = std::clamp(frames, 1, 240);
+    const float each = std::fabs(float(frames) * frame - elapsed) < 1e-4f ? frame : elapsed / float(frames);
+    const int last = int(colorList.size()) - 1;
+    for (int i = 0; i < frames; ++i) {
+        if (changeTime > 0) {
+            if (changeTimeCount <= 0) {
+                changeTimeCount = changeTime;
+                if (colorIndex < last) ++colorIndex;
+                else if (isLooping) colorIndex = 0;
+            } else {
+                changeTimeCount -= each;
+            }
+        }
+        if (colorIndex < 0 || colorIndex > last) return;  // an index set out of range in the scene
+        const zw::Color goal = colorList[size_t(colorIndex)];
+        const float t = changeSpeed * each;
+        forEachTarget(*gameObject(), [&](zw::Color& target) { target = zw::lerp(target, goal, t); });
+    }
 }
 
 }  // namespace Owlery

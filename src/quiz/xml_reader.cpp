@@ -30,6 +30,14 @@ std::string recordLabel(size_t k, const Question& q) {
     return label;
 }
 
+// What the parser warns about is logged, the list being read all the same.
+void passOnWarnings(const std::string& where, std::vector<zw::XmlError>& warnings, const QuestionXmlOptions& options) {
+    for (const zw::XmlError& w : warnings)
+        zw::logWarning("question list" + (where.empty() ? "" : " '" + where + "'") + ": " + w.describe());
+    if (options.parserWarnings)
+        options.parserWarnings->insert(options.parserWarnings->end(), warnings.begin(), warnings.end());
+}
+
 // The video element has no player on this platform; it is only reported.
 void warnVideo(const Question& q) {
     zw::logWarning(
@@ -153,8 +161,10 @@ std::optional<zw::XmlError> readRecords(const zw::XmlDocument& doc, std::vector<
 std::optional<zw::XmlError> readQuestionXml(const std::string& text, std::vector<zw::XmlNode>& records,
                                             zw::ListRef<Question>& questions, const QuestionXmlOptions& options) {
     zw::XmlError parseError;
-    auto doc = zw::XmlDocument::parse(text, &parseError);
+    std::vector<zw::XmlError> warnings;
+    auto doc = zw::XmlDocument::parse(text, &parseError, &warnings);
     if (!doc) return parseError;
+    passOnWarnings("", warnings, options);
     auto problem = readRecords(*doc, records, questions, options);
     // The records stay, the tree goes: everything the game reads later is in the questions.
     for (zw::XmlNode& record : records) record = record.detached();
@@ -171,8 +181,10 @@ std::optional<zw::XmlError> readQuestionListFile(const std::string& path, std::v
                             0, 0};
     // The file is parsed where it is mapped: its text is never copied onto the heap.
     zw::XmlError parseError;
-    auto doc = zw::XmlDocument::parseFile(path, &parseError);
+    std::vector<zw::XmlError> warnings;
+    auto doc = zw::XmlDocument::parseFile(path, &parseError, &warnings);
     if (!doc) return parseError;
+    passOnWarnings(path, warnings, options);
     return readRecords(*doc, records, questions, options);
 }
 

@@ -29,6 +29,9 @@ struct QuestionXmlOptions {
     int* counter = nullptr;
     // Finds the picture that record number k names; unset: the game's built-in pictures.
     std::function<zw::SpriteRef(std::size_t k, const std::string& name)> picture;
+    // Receives what the parser warns about in a list it reads (XmlDocument::parse), each also
+    // logged as a warning with its line and column.
+    std::vector<zw::XmlError>* parserWarnings = nullptr;
 };
 
 // Reads `text` into `records` and `questions` (both replaced once the text has parsed). The

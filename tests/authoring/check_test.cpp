@@ -357,3 +357,23 @@ TEST(ListCheck, ABonusBelowZeroOrOverAHundredThousandIsWarned) {
     // The flawless score in plain digits (the sum of the bonuses as the game's float holds it).
     EXPECT_NE(plain.out.find("一位玩家全部答對可得 2147683584 分"), std::string::npos) << plain.out;
 }
+
+TEST(ListCheck, AMistakeOfTheListsOwnDtdIsAWarningWithItsPlace) {
+    zw::Engine context;
+    const std::string text =
+        "<!DOCTYPE quiz [\n<!ELEMENT quiz ANY>\n<!ELEMENT quiz ANY>\n]>\n<quiz><record><Question>一</Question>"
+        "<Bonus>100</Bonus><Time>10</Time><Answers><Answer c=\"True\">對</Answer><Answer c=\"False\">錯</Answer>"
+        "</Answers></record></quiz>\n";
+    TempDir dir;
+    const std::string file = dir.write("dtd.xml", text);
+    ListReport r = checkListFile(file, nullptr);
+    ASSERT_TRUE(r.readable());
+    EXPECT_EQ(r.questions, 1);
+    EXPECT_EQ(kinds(r), std::vector<std::string>{"0 xml-warning"});
+    Outcome plain = check({file});
+    EXPECT_EQ(plain.status, kCommandOk) << plain.out;
+    EXPECT_NE(plain.out.find("  第 3 行第 20 欄：有不影響讀取的 XML 問題（讀取程式的說明：Redefinition of element quiz）"),
+              std::string::npos)
+        << plain.out;
+    EXPECT_EQ(check({"--strict", file}).status, kCommandFailed);
+}

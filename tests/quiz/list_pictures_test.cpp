@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/assets.h"
+#include "platform/sdl/image_file.h"
 #include "quiz/custom_list.h"
 #include "quiz/list_pictures.h"
 #include "quiz_fixture.h"
@@ -94,11 +95,13 @@ TEST_F(ListPictures, AListFilesOwnPicturesAreFoundBesideIt) {
         {"named.jpeg", jpeg}, {"../list", "none"}, {"nothing", "none"},
     };
     EXPECT_EQ(picturesOfTheGame(), expected);
-    // The renderer takes both kinds.
+    // The renderer's reader takes both kinds.
     for (const auto& q : *c->questions) {
         if (!q.image) continue;
-        SDL_Surface* s = IMG_Load(q.image->file.c_str());
-        EXPECT_TRUE(s) << q.image->file << ": " << IMG_GetError();
+        std::string why;
+        SDL_Surface* s = zw::loadImageFile(q.image->file, why);
+        EXPECT_TRUE(s) << q.image->file << ": " << why;
+        if (s) EXPECT_GT(s->w, 0);
         SDL_FreeSurface(s);
     }
 }

@@ -1,7 +1,8 @@
 // A level played in a window that sleeps while nothing moves looks, frame by frame, as it does
 // in a loop that runs every frame: right, wrong and timed-out answers, the follow-up's continue
-// button, the ending. The window sleeps through the still stretches (a follow-up read at
-// leisure, the ending's screen) and wakes for the frame in which the next thing is due.
+// button, the next question after it, the ending. The window sleeps through the still stretches
+// (a follow-up read at leisure, the ending's screen) and wakes for the frame in which the next
+// thing is due. Each case is a short game of its own, so that the cases run side by side.
 #include "support/simulated_window.h"
 
 #include "platform/ads/ads.h"
@@ -15,12 +16,26 @@ using namespace zwtest;
 
 namespace {
 
-constexpr long long kFrames = 60 * 75;
+// How the player answers one question: right a second after it opens; wrong, then right two
+// seconds later; or not at all, until its time runs out.
+enum class Move { Right, WrongThenRight, RunsOut };
 
-void prepare() {
+struct SleepCase {
+    const char* name;
+    std::vector<Move> moves;  // one per question; the game ends after the last
+    float timeFactor;         // shortens a question's time, so that running out takes a few seconds
+};
+
+// The ending's screen is watched this long once the game is over.
+constexpr long long kEndingFrames = 60 * 4;
+
+void load(zw::Engine& e, const SleepCase& sc) {
     zw::setAds(std::make_unique<zw::RecordingAds>());
     zw::setPrefs(nullptr);
     zw::setAudioOutput(nullptr);
+    e.overrides = {{"", "OWLGameController", "questionLimit", int(sc.moves.size())},
+                   {"", "OWLGameController", "timeFactor", sc.timeFactor}};
+    e.loadScene("ZW_Game1");
 }
 
 OWLGameController* controller(zw::Engine& e) {
@@ -28,15 +43,15 @@ OWLGameController* controller(zw::Engine& e) {
     return gc ? gc->getComponent<OWLGameController>() : nullptr;
 }
 
-// The first question is answered right a second after it opens; the second wrong, then right
-// two seconds later; the third runs out of time; the rest are answered right. A follow-up is
-// read for three seconds before its continue button.
-Seen playWithoutSleeping(Schedule& input) {
+// Plays the moves in a loop that runs every frame, writing the taps into `input`; a follow-up is
+// read for three seconds before its continue button. Runs until the ending has been on screen
+// for kEndingFrames.
+Seen playWithoutSleeping(const SleepCase& sc, Schedule& input) {
     WindowRun run(false, input);
-    prepare();
-    run.engine().loadScene("ZW_Game1");
-    int asked = 0;
-    long long openedAt = -1, continueAt = -1;
+    load(run.engine(), sc);
+    size_t asked = 0;
+    long long openedAt = -1, continueAt = -1, overAt = -1;
+    bool continued = false;
     auto tapAnswer = [&](OWLGameController& c, bool right) {
         const auto& answers = *(*c.questions)[size_t(c.currentQuestion)].answers;
         for (size_t i = 0; i < answers.size(); ++i)
@@ -45,17 +60,22 @@ Seen playWithoutSleeping(Schedule& input) {
                 return;
             }
     };
-    run.runTo(kFrames, [&] {
+    auto after = [&] {
         OWLGameController* c = controller(run.engine());
         const long long now = run.window().frame();
         if (now == 30) {
             EXPECT_TRUE(run.tap("StartScreen/ButtonStart"));
         }
-        if (!c || c->isGameOver) return;
-        if (c->askingQuestion && c->timerRunning) {
+        if (!c) return;
+        if (c->isGameOver) {
+            if (overAt < 0) overAt = now;
+            return;
+        }
+        if (c->askingQuestion && c->timerRunning && asked < sc.moves.size()) {
             if (openedAt < 0) openedAt = now;
-            if (now == openedAt + 60 && asked != 2) tapAnswer(*c, asked != 1);
-            if (now == openedAt + 180 && asked == 1) tapAnswer(*c, true);
+            const Move move = sc.moves[asked];
+            if (now == openedAt + 60 && move != Move::RunsOut) tapAnswer(*c, move == Move::Right);
+            if (now == openedAt + 180 && move == Move::WrongThenRight) tapAnswer(*c, true);
         } else if (openedAt >= 0) {
             openedAt = -1;
             ++asked;
@@ -64,23 +84,36 @@ Seen playWithoutSleeping(Schedule& input) {
         if (next && continueAt < 0) continueAt = now + 180;
         if (next && now == continueAt) {
             EXPECT_TRUE(run.tap("Canvas/QuestionPanel/ButtonContinue"));
+            continued = true;
         }
         if (!next) continueAt = -1;
-    });
-    EXPECT_EQ(asked, 10);
-    EXPECT_TRUE(controller(run.engine()) && controller(run.engine())->isGameOver);
+    };
+    // Two minutes of play at most: a game that never ends fails below.
+    while (run.window().frame() < 60 * 120 && (overAt < 0 || run.window().frame() < overAt + kEndingFrames))
+        run.runTo(run.window().frame() + 1, after);
+    EXPECT_EQ(asked, sc.moves.size());
+    EXPECT_GE(overAt, 0) << "the game did not end";
+    EXPECT_TRUE(continued) << "no follow-up's continue button was tapped";
     return run.seen;
 }
 
-TEST(SleepingQuiz, ALevelLooksTheSameFrameByFrameWhenTheWindowSleepsWhileItIsStill) {
+class SleepingQuiz : public ::testing::TestWithParam<SleepCase> {};
+
+TEST_P(SleepingQuiz, LooksTheSameFrameByFrameWhenTheWindowSleepsWhileItIsStill) {
+    const SleepCase& sc = GetParam();
     Schedule input;
-    const Seen awake = playWithoutSleeping(input);
-    const long long slept = expectSameWhenSleeping(awake, input, kFrames, [](zw::Engine& e) {
-        prepare();
-        e.loadScene("ZW_Game1");
-    });
-    // The ending's screen and the follow-ups are still for seconds on end.
-    EXPECT_GT(slept, kFrames / 5) << "slept through " << slept << " of " << kFrames << " frames";
+    const Seen awake = playWithoutSleeping(sc, input);
+    const long long frames = awake.empty() ? 0 : awake.rbegin()->first;
+    const long long slept =
+        expectSameWhenSleeping(awake, input, frames, [&sc](zw::Engine& e) { load(e, sc); });
+    // The follow-ups and the ending's screen are still for seconds on end.
+    EXPECT_GT(slept, kEndingFrames / 2) << "slept through " << slept << " of " << frames << " frames";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, SleepingQuiz,
+    ::testing::Values(SleepCase{"RightThenWrongThenRightThenRight", {Move::Right, Move::WrongThenRight, Move::Right}, 1},
+                      SleepCase{"RunsOutOfTime", {Move::RunsOut, Move::Right}, 0.2f}),
+    [](const ::testing::TestParamInfo<SleepCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -213,6 +213,34 @@ TEST_F(XmlReaderTest, SceneDataNamesAQuestionListFileOrHoldsTheQuestions) {
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "questions/none.xml"));
 }
 
+// A list whose DTD declares an element twice, IDs twice, a bad default, a repeated token and a
+// system identifier that is no URI, and repeats an ID, is read; each mistake is logged as a warning
+// with its place.
+TEST_F(XmlReaderTest, AListWhoseDtdIsInvalidIsReadAndEachMistakeIsLoggedWithItsPlace) {
+    const std::string text =
+        "<!DOCTYPE quiz [\n"
+        "<!ELEMENT quiz ANY>\n<!ELEMENT quiz ANY>\n"
+        "<!ATTLIST record n NMTOKEN \"a b\">\n"
+        "<!ATTLIST record id ID #IMPLIED other ID #IMPLIED>\n"
+        "<!ATTLIST record kind (x|y|x) \"x\">\n"
+        "<!ENTITY pic SYSTEM \"d:\\testspec\\images\\sunset.gif\" NDATA gif>\n"
+        "<!NOTATION gif SYSTEM \"viewer\">\n"
+        "]>\n<quiz>\n"
+        "<record id=\"r1\"><Question>一</Question><Time>5</Time>" + answers(2) + "</record>\n"
+        "<record id=\"r1\"><Question>二</Question><Time>5</Time>" + answers(2) + "</record>\n"
+        "</quiz>";
+    LogCapture log;
+    ASSERT_FALSE(controller->LoadXml(text));
+    ASSERT_EQ(controller->questions->size(), 2u);
+    EXPECT_EQ(q(1).question, "二");
+    for (const char* said : {"line 3, column 20: Redefinition of element quiz", "line 4, column 33: Attribute record of n",
+                             "line 5, column 50: Element record has too may ID attributes defined",
+                             "line 6, column 29: standalone: attribute enumeration value token x duplicated",
+                             "line 7, column 52: Invalid URI", "line 12, column 16: ID r1 already defined"})
+        EXPECT_TRUE(log.contains(LogLevel::Warning, said)) << said;
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
 TEST_F(XmlReaderTest, AnAnswerWithoutAFlagTakesTheDefaultThatTheListDeclares) {
     const std::string text =
         "<!DOCTYPE quiz [<!ATTLIST Answer correct (True|False) \"False\">]>"

@@ -322,6 +322,42 @@ TEST(XmlReader, AnyParserErrorFailsTheReadWithTheFirstErrorAndItsPlace) {
     }
 }
 
+// What a document's own DTD gets wrong without touching well-formedness is a warning with its
+// place, and the document is read; a well-formedness error after such a warning still fails.
+TEST(XmlReader, ValidityErrorsOfTheDocumentsOwnDtdAreWarningsWithTheirPlace) {
+    struct Case {
+        const char* dtd;  // the internal subset, on the document's second line
+        const char* body;
+        const char* warning;  // the start of the warning's message
+        int line;
+    };
+    const Case cases[] = {
+        {"<!ATTLIST a foo NMTOKEN \"two words\">", "<a/>", "Attribute a of foo: invalid default value", 2},
+        {"<!ATTLIST a x ID #IMPLIED y ID #IMPLIED>", "<a/>", "Element a has too may ID attributes defined", 2},
+        {"<!ELEMENT a ANY>\n<!ELEMENT a EMPTY>", "<a/>", "Redefinition of element a", 3},
+        {"<!ATTLIST b id ID #IMPLIED>", "<a><b id=\"k\"/>\n<b id=\"k\"/></a>", "ID k already defined", 5},
+        {"<!ATTLIST a kind (x|y|x) #IMPLIED>", "<a/>", "standalone: attribute enumeration value token x duplicated", 2},
+        {"<!ENTITY pic SYSTEM \"d:\\testspec\\images\\sunset.gif\" NDATA gif>", "<a/>",
+         "Invalid URI: d:\\testspec\\images\\sunset.gif", 2},
+    };
+    for (const Case& k : cases) {
+        const std::string text = std::string("<!DOCTYPE a [\n") + k.dtd + "\n]>\n" + k.body;
+        zw::XmlError error;
+        std::vector<zw::XmlError> warnings;
+        auto doc = XmlDocument::parse(text, &error, &warnings);
+        ASSERT_TRUE(doc.has_value()) << k.dtd << ": " << error.describe();
+        EXPECT_EQ(doc->root().name(), "a");
+        ASSERT_EQ(warnings.size(), 1u) << k.dtd;
+        EXPECT_EQ(warnings[0].message.rfind(k.warning, 0), 0u) << warnings[0].describe();
+        EXPECT_EQ(warnings[0].line, k.line) << warnings[0].describe();
+        EXPECT_GT(warnings[0].column, 0) << warnings[0].describe();
+        // Cut short, the same document fails with the parser's error and hands out no warning.
+        warnings.clear();
+        EXPECT_FALSE(XmlDocument::parse(text.substr(0, text.size() - 2), &error, &warnings).has_value()) << k.dtd;
+        EXPECT_TRUE(warnings.empty()) << k.dtd;
+    }
+}
+
 TEST(XmlReader, DtdDefaultAttributesAreAppliedAndAttributeValuesNormalised) {
     XmlDocument doc = parseOk(
         "<!DOCTYPE quiz [\n"

@@ -1,5 +1,7 @@
 #include "platform/core/component.h"
 
+#include <limits>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -9,6 +11,8 @@ namespace zw {
 Component::~Component() = default;
 
 bool Component::needsFrames() const { return type_ && (type_->updates || type_->lateUpdates); }
+
+double Component::nextFrameIn() const { return std::numeric_limits<double>::infinity(); }
 
 Engine& Component::engine() const {
     if (object_ && object_->engine()) return *object_->engine();

@@ -41,6 +41,10 @@ public:
     // another step changed, which makes that frame busy) or only move towards a rest says
     // no while it has nothing under way; one that integrates time keeps saying yes.
     virtual bool needsFrames() const;
+    // For a type that needs a frame now and then rather than every frame: asked after a frame in
+    // which needsFrames() said no, the seconds of scaled time until it needs its next one
+    // (infinity, the default: only when something else happens). The loop sleeps until then.
+    virtual double nextFrameIn() const;
 
     GameObject* gameObject() const { return object_; }
     const TypeInfo& typeInfo() const { return *type_; }

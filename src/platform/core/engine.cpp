@@ -87,6 +87,7 @@ double Engine::stillFor() const {
     if (due.everyFrame) return 0;
     double wait = due.real - clocks_.realTime;
     if (timeScale_ > 0 && due.scaled < kNever) wait = std::min(wait, (due.scaled - clocks_.scaledTime) / timeScale_);
+    if (timeScale_ > 0) wait = std::min(wait, lifecycle_.nextFrameIn() / timeScale_);
     return std::max(0.0, wait);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/lifecycle.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -134,22 +136,23 @@ bool Lifecycle::runStarts() {
     return any;
 }
 
+// The components below the shown objects of `list` whose type has the step, in tree order.
+void Lifecycle::collectCallees(const std::vector<GameObject*>& list, bool late, std::vector<Component*>& out) {
+    for (GameObject* o : list) {
+        if (!o->activeSelf() || o->destroyed()) continue;
+        for (auto& c : o->components()) {
+            const TypeInfo& t = c->typeInfo();
+            if ((late ? t.lateUpdates : t.updates) && c->enabled() && c->started_) out.push_back(c.get());
+        }
+        collectCallees(o->children(), late, out);
+    }
+}
+
 void Lifecycle::runUpdates(bool late) {
     // The components to call are fixed before the first call: what a step adds waits a frame.
     std::vector<Component*>& callees = updated_[late ? 1 : 0];
     callees.clear();
-    std::vector<GameObject*> stack(engine_.roots().rbegin(), engine_.roots().rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeSelf() || o->destroyed()) continue;
-        for (auto& c : o->components()) {
-            const TypeInfo& t = c->typeInfo();
-            if ((late ? t.lateUpdates : t.updates) && c->enabled() && c->started_) callees.push_back(c.get());
-        }
-        const auto& ch = o->children();
-        stack.insert(stack.end(), ch.rbegin(), ch.rend());
-    }
+    collectCallees(engine_.roots(), late, callees);
     const LifecycleStep step = late ? LifecycleStep::LateUpdate : LifecycleStep::Update;
     // A step may hide or destroy objects further on; only then is each object checked again.
     const long long hidings = hidings_;
@@ -165,6 +168,14 @@ bool Lifecycle::needsFrames() const {
         for (const Component* c : callees)
             if (c->enabled() && c->needsFrames()) return true;
     return false;
+}
+
+double Lifecycle::nextFrameIn() const {
+    double in = std::numeric_limits<double>::infinity();
+    for (const auto& callees : updated_)
+        for (const Component* c : callees)
+            if (c->enabled()) in = std::min(in, c->nextFrameIn());
+    return in;
 }
 
 void Lifecycle::dropRetired() {

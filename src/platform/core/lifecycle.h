@@ -51,6 +51,8 @@ public:
     // After a frame in which nothing was hidden, destroyed or loaded: whether a component waits
     // to start, or one of those that this frame's updates called needs the next frame.
     bool needsFrames() const;
+    // The scaled seconds until the first of those components asks for its next frame (nextFrameIn).
+    double nextFrameIn() const;
     // Counts hidings, retirements and wakes: a frame that changes it changed the shown tree.
     long long treeChanges() const { return hidings_ + wakes_; }
 
@@ -60,6 +62,7 @@ private:
     // Stops the sequences (and for a tree that goes, the delayed calls) of every component below
     // root and calls OnDisable; returns the objects, root first.
     std::vector<GameObject*> disableTree(GameObject& root, bool cancelInvocations);
+    static void collectCallees(const std::vector<GameObject*>& list, bool late, std::vector<Component*>& out);
     static void componentsBelow(const std::vector<GameObject*>& roots, std::vector<Component*>& out);
     Engine& engine_;
     std::vector<Component*> startQueue_;

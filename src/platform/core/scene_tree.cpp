@@ -21,17 +21,22 @@ GameObject* SceneTree::attach(std::unique_ptr<GameObject> o, GameObject* parent)
     return (parent ? parent : root_.get())->adoptChild(std::move(o));
 }
 
-void SceneTree::forEach(const std::function<void(GameObject&)>& f, bool includeHidden) const {
-    const auto& top = root_->children();
-    std::vector<GameObject*> stack(top.rbegin(), top.rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+namespace {
+// Preorder from the objects of `list`, each before its children; the children an object has once
+// `f` has seen it are the ones walked. Recursion instead of a stack of its own: a walk runs
+// several times a frame and allocates nothing.
+void walk(const std::vector<GameObject*>& list, const std::function<void(GameObject&)>& f, bool includeHidden) {
+    for (std::size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
+        GameObject* o = list[i];
         if (o->destroyed() || (!includeHidden && !o->activeSelf())) continue;
         f(*o);
-        const auto& ch = o->children();
-        stack.insert(stack.end(), ch.rbegin(), ch.rend());
+        walk(o->children(), f, includeHidden);
     }
+}
+}  // namespace
+
+void SceneTree::forEach(const std::function<void(GameObject&)>& f, bool includeHidden) const {
+    walk(root_->children(), f, includeHidden);
 }
 
 GameObject* SceneTree::find(std::string_view path) const {

@@ -1,6 +1,6 @@
 #pragma once
-// A picture file decoded to pixels for the renderer. On a desktop SDL_image decodes it at once
-// (image_decode_sdl.cpp); in a browser the browser's own decoder does (createImageBitmap,
+// A picture file decoded to pixels for the renderer. On a desktop it is decoded at once
+// (image_decode_sdl.cpp, image_file.h); in a browser the browser's own decoder does (createImageBitmap,
 // platform/browser/image_decode_browser.cpp), which takes a moment: until it has, the picture
 // is pending and the renderer asks again in a later frame.
 #include <string>

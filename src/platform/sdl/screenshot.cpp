@@ -1,12 +1,12 @@
 #include "platform/sdl/screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/sdl/image_file.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/ui/widgets.h"
 
@@ -54,8 +54,8 @@ bool saveScreenPng(std::unique_ptr<SoftwareCanvas>& canvas, Engine& engine, cons
 bool SoftwareCanvas::savePng(Engine& engine, const std::string& file) {
     if (!renderer_) return false;
     draw(engine);
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-        logError("Cannot write the screenshot " + file + ": " + IMG_GetError());
+    if (std::string why; !savePngFile(surface_, file, why)) {
+        logError("Cannot write the screenshot " + file + ": " + why);
         return false;
     }
     return true;

@@ -538,6 +538,7 @@ struct ParseState : PositionRecorder {
     bool failed = false;
     XmlError error;
     EntityBudget budget;
+    std::vector<XmlError>* warnings = nullptr;
 
     void fail(std::string message, int line, int column) {
         if (failed) return;
@@ -550,8 +551,24 @@ ParseState& stateOf(void* userData) {
     return static_cast<ParseState&>(*static_cast<PositionRecorder*>(static_cast<xmlParserCtxtPtr>(userData)->_private));
 }
 
+// Whether a problem the parser reports leaves the document well-formed: the validity errors of
+// the document's own DTD, a system identifier that is no URI (a well-formed one may hold any
+// characters), and warnings.
+bool leavesWellFormed(const xmlError& e) {
+    if (e.level == XML_ERR_WARNING) return true;
+    if (e.level != XML_ERR_ERROR) return false;
+    return e.domain == XML_FROM_VALID || e.domain == XML_FROM_DTD || e.code == XML_ERR_INVALID_URI;
+}
+
 void keepFirstError(void* userData, xmlErrorPtr e) {
-    if (!userData || !e || e->level < XML_ERR_ERROR) return;
+    if (!userData || !e) return;
+    if (leavesWellFormed(*e)) {
+        ParseState& state = stateOf(userData);
+        if (state.warnings && !state.failed)
+            state.warnings->push_back({e->message ? trimmed(e->message) : "warning", e->line, e->int2});
+        return;
+    }
+    if (e->level < XML_ERR_ERROR) return;
     std::string message = e->message ? trimmed(e->message) : "Document is not well-formed";
     if (message.find("huge text node") != std::string::npos)
         message = "A text is longer than " + std::to_string(XML_MAX_TEXT_LENGTH) + " bytes";
@@ -584,7 +601,8 @@ void joinEntityText(void* userData, const xmlChar* name) {
 
 }  // namespace
 
-std::optional<XmlDocument> XmlDocument::parseFile(const std::string& path, XmlError* error) {
+std::optional<XmlDocument> XmlDocument::parseFile(const std::string& path, XmlError* error,
+                                                 std::vector<XmlError>* warnings) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -597,14 +615,14 @@ std::optional<XmlDocument> XmlDocument::parseFile(const std::string& path, XmlEr
     const std::size_t size = std::size_t(st.st_size);
     void* mapped = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     ::close(fd);
-    if (size == 0) return parse({}, error);
+    if (size == 0) return parse({}, error, warnings);
     if (mapped == MAP_FAILED) {
         if (error) *error = {"cannot be read", 0, 0};
         return std::nullopt;
     }
     ::madvise(mapped, size, MADV_SEQUENTIAL);
     bool unmapped = false;
-    auto doc = parseText(std::string_view(static_cast<const char*>(mapped), size), error, [&] {
+    auto doc = parseText(std::string_view(static_cast<const char*>(mapped), size), error, warnings, [&] {
         ::munmap(mapped, size);
         unmapped = true;
     });
@@ -645,11 +663,13 @@ bool mayHoldReferences(xmlDocPtr doc) {
 }
 }  // namespace
 
-std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error) {
-    return parseText(text, error, [] {});
+std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error,
+                                              std::vector<XmlError>* warnings) {
+    return parseText(text, error, warnings, [] {});
 }
 
 std::optional<XmlDocument> XmlDocument::parseText(std::string_view text, XmlError* error,
+                                                  std::vector<XmlError>* warnings,
                                                   const std::function<void()>& copied) {
     setUpParser();
     auto failed = [&](std::string message, int line, int column) -> std::optional<XmlDocument> {
@@ -663,6 +683,8 @@ std::optional<XmlDocument> XmlDocument::parseText(std::string_view text, XmlErro
     if (!ctxt) return failed("out of memory", 0, 0);
     ParseState state;
     state.document = ctxt;
+    std::vector<XmlError> found;
+    state.warnings = &found;
     // Expanded entity text may reach 8 times the document (and at least 4 MiB).
     state.budget.left = std::max<size_t>(size_t(4) << 20, text.size() * 8);
     ctxt->_private = static_cast<PositionRecorder*>(&state);
@@ -691,6 +713,7 @@ std::optional<XmlDocument> XmlDocument::parseText(std::string_view text, XmlErro
         if (!expander.expandChildren(reinterpret_cast<xmlNodePtr>(doc)))
             return failed("Entity expansion limit exceeded", expander.failedLine(), 0);
     }
+    if (warnings) warnings->insert(warnings->end(), found.begin(), found.end());
     return XmlDocument(holder);
 }
 

@@ -99,10 +99,18 @@ private:
 class XmlDocument {
 public:
     // Parses `text`. On failure the result is empty and `error` (if given) says why.
-    static std::optional<XmlDocument> parse(std::string_view text, XmlError* error = nullptr);
+    //
+    // Only a text that is not well-formed (and an undeclared namespace prefix) fails. What the
+    // document's own DTD gets wrong without touching well-formedness (an attribute default not of
+    // its type, two ID attributes for one element, an element declared twice, a repeated ID
+    // value, a repeated enumeration token, a system identifier that is no URI), and the parser's
+    // warnings, are added to `warnings` (if given) in the order met, and the document is read.
+    static std::optional<XmlDocument> parse(std::string_view text, XmlError* error = nullptr,
+                                            std::vector<XmlError>* warnings = nullptr);
     // Parses the file at `path` as parse() parses its text, without reading it into memory
     // first. A file that cannot be opened, or is not a regular file, is an error without a place.
-    static std::optional<XmlDocument> parseFile(const std::string& path, XmlError* error = nullptr);
+    static std::optional<XmlDocument> parseFile(const std::string& path, XmlError* error = nullptr,
+                                                std::vector<XmlError>* warnings = nullptr);
 
     XmlNode root() const;
     // Every element named exactly `name`, the root included, in document order.
@@ -112,7 +120,7 @@ private:
     explicit XmlDocument(std::shared_ptr<const XmlNode::Doc> doc) : doc_(std::move(doc)) {}
     // parse(), calling `copied` once the parser holds its own copy of `text`.
     static std::optional<XmlDocument> parseText(std::string_view text, XmlError* error,
-                                                const std::function<void()>& copied);
+                                                std::vector<XmlError>* warnings, const std::function<void()>& copied);
     std::shared_ptr<const XmlNode::Doc> doc_;
 };
 
