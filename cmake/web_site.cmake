@@ -8,7 +8,7 @@ set_target_properties(zwquiz PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "$
 target_link_options(zwquiz PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=_main,_zw_command,_zw_tap_point,_zw_back_key,_zw_page_hidden,_zw_frames_run,_zw_frame_ms,_zw_labels_without_room,_zw_opened_file_buffer,_zw_opened_file_done
+  -sEXPORTED_FUNCTIONS=_main,_zw_command,_zw_tap_point,_zw_back_key,_zw_page_hidden,_zw_frames_run,_zw_frame_ms,_zw_labels_without_room,_zw_opened_file_buffer,_zw_opened_file_done,_zw_a11y_focus,_zw_a11y_activate,_zw_a11y_set_value,_zw_a11y_speech_available,_zw_a11y_gesture
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sGL_PREINITIALIZED_CONTEXT=1  # page.js makes the canvas's context while the module downloads

@@ -38,18 +38,21 @@ CARD = "#ffffff"
 INK = "#22264b"
 INK_SOFT = "#5a5f88"
 ACCENT = "#ffc93c"      # timer fill, continue button, slider handle
-CORAL = "#ff6b6b"       # bonus badge, start button, lives
+CORAL = "#ff5757"       # bonus badge, start button, lives
 INDIGO = "#5b6bd5"      # tabs, play-again button
 PALE = "#e8ecff"
-GREEN_TEXT = "#1e9e5a"
+GREEN_TEXT = "#19864c"
+TIME_UP = "#c2410c"      # the time-up sign over the question
 RED_TEXT = "#d93b41"
 # Right and wrong marks: a light face over the answer and a badge with a drawn sign (the font
 # has no ✗, and a sign drawn from bars needs no font at all).
-RIGHT_FACE, RIGHT_BADGE = "#dcf5e5", "#1e9e5a"
+RIGHT_FACE, RIGHT_BADGE = "#dcf5e5", "#19864c"
 WRONG_FACE, WRONG_BADGE = "#fde3e3", "#e5484d"
-BADGES = ["#ff6b6b", "#2ec4b6", "#ffb627", "#7a5cfa"]
+# Progress tabs of answered questions (the controller colours the tab itself the same way).
+TAB_RIGHT, TAB_WRONG = "#007a00", "#cc0000"
+BADGES = ["#ff5757", "#26a397", "#c78400", "#7a5cfa"]
 # Player colours read on the dark players panel and on the white result card alike.
-PLAYER_COLORS = [[0.91, 0.63, 0.0, 1], [0.12, 0.66, 0.62, 1], [0.9, 0.36, 0.5, 1], [0.3, 0.66, 0.3, 1]]
+PLAYER_COLORS = [[0.761, 0.529, 0.0, 1], [0.118, 0.639, 0.6, 1], [0.9, 0.36, 0.5, 1], [0.294, 0.643, 0.294, 1]]
 
 CONTROLLER = "@GameController"
 OVERLAYS = "@QuizOverlays"
@@ -142,6 +145,14 @@ def mark_badge(kind, pos, size):
                sign(kind, size))
 
 
+def tab_mark(kind):
+    b = mark_badge(kind, (0, 0), 52)
+    b["name"] = "MarkRight" if kind == "right" else "MarkWrong"
+    b["components"] = [image(TAB_RIGHT if kind == "right" else TAB_WRONG, 26)]
+    b["active"] = False
+    return b
+
+
 def answer_mark(kind, size):
     """MarkRight or MarkWrong: a face over the whole answer button and a badge at its right end."""
     name = "MarkRight" if kind == "right" else "MarkWrong"
@@ -184,8 +195,9 @@ def timer_and_bonus():
         image(BG_DEEP, 52),
         {"type": "Animation", "clip": "anims/quiz_timeup", "playAutomatically": False},
     ], [
-        obj("Ring", rect((0, 0), (88, 88)), [image(ACCENT, 44)]),
-        obj("Face", rect((0, 0), (72, 72)), [image(BG_DEEP, 36)]),
+        # The face is wide enough that the seconds (up to two digits) lie on it, clear of the ring.
+        obj("Ring", rect((0, 0), (92, 92)), [image(ACCENT, 46)]),
+        obj("Face", rect((0, 0), (80, 80)), [image(BG_DEEP, 40)]),
         obj("Text", rect((0, 0), (88, 88)), [text("", 40, "#ffffff", bold=True)]),
         obj("BarBack", rect((0, -70), (120, 14)), [image(BG_DEEP, 7)]),
         obj("Bar", rect((0, -70), (120, 14)), [image(ACCENT, 7, fillMethod=1)]),
@@ -205,8 +217,10 @@ def progress_row():
     # the strip: it hangs from its left edge, and every tab is one grid cell wide. It shows through
     # a window as wide as the whole tabs that fit across the screen (a scroll view that does not
     # scroll clips it there), with a cue at each end while tabs lie beyond.
+    # An answered question's tab shows a tick or a cross over its number, as the answers do.
     tab = obj("Tab", rect((0, 0), (52, 52)), [image(INDIGO, 26)],
-              [obj("Text", rect((0, 0), (52, 52)), [text("", 24, "#ffffff", bold=True)])])
+              [obj("Text", rect((0, 0), (52, 52)), [text("", 24, "#ffffff", bold=True)]),
+               tab_mark("right"), tab_mark("wrong")])
     row = obj("ProgressObject", rect((0, 0), (1040, 52), pivot=(0, 0.5)), [
         {"type": "GridLayoutGroup", "cellSize": [52, 52], "childAlignment": "middleLeft"},
     ], [tab])
@@ -226,7 +240,7 @@ def question_card():
     return obj("QuestionPanel", rect((0, 168), (664, 372)), [
         image(CARD, 36, raycast=True),
         {"type": "Animation", "clip": "anims/quiz_question", "playAutomatically": False},
-        {"type": "Button", "onClick": [call("ShowLargerImage")],
+        {"type": "Button", "onClick": [call("ShowLargerImage")], "accessibleName": "放大圖片",
          "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.95, 0.95, 0.95, 1], "selectedColor": [1, 1, 1, 1],
          "disabledColor": [1, 1, 1, 1]},
     ], [
@@ -235,6 +249,9 @@ def question_card():
         obj("Video", rect((0, -36), (150, 150)), [image(PALE, 16)]),
         # Room for two lines above the card's bottom edge.
         obj("Followup", rect((0, -144), (612, 76)), [text("", 26, INK_SOFT)]),
+        # Over the question while the answer shows after the time ran out.
+        obj("TimeUp", rect((0, 104), (300, 84)), [image(TIME_UP, 42)],
+            [obj("Text", rect((0, 0), (280, 84)), [text("時間到", 44, "#ffffff", bold=True)])], active=False),
         obj("ButtonContinue", rect((0, -630), (340, 80)), [
             image(ACCENT, 44, raycast=True),
             {"type": "Button", "onClick": [call("SkipQuestion"), hide("@Canvas/QuestionPanel/ButtonContinue")],
@@ -242,7 +259,7 @@ def question_card():
              "selectedColor": [1, 1, 1, 1]},
         ], [obj("Text", rect((0, 0), (300, 80)), [text("繼續 ▶", 40, INK, bold=True)])]),
         obj("ButtonShare", rect((250, -150), (100, 56)), [
-            image(PALE, 28, raycast=True), {"type": "Button", "onClick": [call("shareScreenShot")]},
+            image(PALE, 28, raycast=True), {"type": "Button", "onClick": [call("shareScreenShot")], "accessibleName": "分享"},
         ]),
         loading(),
     ])
@@ -290,8 +307,10 @@ def players_panel():
         rows.append(obj("P%d" % i, rect((-300 + 200 * i, 0), (188, 76)), [image([0.09, 0.12, 0.35, 0.92], 22)], [
             obj("Name", rect((-36, 16), (108, 34)), [text("", 24, "#ffffff", bold=True, align="middleLeft")]),
             obj("Score", rect((50, 16), (76, 34)), [text("0", 26, ACCENT, bold=True, align="middleRight")]),
-            obj("LivesBack", rect((0, -18), (156, 16)), [image([0.03, 0.05, 0.2, 1], 8)]),
-            obj("Lives", rect((-78, -18), (156, 16), pivot=(0, 0.5)), [image(CORAL, 8)]),
+            obj("LivesBack", rect((-24, -18), (108, 16)), [image([0.03, 0.05, 0.2, 1], 8)]),
+            obj("Lives", rect((-78, -18), (108, 16), pivot=(0, 0.5)), [image(CORAL, 8)]),
+            # The lives as a count beside the bar (the controller keeps it up to date).
+            obj("LivesCount", rect((56, -18), (56, 30)), [text("", 24, CORAL, bold=True, align="middleRight")]),
         ]))
     # Hangs from its left edge; the controller slides it so the current player's row is centred.
     # It sits clear of the continue button above and of the ad banner along the bottom edge.
@@ -315,7 +334,7 @@ def start_screen():
     inner = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, 0], "size": [-2 * inset, 0]}
     slider = obj("NumberOfPlayers", rect((0, -10), (440, 26)), [
         image(PALE, 13, raycast=True),
-        {"type": "Slider", "minValue": 1, "maxValue": 4, "wholeNumbers": True, "value": 1,
+        {"type": "Slider", "minValue": 1, "maxValue": 4, "wholeNumbers": True, "value": 1, "accessibleName": "玩家人數",
          "fillRect": "@Canvas/StartScreen/NumberOfPlayers/FillArea/Fill",
          "handleRect": "@Canvas/StartScreen/NumberOfPlayers/HandleSlideArea/Handle",
          "onValueChanged": [call("SetNumberOfPlayers")]},
@@ -477,7 +496,7 @@ def prefab():
 def pause_button():
     return obj("PauseButton", top((300, 588), (76, 76)), [
         image([1, 1, 1, 0.22], 38, raycast=True),
-        {"type": "Button", "onClick": [{"target": "@.", "component": "OWLPauseMenu", "op": "Open"}],
+        {"type": "Button", "onClick": [{"target": "@.", "component": "OWLPauseMenu", "op": "Open"}], "accessibleName": "暫停",
          "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1]},
     ], [obj("Label", rect((0, 2), (76, 76)), [text("II", 34, "#ffffff", bold=True)])])
 

@@ -15,6 +15,7 @@
 //   zw_page_hidden(h)    the page went out of sight or came back (the same header)
 //   zw_labels_without_room(scale)   the labels of every scene that need more room at that text
 //                        scale than they have, measured by the browser (for the browser tests)
+// and the accessibility layer's calls (platform/browser/accessibility_page.h).
 //
 // The page's address may carry runner options as query parameters, which page.js hands to
 // main() as arguments: ?scene=NAME, ?set=[OBJECT/PATH:]Component.field=VALUE, ?pref=KEY=VALUE
@@ -31,6 +32,7 @@
 #include <string>
 
 #include "app/runner_options.h"
+#include "platform/browser/accessibility_page.h"
 #include "platform/browser/animation_frames.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_backend.h"
@@ -107,6 +109,7 @@ struct Game {
         if (ended) return;
         commands->beforeFrame();
         ended = !script->stepFrame();  // the game quit: the backend has left the page
+        if (!ended) zw::publishAccessibility(engine);
         // A line that takes frames (a tap, a wait) gets them one after another.
         if (commands->busy()) zw::keepFrames();
     }
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
                                    : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     game->loop = std::make_unique<zw::MainLoop>(game->engine, *game->backend);
     game->script = std::make_unique<zw::ScriptInterpreter>(*game->loop);
+    zw::setAccessibilityLoop(*game->loop);
     game->commands = std::make_unique<Commands>(*game->script);
     game->engine.overrides = options->sets;
     game->engine.setSceneGate(zw::makeStreamGate());  // the page brings the scenes' files while the game runs

@@ -3,11 +3,13 @@
 #include "platform/core/engine.h"
 #include "platform/store/prefs.h"
 #include "platform/store/store_wait.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/widgets.h"
 
 namespace {
 const zw::Registration<PlayerSettings> regSettings{"PlayerSettings"};
 const zw::Registration<SettingToggle> regToggle{"SettingToggle"};
+const zw::Registration<SpeechSettingRow> regSpeechRow{"SpeechSettingRow"};
 }  // namespace
 
 namespace Settings {
@@ -63,4 +65,11 @@ void SettingToggle::show() {
     const bool on = isOn();
     if (auto* label = stateLabel ? stateLabel->getComponent<zw::Text>() : nullptr) label->text = on ? "開" : "關";
     if (auto* badge = stateBadge ? stateBadge->getComponent<zw::Image>() : nullptr) badge->color = on ? onColor : offColor;
+}
+
+void SpeechSettingRow::describe(zw::TypeBuilder<SpeechSettingRow>& b) { b.field("row", &SpeechSettingRow::row); }
+
+void SpeechSettingRow::Update() {
+    const bool shown = zw::speechAvailable(engine());
+    if (row && row->activeSelf() != shown) row->setActive(shown);
 }

@@ -45,7 +45,7 @@ public:
     std::string playerPref;
     zw::GameObject* stateLabel = nullptr;  // a text: 開 or 關
     zw::GameObject* stateBadge = nullptr;  // an image behind it, in onColor or offColor
-    zw::Color onColor{0.18f, 0.75f, 0.44f, 1};
+    zw::Color onColor{0.16f, 0.65f, 0.38f, 1};
     zw::Color offColor{0.55f, 0.58f, 0.7f, 1};
 
     static void describe(zw::TypeBuilder<SettingToggle>& b);
@@ -57,4 +57,14 @@ private:
     void show();
     void showToggled();
     zw::Task showOnceStored();
+};
+
+// The read-aloud setting's row: shown only where the platform has a voice to read with, which a
+// browser may learn after the screen has opened.
+class SpeechSettingRow : public zw::Component {
+public:
+    zw::GameObject* row = nullptr;
+    static void describe(zw::TypeBuilder<SpeechSettingRow>& b);
+    void Awake() override { Update(); }
+    void Update() override;
 };

@@ -68,6 +68,9 @@ void SoundToggleBase::showState() {
         icon->color = c;
     }
     if (alive(offMark)) offMark->setActive(currentState != volumeOn);
+    // A screen reader names the toggle by the state it is in.
+    if (auto* button = gameObject()->getComponent<zw::Button>())
+        button->accessibleName = currentState == volumeOn ? "音效：開" : "音效：關";
 }
 
 void SoundToggleBase::ToggleSound() {

@@ -6,8 +6,15 @@
 // hidden), optionally "SoundIcon" and an Animator with the states PairSelect, PairIdle,
 // PairCorrect and PairWrong; on a picture-sound board the second card plays its pair's clip
 // through its ELKPlaySound.
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 #include "matching/game_controller.h"
 #include "components/play_sound.h"
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/core/random.h"
 
@@ -50,6 +57,39 @@ std::string assetName(const SpriteRef& s) {
     if (!s) return "";
     size_t slash = s->name.find_last_of('/');
     return slash == std::string::npos ? s->name : s->name.substr(slash + 1);
+}
+
+// What a screen reader calls each picture, read once per context from config/picture-names.json.
+struct PictureNames {
+    std::map<std::string, std::string> names;
+    bool read = false;
+};
+
+const std::string& pictureName(const std::string& asset) {
+    PictureNames& p = engine().state<PictureNames>();
+    if (!p.read) {
+        p.read = true;
+        const std::string file = "config/picture-names.json";
+        std::ifstream in(assetPath(file), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+        if (!in || j.is_discarded() || !j.contains("names") || !j["names"].is_object())
+            logError(file + ": cannot be read; cards are named by their pictures' file names");
+        else
+            for (auto& [k, v] : j["names"].items())
+                if (v.is_string()) p.names[k] = v.get<std::string>();
+    }
+    auto it = p.names.find(asset);
+    return it == p.names.end() ? asset : it->second;
+}
+
+// What a card shows, in words: its label, else its picture's name, else that it plays a sound.
+std::string cardContent(GameObject& card) {
+    if (Text* t = textOf(card, "Text"); t && t->enabled() && !t->text.empty()) return t->text;
+    if (Image* i = imageOf(card, "Image"); i && i->enabled() && i->sprite) return pictureName(assetName(i->sprite));
+    if (card.getComponent<ELKPlaySound>()) return "聲音";
+    return "";
 }
 
 // Puts a new card into a group as a copy of the template would sit there.
@@ -115,6 +155,22 @@ void ELKGameController::buildBoard(size_t listSize, CardFill fill) {
     }
     firstOfPair = true;
     mixBoard();
+    nameCards();
+}
+
+void ELKGameController::nameCards() {
+    int number = 0;
+    for (GameObject* group : {firstGroup, secondGroup}) {
+        if (!group) continue;
+        for (GameObject* card : group->children()) {
+            auto* button = card->activeSelf() ? card->getComponent<Button>() : nullptr;
+            if (!button) continue;
+            std::string name = "第 " + formatInt(++number) + " 張，" + cardContent(*card);
+            if (button->onClick.listenerCount() == 0) name += "，已配對";
+            else if (!firstOfPair && card == firstObject) name += "，已選";
+            button->accessibleName = std::move(name);
+        }
+    }
 }
 
 void ELKGameController::mixBoard() {

@@ -137,6 +137,9 @@ private:
     void fillImageImage(zw::GameObject& card, bool first);
 
     void buildBoardOfKind();
+    // Names every card for a screen reader by its place on the board and what it shows, and
+    // says whether it is picked or matched.
+    void nameCards();
     bool pairsRemainInAnyList() const;
     void playOnce(const zw::AudioClipRef& clip) const;
     void storeBetterHighScore();

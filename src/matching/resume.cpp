@@ -269,6 +269,7 @@ bool ELKGameController::restore(const SavedGame& game, std::string& why) {
         wrongPair_[i] = m.wrong[i].pair >= 0 ? cardOf(m.wrong[i].pair, m.wrong[i].first) : nullptr;
         showChild(wrongPair_[i], "WrongMark", true);
     }
+    nameCards();  // places, picks and matches as restored
     UpdateScore();
     UpdateTime();
     saving_ = true;

@@ -1,5 +1,6 @@
 // Picking cards, scoring a matched pair, and the sequences that move the game on: the next
 // board, game over when the clock ran out, and victory when the pair set is used up.
+#include <cmath>
 #include <cstdlib>
 
 #include "matching/game_controller.h"
@@ -9,6 +10,7 @@
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
 #include "platform/store/store_wait.h"
+#include "platform/ui/accessibility.h"
 
 namespace Elkwood {
 
@@ -59,6 +61,7 @@ void ELKGameController::SelectObject(GameObject* card) {
             if (auto* sound = card->getComponent<ELKPlaySound>()) sound->PlaySoundCurrent();
         }
         if (pairsType == "ImageSound") setChildrenInteractable(firstGroup, true);
+        nameCards();
         SaveGame();
         return;
     }
@@ -79,6 +82,7 @@ void ELKGameController::SelectObject(GameObject* card) {
                 b->onClick.RemoveAllListeners();
             }
         playOnce(soundCorrect);
+        announce("配對成功，" + formatInt(int(std::ceil(score))) + " 分");
         matched_.push_back(std::atoi(card->name.c_str() + 4));  // "Pair" + its list position
         pairsLeft -= 1;
         if (pairsLeft <= 0) StartCoroutine(LevelUp(0.5f));
@@ -91,6 +95,7 @@ void ELKGameController::SelectObject(GameObject* card) {
         wrongPair_[1] = firstObject;
         for (GameObject* marked : wrongPair_) showWrongMark(marked, true);
         playOnce(soundWrong);
+        announce("配對錯誤");
     }
 
     firstOfPair = true;
@@ -98,6 +103,7 @@ void ELKGameController::SelectObject(GameObject* card) {
     if (eventSystem && secondGroup)
         for (GameObject* child : secondGroup->children())
             if (auto* b = child->getComponent<Button>(); b && b->interactable) eventSystem->SetSelectedGameObject(child);
+    nameCards();
     SaveGame();
 }
 
@@ -163,6 +169,7 @@ Task ELKGameController::GameOver(float delay) {
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextScore")) t->text = "分數 " + formatPoints(score);
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
         t->text = highScoreLine(highScore, isStored(highScoreKey(engine().sceneName())));
+    announce(shownTexts(*gameOverCanvas));
     playOnce(soundGameOver);
     DiscardSavedGame();  // the game is over
 }
@@ -189,6 +196,7 @@ Task ELKGameController::Victory(float delay) {
         scoreLabel->text = "分數 " + formatPoints(score);
         bestLabel->text = highScoreLine(highScore, isStored(highScoreKey(engine().sceneName())));
     }
+    announce(shownTexts(*victoryCanvas));
     playOnce(soundVictory);
     DiscardSavedGame();  // the game is won
 }

@@ -76,6 +76,11 @@ public:
     // keeps its recording output.
     virtual std::unique_ptr<AudioOutput> openAudio();
 
+    // --- speech ---
+    // Whether the target can read texts aloud (accessibility.h): where it cannot, the game hides
+    // the setting. A target whose voices come later says so to the context when they do.
+    virtual bool canSpeak() const { return false; }
+
     // --- open-URL ---
     // Opens a web address outside the game (the address has passed openURL's checks, system.h).
     virtual bool openURL(const std::string& url) = 0;

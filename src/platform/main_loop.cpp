@@ -3,6 +3,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_input.h"
 
@@ -12,6 +13,7 @@ MainLoop::MainLoop(Engine& engine, Backend& backend) : engine_(engine), backend_
     engine_.setBackend(&backend_);
     engine_.setScreen(backend_.screen());  // a scene loaded before the first frame is laid out on it
     if (auto out = backend_.openAudio()) setAudioOutput(std::move(out));
+    setSpeechAvailable(engine_, backend_.canSpeak());
 }
 
 MainLoop::~MainLoop() {

@@ -13,7 +13,7 @@ namespace Owlery {
 namespace {
 const zw::Registration<OWLAnswerReview> reg{"OWLAnswerReview"};
 
-constexpr zw::Color kRightInk{0.12f, 0.62f, 0.35f, 1};
+constexpr zw::Color kRightInk{0.1f, 0.525f, 0.3f, 1};
 constexpr zw::Color kWrongInk{0.85f, 0.23f, 0.25f, 1};
 
 std::string joined(const std::vector<std::string>& parts) {

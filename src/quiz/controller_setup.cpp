@@ -11,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/input/input.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/accessibility.h"
 #include "quiz/game_controller.h"
 #include "quiz/list_messages.h"
 #include "quiz/list_pictures.h"
@@ -367,6 +368,15 @@ void OWLGameController::Update() {
         progressObject->setAnchoredPosition(p);
     }
 
+    // Beside each lives bar, the lives as a count that reads at a glance.
+    if (players)
+        for (const Player& p : *players)
+            if (zw::GameObject* row = p.livesBar ? p.livesBar->gameObject()->parent() : nullptr)
+                if (zw::Text* count = textOf(row->find("LivesCount"))) {
+                    std::string shown = "♥" + zw::formatInt(int(std::ceil(std::max(p.lives, 0.0f))));
+                    if (count->text != shown) count->text = std::move(shown);
+                }
+
     if (Player* player = currentPlayerRecord()) {
         if (player->nameText && bonusObject && playersObject &&
             bonusObject->position().x != player->nameText->position().x) {
@@ -429,6 +439,14 @@ void OWLGameController::UpdateTime() {
         }
     }
     if (timerText) timerText->text = timerRunning ? timerSeconds(timeLeft) : std::string();
+    // The time left is said as it falls to 10 and to 5 seconds (of a question that had more).
+    if (const Question* q = timerRunning ? currentQuestionRecord() : nullptr)
+        for (int mark : {10, 5})
+            if (timeLeft <= float(mark) && timeLeft > float(mark) - 1 && q->time * timeFactor > float(mark) &&
+                timeAnnounced_ != mark) {
+                timeAnnounced_ = mark;
+                zw::announce("還剩 " + zw::formatInt(mark) + " 秒");
+            }
 
     toRound();
     if (!round_.outOfTime()) return;
@@ -437,7 +455,9 @@ void OWLGameController::UpdateTime() {
     showEnding(ev);
     playTimeUpAnimation(timerIcon);
     playSound(soundTimeUp);
+    showChild(questionObject, "TimeUp", true);
     showResult();
+    announceResult(false, true);
     SaveGame();
 }
 

@@ -199,6 +199,7 @@ public:
 
 private:
     bool gliding_ = false;  // the last Update moved something towards its place
+    int timeAnnounced_ = -1;  // the seconds left last announced for this question (-1: none)
     // The question at `currentQuestion`, or null when the index is outside the list.
     Question* currentQuestionRecord();
     Player* currentPlayerRecord();
@@ -215,6 +216,9 @@ private:
     void showQuestion(bool fresh = true);
     void showResult();
     void showEnding(const RoundEvents& ev);
+    // What a player who does not see the screen is told (accessibility.h).
+    void presentQuestionAloud();
+    void announceResult(bool right, bool timedOut);
     void showProgressRow(zw::GameObject* row, zw::GameObject* label);
     // The fetched list, read; false when there is nothing to play (the error screen says why).
     bool takeFetchedList();

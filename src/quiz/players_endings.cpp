@@ -6,6 +6,7 @@
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
 #include "platform/store/store_wait.h"
+#include "platform/ui/accessibility.h"
 #include "quiz/game_controller.h"
 #include "quiz/quiz_ui.h"
 
@@ -84,6 +85,7 @@ zw::Task OWLGameController::GameOver(float delay) {
     setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
     gameOverCanvas->setActive(true);
     fillScoreTexts(gameOverCanvas, score);
+    zw::announce(zw::shownTexts(*gameOverCanvas));
     playSound(soundGameOver);
     endOfGame();
 }
@@ -108,6 +110,7 @@ zw::Task OWLGameController::Victory(float delay) {
     const int total = questionLimit > 0 || !questions ? questionLimit : int(questions->size());
     if (victoryCanvas->find("ScoreTexts/TextProgress"))
         setChildText(victoryCanvas, "ScoreTexts/TextProgress", zw::formatInt(correctAnswers) + "/" + zw::formatInt(total));
+    zw::announce(zw::shownTexts(*victoryCanvas));
     playSound(soundVictory);
     endOfGame();
 }

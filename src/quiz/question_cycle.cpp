@@ -6,6 +6,7 @@
 
 #include "components/controller_helpers.h"
 #include "platform/core/numbers.h"
+#include "platform/ui/accessibility.h"
 #include "quiz/game_controller.h"
 #include "quiz/quiz_ui.h"
 
@@ -13,15 +14,36 @@ namespace Owlery {
 
 namespace {
 
-constexpr zw::Color kTabRight{0, 1, 0, 1};
-constexpr zw::Color kTabWrong{1, 0, 0, 1};
+// The tab of an answered question in the progress row: green or red, dark enough that its white
+// number and sign stand out.
+constexpr zw::Color kTabRight{0, 0.48f, 0, 1};
+constexpr zw::Color kTabWrong{0.8f, 0, 0, 1};
 
-// Optional children of an answer button that the layout draws over its face, so that a result
-// reads by a sign (✓, ✗) and not by colour alone.
+// Optional children of an answer button and of a progress tab that the layout draws over its
+// face, so that a result reads by a sign (✓, ✗) and not by colour alone.
 constexpr const char* kMarkRight = "MarkRight";
 constexpr const char* kMarkWrong = "MarkWrong";
+// The question card's sign that the time ran out, shown until the next question.
+constexpr const char* kTimeUp = "TimeUp";
 
 zw::Button* buttonOf(zw::GameObject* o) { return o ? o->getComponent<zw::Button>() : nullptr; }
+
+void markTab(zw::GameObject* tab, bool right) {
+    if (!tab) return;
+    setImageColor(tab, right ? kTabRight : kTabWrong);
+    if (zw::GameObject* number = tab->find("Text"); number && (tab->find(kMarkRight) || tab->find(kMarkWrong)))
+        number->setActive(false);  // the sign takes the number's place
+    showChild(tab, kMarkRight, right);
+    showChild(tab, kMarkWrong, !right);
+}
+
+// An answer button as a screen reader names it: its letter and text, and its mark once it has one.
+void nameAnswer(zw::GameObject* button, const char* mark) {
+    auto* b = buttonOf(button);
+    if (!b) return;
+    b->accessibleName.clear();
+    if (mark) b->accessibleName = zw::shownTexts(*button) + "，" + mark;
+}
 
 void setInteractable(zw::GameObject* o, bool on) {
     if (auto* b = buttonOf(o)) b->interactable = on;
@@ -73,6 +95,7 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
     if (std::exchange(round_.turnPassed, false) && handOffDue()) {
         setChildText(handOffCanvas, "Text", "輪到 " + (currentPlayerRecord() ? currentPlayerRecord()->name : std::string()));
         handOffCanvas->setActive(true);
+        zw::announce(zw::shownTexts(*handOffCanvas));
         selectObject(handOffCanvas->getComponent<zw::Button>() ? handOffCanvas : nullptr);
         // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
         co_await zw::WaitUntil([this] { return !handOffCanvas->activeSelf() || isGameOver; });
@@ -96,6 +119,7 @@ void OWLGameController::showQuestion(bool fresh) {
     Question* q = currentQuestionRecord();
     if (!q) return;
     setChildText(questionObject, "Text", q->question);
+    showChild(questionObject, kTimeUp, false);
     if (questionObject && questionObject->find("Followup")) setChildText(questionObject, "Followup", q->followup);
 
     if (q->image) {
@@ -117,6 +141,7 @@ void OWLGameController::showQuestion(bool fresh) {
 
     for (zw::GameObject* button : answerObjects) {
         setChildText(button, "Text", "");
+        nameAnswer(button, nullptr);
         showChild(button, kMarkRight, false);
         showChild(button, kMarkWrong, false);
     }
@@ -140,6 +165,39 @@ void OWLGameController::showQuestion(bool fresh) {
         }
     selectObject(keyboardControls && !answerObjects.empty() ? answerObjects[0] : nullptr);
     if (fresh) playSound(soundQuestion);
+    presentQuestionAloud();
+}
+
+// The screen's title says the level and the question's number; the question is announced, and
+// read aloud with its answers when the player has asked for that.
+void OWLGameController::presentQuestionAloud() {
+    const Question* q = currentQuestionRecord();
+    if (!q) return;
+    const std::string number = "第 " + zw::formatInt(int(round_.history.size())) + " 題";
+    zw::GameObject* title = engine().find("Canvas/LevelTitle");
+    const std::string level = title && textOf(title) ? textOf(title)->text : std::string();
+    zw::setScreenTitle(std::string(zw::kGameTitle) + "：" + (level.empty() ? number : level + " " + number));
+    zw::announce(number + "：" + q->question);
+    zw::speak(q->question);
+    const int shown = std::min(answerCount(q), int(answerObjects.size()));
+    for (int i = 0; i < shown; ++i) zw::speak(zw::shownTexts(*answerObjects[size_t(i)]));
+    timeAnnounced_ = -1;
+}
+
+// The sentence that closes a question: how it went, the right answer when the player missed it,
+// the score, and the follow-up.
+void OWLGameController::announceResult(bool right, bool timedOut) {
+    const Question* q = currentQuestionRecord();
+    std::string sentence = right ? "答對了" : timedOut ? "時間到" : "答錯了";
+    if (!right && q && q->answers) {
+        std::string answers;
+        for (const Answer& a : *q->answers)
+            if (a.isCorrect) answers += (answers.empty() ? "" : "、") + a.answer;
+        if (!answers.empty()) sentence += "，正確答案是" + answers;
+    }
+    if (const Player* p = currentPlayerRecord()) sentence += "。" + p->name + " " + zw::formatPoints(p->scoreCount) + " 分";
+    zw::announce(sentence);
+    if (q && !q->followup.empty()) zw::announce(q->followup);
 }
 
 void OWLGameController::ChooseAnswer(int answerIndex) {
@@ -153,7 +211,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
 
     if (ev.right) {
         if (animationCorrect) playClip(button, animationCorrect);
-        if (tab) setImageColor(tab, kTabRight);
+        markTab(tab, true);
         if (bonusObject)
             if (auto* anim = bonusObject->getComponent<zw::Animation>()) {
                 if (auto* state = anim->defaultState()) state->speed = 1;
@@ -161,6 +219,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
             }
         playSound(soundCorrect);
         showResult();
+        announceResult(true, false);
         SaveGame();
         return;
     }
@@ -168,10 +227,16 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
     if (animationWrong) playClip(button, animationWrong);
     setInteractable(button, false);
     showChild(button, kMarkWrong, true);
-    if (tab) setImageColor(tab, kTabWrong);
+    nameAnswer(button, "答錯");
+    markTab(tab, false);
     if (bonusObject) setChildText(bonusObject, "Text", zw::formatPoints(bonus));
     showEnding(ev);
-    if (ev.questionEnded) showResult();
+    if (ev.questionEnded) {
+        showResult();
+        announceResult(false, false);
+    } else {
+        zw::announce("答錯了，再試一次");
+    }
     playSound(soundWrong);
     SaveGame();
 }
@@ -194,7 +259,10 @@ void OWLGameController::showResult() {
     const int shown = std::min(answerCount(q), int(answerObjects.size()));
     // The right answers carry their mark from now until the next question is shown.
     for (int i = 0; i < shown; ++i)
-        if ((*q->answers)[size_t(i)].isCorrect) showChild(answerObjects[size_t(i)], kMarkRight, true);
+        if ((*q->answers)[size_t(i)].isCorrect) {
+            showChild(answerObjects[size_t(i)], kMarkRight, true);
+            nameAnswer(answerObjects[size_t(i)], "正確答案");
+        }
 
     if (round_.movesOnByItself()) {
         StartCoroutine(ResetQuestion(0.5f));

@@ -11,7 +11,7 @@ const site = process.env.ZW_SITE;
 // What the start menu needs, as the page asks for it: the page and its scripts, the module, the
 // start pack and the icon the page links. Counted as sent, brotli-compressed where the site has
 // a compressed copy.
-const START = ["index.html", "text.js", "audio.js", "images.js", "stream.js", "page.js", "zwquiz.js", "zwquiz.wasm",
+const START = ["index.html", "text.js", "audio.js", "images.js", "stream.js", "page.js", "a11y.js", "zwquiz.js", "zwquiz.wasm",
                "packs/start.bin", "manifest.webmanifest", "icons/icon-48.png"];
 // The bytes before a touchable start menu. The goal is 450 KB; the budget holds what has been
 // reached (587 KB), with a little room, so that nothing grows it unseen (the module is most of it).

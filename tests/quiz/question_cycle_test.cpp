@@ -269,10 +269,10 @@ TEST_F(QuestionCycle, ProgressTabsAreBuiltPerQuestionAndColouredByTheAnswer) {
     EXPECT_EQ(c->progressTabSize, 40);
     ASSERT_TRUE(waitForQuestion());
     answer(true);
-    EXPECT_EQ(row->child(1)->getComponent<zw::Image>()->color, (zw::Color{0, 1, 0, 1}));
+    EXPECT_EQ(row->child(1)->getComponent<zw::Image>()->color, (zw::Color{0, 0.48f, 0, 1}));
     ASSERT_TRUE(next());
     answer(false);
-    EXPECT_EQ(row->child(2)->getComponent<zw::Image>()->color, (zw::Color{1, 0, 0, 1}));
+    EXPECT_EQ(row->child(2)->getComponent<zw::Image>()->color, (zw::Color{0.8f, 0, 0, 1}));
     EXPECT_EQ(c->correctAnswers, 1);
     h.seconds(1);
     EXPECT_NEAR(row->anchoredPosition().x, 40 * (0.5f - 2), 0.5f);

@@ -3,11 +3,18 @@
 // the pointer's own hit test, at least 48 CSS pixels each way), every text large enough to read
 // (12 CSS pixels), nothing that matters outside the safe area, and no pixel of the screen left
 // undrawn. In landscape a phone shows the hint to turn it, over the whole screen.
+//
+// On a phone and with large text, the contrast table: every text shown against each colour drawn
+// behind it (taking a tenth or more of the block its lines cover, read from the picture drawn
+// without the texts), by the relative-luminance contrast ratio: at least 4.5:1, or 3:1 for large
+// text (24 reference pixels and bold, or 32).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,14 +39,15 @@ struct Screen {
     const char* name;
     ScreenMetrics metrics;
     bool largeText = false;  // the player's setting
+    bool contrast = false;   // the contrast table too
 };
 
 // Phones held upright (the second with a notch and a home indicator, and once more with large
 // text), a tablet, and a phone on its side with its notch to the left and its home indicator below.
 const Screen kScreens[] = {
-    {"360x640", {360, 640, {}, true}},
+    {"360x640", {360, 640, {}, true}, false, true},
     {"390x844", {390, 844, {47, 0, 34, 0}, true}},
-    {"390x844_large_text", {390, 844, {47, 0, 34, 0}, true}, true},
+    {"390x844_large_text", {390, 844, {47, 0, 34, 0}, true}, true, true},
     {"412x915", {412, 915, {}, true}},
     {"820x1180", {820, 1180, {24, 0, 20, 0}, true}},
     {"844x390", {844, 390, {0, 47, 21, 47}, true}},
@@ -50,6 +58,22 @@ void PrintTo(const Screen& s, std::ostream* out) { *out << s.name; }
 constexpr Color kUndrawn{1, 0, 1, 1};  // what the screen shows where nothing is drawn, in these tests
 constexpr float kLeastTextCss = 12;
 constexpr float kSlack = 0.5f;  // reference units: rounding
+
+// The contrast ratio of two opaque colours (sRGB, 0 to 1).
+float luminance(Color c) {
+    auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+float contrast(Color a, Color b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+std::string hex(Color c) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
+                  int(std::lround(c.b * 255)));
+    return out;
+}
 
 bool inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.w <= outer.x + outer.w + kSlack &&
@@ -117,6 +141,62 @@ float touchExtent(Engine& e, Selectable& s, Vec2 from, Vec2 step, float limit) {
 
 class EveryScreen : public ::testing::TestWithParam<Screen> {
 protected:
+    // The contrast table of the picture on screen now (drawn into `canvas` already).
+    void checkContrast(const std::string& moment) {
+        Engine& e = h.engine();
+        const ScreenLayout& screen = e.screen();
+        SceneRenderer& r = canvas->sceneRenderer();
+        struct Shown {
+            Text* text;
+            Rect block;
+            float size;
+            Color color;
+        };
+        std::vector<Shown> shown;
+        e.forEachObject(
+            [&](GameObject& o) {
+                auto* t = o.hasRect() ? enabledOn<Text>(o) : nullptr;
+                if (!t || t->text.empty() || t->color.a <= 0) return;
+                const SceneRenderer::LabelFit fit = r.measureLabel(*t, 1, e.textScale());
+                const Rect block = drawnBlock(*t, fit);
+                if (!inside(block, viewOf(o, screen.screen)) || coveredAt(e, o, block.center())) return;
+                shown.push_back({t, block, float(fit.pixelSize) * std::fabs(o.lossyScale().y), t->color});
+            },
+            false);
+        for (Shown& s : shown) s.text->color.a = 0;
+        canvas->draw(e);
+        for (Shown& s : shown) s.text->color = s.color;
+        SDL_Surface* surface = canvas->surface();
+        for (const Shown& s : shown) {
+            // The backdrop's colours under the block, in pixels of the picture (y down).
+            std::map<std::uint32_t, int> counts;
+            int total = 0;
+            const int x0 = std::max(0, int(s.block.x - screen.screen.x)), x1 = std::min(surface->w, int(s.block.x + s.block.w - screen.screen.x));
+            const int y0 = std::max(0, int(screen.screen.y + screen.screen.h - s.block.y - s.block.h));
+            const int y1 = std::min(surface->h, int(screen.screen.y + screen.screen.h - s.block.y));
+            for (int y = y0; y < y1; ++y) {
+                auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+                for (int x = x0; x < x1; ++x, ++total)
+                    ++counts[std::uint32_t(row[x * 4]) << 16 | std::uint32_t(row[x * 4 + 1]) << 8 | row[x * 4 + 2]];
+            }
+            const bool large = (s.text->bold && s.size >= 24 - 0.01f) || s.size >= 32 - 0.01f;
+            const float least = large ? 3.0f : 4.5f;
+            for (auto [rgb, n] : counts) {
+                if (n * 10 < total) continue;
+                const Color back{float(rgb >> 16 & 255) / 255, float(rgb >> 8 & 255) / 255, float(rgb & 255) / 255, 1};
+                const Color& c = s.color;
+                const Color ink{c.r * c.a + back.r * (1 - c.a), c.g * c.a + back.g * (1 - c.a), c.b * c.a + back.b * (1 - c.a), 1};
+                const float ratio = contrast(ink, back);
+                if (ratio < least - 0.005f) {
+                    char line[64];
+                    std::snprintf(line, sizeof line, "%.2f:1 (needs %.1f:1)", ratio, least);
+                    problems.push_back(moment + ": the text \"" + s.text->text + "\" of " + pathOf(*s.text->gameObject()) +
+                                       ", " + hex(ink) + " on " + hex(back) + ", " + line);
+                }
+            }
+        }
+    }
+
     void SetUp() override {
         setAds(std::make_unique<RecordingAds>());  // no ad arrives to cover the game
         setPrefs(nullptr);
@@ -155,6 +235,7 @@ protected:
         }
         if (undrawn > 0) problems.push_back(moment + ": " + std::to_string(undrawn) + " pixels of the screen undrawn");
         if (screen.turnHint) return;  // the hint covers the game, which waits under it
+        if (GetParam().contrast) checkContrast(moment);
 
         const Rect& safe = screen.safe;
         SceneRenderer& r = canvas->sceneRenderer();

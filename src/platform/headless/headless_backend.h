@@ -33,6 +33,8 @@ public:
     bool present(Engine&) override { return false; }
     bool saveScreenshot(Engine& engine, const std::string& file) override;
     bool openURL(const std::string& url) override;
+    // What would be read aloud is recorded (accessibility.h), for tests.
+    bool canSpeak() const override { return true; }
 
     // The web addresses the game asked to open, in order.
     const std::vector<std::string>& openedURLs() const { return opened_; }

@@ -7,6 +7,7 @@
 #include "platform/core/dump_sections.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/world_renderers.h"
 
@@ -53,6 +54,26 @@ Out objectEntry(const GameObject& o) {
     return j;
 }
 
+Out accessibilityEntry(Engine& engine) {
+    const AccessibilityTree tree = accessibilityTree(engine);
+    Out nodes = Out::array();
+    for (const AccessibleNode& n : tree.nodes) {
+        Out j;
+        j["role"] = n.role == AccessibleNode::Role::Slider ? "slider" : "button";
+        j["id"] = n.id;
+        j["label"] = n.label;
+        j["rect"] = Out::array({number(n.rect.x), number(n.rect.y), number(n.rect.w), number(n.rect.h)});
+        j["disabled"] = n.disabled;
+        j["focused"] = n.focused;
+        if (n.role == AccessibleNode::Role::Slider) j["value"] = number(n.value);
+        nodes.push_back(std::move(j));
+    }
+    return {{"title", tree.title},
+            {"nodes", std::move(nodes)},
+            {"announced", announcementHistory(engine)},
+            {"spoken", speechHistory(engine)}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json stateDump(const Engine& engine) {
@@ -73,6 +94,9 @@ nlohmann::ordered_json stateDump(const Engine& engine) {
                      {"handheld", m.handheld},
                      {"turnHint", engine.screen().turnHint}};
     for (auto& [key, section] : dumpSections()) out[key] = section();
+    // What a screen reader is given: the widgets, the title, what was announced and read aloud
+    // (laying the scene out for it changes only the cached rectangles).
+    out["accessibility"] = accessibilityEntry(const_cast<Engine&>(engine));
     Out objects = Out::array();
     engine.forEachObject([&](GameObject& o) { objects.push_back(objectEntry(o)); }, true);
     out["objects"] = std::move(objects);

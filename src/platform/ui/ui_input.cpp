@@ -17,6 +17,7 @@ struct PointerState {
     bool dragging = false;
     bool held = false;            // a press is going on
     bool byTouch = false;         // a finger, not a mouse: nothing hovers once it lifts
+    bool gesture = false;         // a second finger came down: a pinch or a pan, never a tap
     long long pressScene = -1;    // the scene load count when it went down
 };
 
@@ -166,7 +167,17 @@ void processPointer(Engine& e) {
             }
         }
     }
-    if (Input::GetMouseButton(0) && ps.held) {
+    // Two fingers on the screen are the browser's zoom or pan: what the first one pressed is let
+    // go without a click, and nothing is dragged until every finger has lifted.
+    if (ps.held && !ps.gesture && Input::touchCount() > 1) {
+        ps.gesture = true;
+        if (GameObject* held = ps.pressedOn.get())
+            if (auto* s = declared<Selectable>(*held)) s->pressed = false;
+        ps.pressedOn.reset();
+        ps.dragSlider = {};
+        ps.dragScroll = {};
+    }
+    if (Input::GetMouseButton(0) && ps.held && !ps.gesture) {
         Vec2 d = Input::mousePosition() - ps.pressPos;
         if (!ps.dragging && (d.x * d.x + d.y * d.y) > 100) ps.dragging = true;
         if (Slider* slider = ps.dragSlider.get()) {

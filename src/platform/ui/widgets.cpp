@@ -50,6 +50,7 @@ void Selectable::describe(TypeBuilder<Selectable>& b) {
         .field("pressedColor", &Selectable::pressedColor)
         .field("selectedColor", &Selectable::selectedColor)
         .field("disabledColor", &Selectable::disabledColor)
+        .field("accessibleName", &Selectable::accessibleName)
         .op("Select", &Selectable::Select);
 }
 

@@ -64,6 +64,9 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color selectedColor{0.92f, 0.92f, 0.92f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // What a screen reader calls the widget (accessibility.h); empty: the texts shown on it.
+    // A widget that shows only a picture, or whose texts say less than its job, is given one.
+    std::string accessibleName;
     static void describe(TypeBuilder<Selectable>& b);
 
     void Awake() override;
