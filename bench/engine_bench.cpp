@@ -32,24 +32,26 @@ std::string uiScene() {
     for (int p = 0; p < 10; ++p) {
         Json cells = Json::array();
         for (int c = 0; c < 24; ++c) {
-            cells.push_back({{"name", "Cell" + std::to_string(c)},
-                             {"rect", {{"size", {80, 80}}}},
-                             {"components", Json::array({{{"type", "Image"}, {"color", "#88ccff"}},
-                                                         {{"type", "Button"}},
-                                                         {{"type", "Ticker"}}})},
-                             {"children", Json::array({{{"name", "Text"},
-                                                        {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
-                                                        {"components", Json::array({{{"type", "Text"}, {"text", "12"}}})}}})}});
-        }
-        panels.push_back({{"name", "Panel" + std::to_string(p)},
-                          {"rect", {{"pos", {0, 500 - p * 110}}, {"size", {700, 100}}}},
-                          {"components", Json::array({{{"type", "GridLayoutGroup"}, {"cellSize", {28, 28}}, {"spacing", {2, 2}}}})},
-                          {"children", cells}});
-    }
-    Json scene = {{"objects", Json::array({{{"name", "Canvas"},
+            cells.push_back(
+                {{"name", "Cell" + std::to_string(c)},
+                 {"rect", {{"size", {80, 80}}}},
+                 {"components",
+                  Json::array({{{"type", "Image"}, {"color", "#88ccff"}}, {{"type", "Button"}}, {{"type", "Ticker"}}})},
+                 {"children", Json::array({{{"name", "Text"},
                                             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
-                                            {"children", panels}},
-                                           {{"name", "EventSystem"}, {"components", Json::array({{{"type", "EventSystem"}}})}}})}};
+                                            {"components", Json::array({{{"type", "Text"}, {"text", "12"}}})}}})}});
+        }
+        panels.push_back(
+            {{"name", "Panel" + std::to_string(p)},
+             {"rect", {{"pos", {0, 500 - p * 110}}, {"size", {700, 100}}}},
+             {"components", Json::array({{{"type", "GridLayoutGroup"}, {"cellSize", {28, 28}}, {"spacing", {2, 2}}}})},
+             {"children", cells}});
+    }
+    Json scene = {
+        {"objects", Json::array({{{"name", "Canvas"},
+                                  {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
+                                  {"children", panels}},
+                                 {{"name", "EventSystem"}, {"components", Json::array({{{"type", "EventSystem"}}})}}})}};
     return scene.dump();
 }
 

@@ -44,7 +44,9 @@ const std::string& questionList() {
         for (int i = 0; i < 10000; ++i) {
             t += "  <record>\n    <Question>Question number " + std::to_string(i) +
                  " &amp; what is \xe5\x9c\x93?</Question>\n    <Followup>Because.</Followup>\n"
-                 "    <Bonus>" + std::to_string(100 + i % 5 * 100) + "</Bonus>\n    <Time>15</Time>\n"
+                 "    <Bonus>" +
+                 std::to_string(100 + i % 5 * 100) +
+                 "</Bonus>\n    <Time>15</Time>\n"
                  "    <Answers>\n";
             for (int a = 0; a < 4; ++a)
                 t += std::string("      <Answer correct=\"") + (a == 0 ? "True" : "False") + "\">Answer " +
@@ -119,10 +121,7 @@ void BM_HugeText(benchmark::State& state) {
     state.counters["read_MB"] = double(read) / double(1 << 20);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_HugeText)
-    ->ArgsProduct({{25, 50, 100, 200}, {1000, 10}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeText)->ArgsProduct({{25, 50, 100, 200}, {1000, 10}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 bool isBlank(const xmlChar* s) {
     for (; s && *s; ++s)

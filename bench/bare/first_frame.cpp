@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
     if (!t) return 1;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e)) {}
     SDL_SetRenderDrawColor(r, 26, 26, 30, 255);
     SDL_RenderClear(r);
     SDL_Rect dst{20, 100, s->w, s->h};

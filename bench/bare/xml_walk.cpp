@@ -27,9 +27,7 @@ long contentBytes(xmlNodePtr n) {
     return size;
 }
 
-bool named(xmlNodePtr n, const char* name) {
-    return n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST name);
-}
+bool named(xmlNodePtr n, const char* name) { return n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST name); }
 
 void walkRecord(xmlNodePtr record, Totals& t) {
     ++t.records;
@@ -78,7 +76,7 @@ int main(int argc, char** argv) {
     walk(xmlDocGetRootElement(doc), t);
     // The tree is kept to the end of the process, as a loaded list keeps what it read.
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("{\"records\": %ld, \"ms\": %.3f, \"textBytes\": %ld, \"otherBytes\": %ld}\n", t.records, ms,
-                t.textBytes, t.otherBytes);
+    std::printf("{\"records\": %ld, \"ms\": %.3f, \"textBytes\": %ld, \"otherBytes\": %ld}\n", t.records, ms, t.textBytes,
+                t.otherBytes);
     return 0;
 }

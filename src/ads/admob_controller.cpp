@@ -20,7 +20,9 @@ zw::BannerHandle& AdmobController::bannerView() { return run().bannerView; }
 int& AdmobController::init() { return run().init; }
 zw::AdSize& AdmobController::adaptiveSize() { return run().adaptiveSize; }
 
-void AdmobController::describe(zw::TypeBuilder<AdmobController>& b) { b.op("RequestBanner", &AdmobController::RequestBanner); }
+void AdmobController::describe(zw::TypeBuilder<AdmobController>& b) {
+    b.op("RequestBanner", &AdmobController::RequestBanner);
+}
 
 void AdmobController::Start() {
     BannerRun& r = run();

@@ -24,5 +24,4 @@ public:
     // The banner's load-failure handler; both arguments are ignored. It touches only the shared
     // state, so it may come after the component that asked for the banner is gone.
     static void HandleOnAdFailedToLoad(zw::BannerHandle sender, const std::string& args);
-
 };

@@ -76,9 +76,9 @@ int runGame(const RunnerOptions& o) {
 
     chooseStore(o);
     for (auto& [key, value] : o.prefs) prefs().setFloat(key, value);
-    Random::seed(o.seed ? *o.seed
-                        : o.headless ? 1
-                                     : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::seed(o.seed       ? *o.seed
+                 : o.headless ? 1
+                              : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (o.headless) {
         // Ads arrive after a fixed number of frames, so that a headless run repeats exactly.
         SimulatedAdsSettings s;

@@ -9,9 +9,9 @@ namespace zw {
 // Exit statuses of the executable.
 enum RunStatus : int {
     kRunOk = 0,
-    kRunOutputFailed = 1,   // a screenshot or dump could not be written
-    kRunBadArguments = 2,   // unknown option, scene, component or field; no display
-    kRunScriptError = 3,    // unknown script command, object path or key
+    kRunOutputFailed = 1,  // a screenshot or dump could not be written
+    kRunBadArguments = 2,  // unknown option, scene, component or field; no display
+    kRunScriptError = 3,   // unknown script command, object path or key
 };
 
 int runGame(const RunnerOptions& options);

@@ -13,26 +13,25 @@
 namespace zw {
 
 // The lines that the short usage and the help share.
-#define ZW_AUTHOR_LINES                                                                             \
-    "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   檢查題目清單 (check question lists)\n" \
+#define ZW_AUTHOR_LINES                                                                                                                  \
+    "       zwquiz check [--strict] [--json] [--assets DIR] FILE...   檢查題目清單 (check question lists)\n"                       \
     "       zwquiz convert IN OUT   試算表（.xlsx、.ods、.csv、.tsv）和題目清單互轉 (a spreadsheet to a list, or back)\n" \
-    "       zwquiz convert --template FILE.xlsx   題目試算表的範本 (a spreadsheet to start from)\n" \
+    "       zwquiz convert --template FILE.xlsx   題目試算表的範本 (a spreadsheet to start from)\n"                              \
     "       zwquiz simulate [--rule RULE] [--games N] [--seed N] FILE...   play lists blind\n"
-#define ZW_SCRIPT_LINES                                                                             \
-    "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | wheel X Y STEPS |\n"    \
+#define ZW_SCRIPT_LINES                                                                         \
+    "Script lines: wait SECONDS | frames N | tap OBJECT/PATH | click X Y | wheel X Y STEPS |\n" \
     "              key NAME | drop FILE | shot FILE | dump FILE|- | quit\n"
 
 const char* const kUsage =
     "usage: zwquiz [--headless] [--assets DIR] [--scene NAME] [--store FILE] [--pref KEY=VALUE ...]\n"
     "              [--seed N] [--set [OBJECT/PATH:]Component.field=VALUE ...] [--script FILE|-]\n"
     "              [--frames N | --seconds S] [--screenshot FILE] [--dump FILE|-] [--list FILE|URL]\n"
-    "              [--screen WIDTHxHEIGHT] [--insets TOP,RIGHT,BOTTOM,LEFT]\n"
-    ZW_AUTHOR_LINES ZW_SCRIPT_LINES "See README.md, \"Black-box runner\".\n";
+    "              [--screen WIDTHxHEIGHT] [--insets TOP,RIGHT,BOTTOM,LEFT]\n" ZW_AUTHOR_LINES ZW_SCRIPT_LINES
+    "See README.md, \"Black-box runner\".\n";
 
 const char* const kHelp =
     "ZW 問答 (ZW Quiz): the game in a window, or headless as its own test runner.\n"
-    "usage: zwquiz [OPTION...]\n"
-    ZW_AUTHOR_LINES
+    "usage: zwquiz [OPTION...]\n" ZW_AUTHOR_LINES
     "Options:\n"
     "  --headless              no window or sound; simulated time, fixed 1/60 s frames\n"
     "  --assets DIR            scenes, images and sounds from DIR (also ZW_ASSETS)\n"
@@ -52,8 +51,7 @@ const char* const kHelp =
     "                          a window: its size in points)\n"
     "  --insets T,R,B,L        the screen's safe area insets in CSS pixels (a notch, a home bar)\n"
     "  --help, -h              this text\n"
-    "  --version               the game's version\n"
-    ZW_SCRIPT_LINES
+    "  --version               the game's version\n" ZW_SCRIPT_LINES
     "More: the README's \"Black-box runner\", installed in the game's documentation folder.\n";
 
 #undef ZW_AUTHOR_LINES
@@ -227,7 +225,8 @@ std::optional<RunnerOptions> parseOptions(int argc, char** argv, std::string& er
         }
     }
     if (o.list && !o.scene.empty()) {
-        error = "--list 用自己的畫面玩題目清單，不能同時用 --scene（--list plays the list in its own scene; leave out --scene）";
+        error =
+            "--list 用自己的畫面玩題目清單，不能同時用 --scene（--list plays the list in its own scene; leave out --scene）";
         return std::nullopt;
     }
     if (o.frames && o.seconds) {

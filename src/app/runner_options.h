@@ -28,8 +28,8 @@ struct RunnerOptions {
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::string screenshot;
-    std::string dump;  // "-" writes to standard output
-    std::optional<std::string> list;  // a question list to play in the quiz layout
+    std::string dump;                     // "-" writes to standard output
+    std::optional<std::string> list;      // a question list to play in the quiz layout
     std::optional<ScreenMetrics> screen;  // the screen's size, CSS pixels (a window's, in points)
     std::optional<ScreenInsets> insets;   // its safe area's insets
 };

@@ -51,8 +51,7 @@ void printText(const ListReport& r, std::ostream& out) {
 // File names are shown as shownName() writes them, so that a name that is not UTF-8 can be written.
 zw::Json asJson(const ListReport& r) {
     zw::Json j = {{"file", shownName(r.file)}, {"readable", r.readable()}};
-    if (!r.found)
-        j["error"] = {{"message", "not found"}, {"line", 0}, {"column", 0}, {"words", r.unopenable}};
+    if (!r.found) j["error"] = {{"message", "not found"}, {"line", 0}, {"column", 0}, {"words", r.unopenable}};
     if (r.error)
         j["error"] = {{"message", r.error->message},
                       {"line", r.error->line},
@@ -61,8 +60,8 @@ zw::Json asJson(const ListReport& r) {
     if (!r.readable()) return j;
     j["questions"] = r.questions;
     if (r.perfect.played)
-        j["perfectRun"] = {{"score", r.perfect.score}, {"rightAnswers", r.perfect.rightAnswers},
-                           {"victory", r.perfect.victory}};
+        j["perfectRun"] = {
+            {"score", r.perfect.score}, {"rightAnswers", r.perfect.rightAnswers}, {"victory", r.perfect.victory}};
     j["warnings"] = zw::Json::array();
     for (const ListWarning& w : r.warnings)
         j["warnings"].push_back({{"record", w.record}, {"kind", w.kind}, {"message", w.message}});

@@ -110,10 +110,10 @@ void nameColumns(std::vector<SheetProblem>& problems, const std::vector<Row>& ro
 }
 
 struct Input {
-    std::vector<Row> rows;                 // a spreadsheet's cells
-    std::vector<SheetProblem> problems;    // cells that cannot be taken
-    bool list = false;                     // a question list, read by the game's reader from the file
-    bool unreadable = false;               // the cells could not all be read: nothing more to look at
+    std::vector<Row> rows;               // a spreadsheet's cells
+    std::vector<SheetProblem> problems;  // cells that cannot be taken
+    bool list = false;                   // a question list, read by the game's reader from the file
+    bool unreadable = false;             // the cells could not all be read: nothing more to look at
 };
 
 // Reads the file to convert. False, with `why`, when it cannot be read at all.
@@ -238,7 +238,8 @@ int convertCommand(const std::vector<std::string>& args, std::ostream& out, std:
     const std::string inName = shownName(in), outName = shownName(outPath);
     const Format outFormat = formatOfName(outPath);
     if (outFormat == Format::Unknown || outFormat == Format::Ods) {
-        err << "zwquiz convert：輸出檔「" << outName << "」的副檔名不認得：題目清單請用 .xml，試算表請用 .xlsx、.csv 或 .tsv\n"
+        err << "zwquiz convert：輸出檔「" << outName
+            << "」的副檔名不認得：題目清單請用 .xml，試算表請用 .xlsx、.csv 或 .tsv\n"
             << kUsage;
         return kCommandUsage;
     }
@@ -302,8 +303,8 @@ int convertCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (texts <= Owlery::kQuestionListMaxBytes) text = writeListXml(entries);
         if (texts > Owlery::kQuestionListMaxBytes || text.size() > Owlery::kQuestionListMaxBytes)
             problems.push_back({0, 0, "",
-                                "轉成的題目清單有 " + std::to_string(std::max(texts, text.size())) + " 個位元組以上，超過遊戲能讀的 " +
-                                    std::to_string(Owlery::kQuestionListMaxBytes) +
+                                "轉成的題目清單有 " + std::to_string(std::max(texts, text.size())) +
+                                    " 個位元組以上，超過遊戲能讀的 " + std::to_string(Owlery::kQuestionListMaxBytes) +
                                     " 個位元組（64 MB）：請把題目分成幾個檔案"});
     }
     if (problems.empty()) {

@@ -56,8 +56,8 @@ std::string markedForSpreadsheets(const std::string& cell) {
     if (cell.empty() || isPlainWholeNumber(cell)) return cell;
     std::string lower;
     for (char c : cell) lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    const bool marked = std::string_view("=+-@").find(cell[0]) != std::string_view::npos ||
-                        looksLikeANumberOrDate(cell) || lower == "true" || lower == "false";
+    const bool marked = std::string_view("=+-@").find(cell[0]) != std::string_view::npos || looksLikeANumberOrDate(cell) ||
+                        lower == "true" || lower == "false";
     if (!marked) return cell;
     std::string out = "=\"";
     for (char c : cell) {

@@ -107,9 +107,8 @@ ListReport checkListFile(const std::string& path, const zw::GlyphCoverage* glyph
     }
     if (report.error) return report;
     for (const zw::XmlError& w : parserWarnings)
-        report.warnings.push_back({0, "xml-warning",
-                                   Owlery::placeInWords(w) + "有不影響讀取的 XML 問題（讀取程式的說明：" +
-                                       w.message + "）"});
+        report.warnings.push_back(
+            {0, "xml-warning", Owlery::placeInWords(w) + "有不影響讀取的 XML 問題（讀取程式的說明：" + w.message + "）"});
     const std::vector<Question>& questions = *list;
     report.questions = int(questions.size());
     report.perfect = playFlawlessly(questions);

@@ -10,11 +10,11 @@
 namespace authoring {
 
 struct PerfectRun {
-    bool played = false;      // false: the list is empty, or the quiz layout could not be read
-    float score = 0;          // the player's earned score when the game ended
-    int rightAnswers = 0;     // questions answered right
-    bool victory = false;     // the game ended in a victory (else in a game over)
-    int answerButtons = 0;    // answer buttons of the quiz layout
+    bool played = false;    // false: the list is empty, or the quiz layout could not be read
+    float score = 0;        // the player's earned score when the game ended
+    int rightAnswers = 0;   // questions answered right
+    bool victory = false;   // the game ended in a victory (else in a game over)
+    int answerButtons = 0;  // answer buttons of the quiz layout
 };
 
 // Plays a copy of `questions`: the list itself is left as it is.

@@ -66,8 +66,8 @@ std::optional<LevelRules> rulesOfLayout(const zw::Json& layout, std::string* why
         return std::nullopt;
     }
     LevelRules r;
-    for (const char* name : {"questionsPerGroup", "questionLimit", "playInTurns", "lives", "maximumMistakes",
-                             "bonusLoss", "firstQuestion", "randomizeQuestions", "sortQuestions", "randomizeAnswers"})
+    for (const char* name : {"questionsPerGroup", "questionLimit", "playInTurns", "lives", "maximumMistakes", "bonusLoss",
+                             "firstQuestion", "randomizeQuestions", "sortQuestions", "randomizeAnswers"})
         if (auto it = c->find(name); it != c->end())
             if (!setRuleJson(r, name, *it, why)) return std::nullopt;
     if (auto it = c->find("answerObjects"); it != c->end() && it->is_array()) r.answerButtons = int(it->size());
@@ -102,12 +102,18 @@ bool setRule(LevelRules& rules, const std::string& name, const std::string& valu
 
 zw::Json rulesJson(const LevelRules& r) {
     const Owlery::RoundRules& k = r.round;
-    return {{"questionsPerGroup", r.questionsPerGroup}, {"questionLimit", r.questionLimit},
-            {"answerButtons", r.answerButtons},         {"playInTurns", k.playInTurns},
-            {"lives", k.lives},                         {"maximumMistakes", k.maximumMistakes},
-            {"bonusLoss", k.bonusLoss},                 {"firstQuestion", k.firstQuestion},
-            {"randomizeQuestions", k.randomizeQuestions}, {"sortQuestions", k.sortQuestions},
-            {"randomizeAnswers", k.randomizeAnswers},     {"timeFactor", k.timeFactor}};
+    return {{"questionsPerGroup", r.questionsPerGroup},
+            {"questionLimit", r.questionLimit},
+            {"answerButtons", r.answerButtons},
+            {"playInTurns", k.playInTurns},
+            {"lives", k.lives},
+            {"maximumMistakes", k.maximumMistakes},
+            {"bonusLoss", k.bonusLoss},
+            {"firstQuestion", k.firstQuestion},
+            {"randomizeQuestions", k.randomizeQuestions},
+            {"sortQuestions", k.sortQuestions},
+            {"randomizeAnswers", k.randomizeAnswers},
+            {"timeFactor", k.timeFactor}};
 }
 
 // --- the players ------------------------------------------------------------------------------
@@ -255,8 +261,7 @@ std::optional<Picker> blindPicker(const std::string& rule, std::string* why) {
         std::vector<std::pair<int, std::uint64_t>> keyed;
     };
     auto memory = std::make_shared<Memory>();
-    return Picker([places, memory](const Owlery::Round& round, int shown, std::mt19937_64& rng,
-                                   std::vector<int>& order) {
+    return Picker([places, memory](const Owlery::Round& round, int shown, std::mt19937_64& rng, std::vector<int>& order) {
         Memory& m = *memory;
         m.place.clear();
         if (shown == round.answerCount() && round.receivedQuestion() >= 0) {

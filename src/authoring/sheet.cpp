@@ -39,10 +39,9 @@ std::u32string normalisedHeading(std::string_view text) {
 
 std::optional<Heading> headingOf(std::string_view text) {
     static const std::map<std::u32string, Kind> named = {
-        {U"題目", Kind::Question}, {U"question", Kind::Question}, {U"正確", Kind::Correct},
-        {U"correct", Kind::Correct}, {U"加分", Kind::Bonus},     {U"bonus", Kind::Bonus},
-        {U"時間", Kind::Time},       {U"time", Kind::Time},       {U"補充", Kind::Followup},
-        {U"followup", Kind::Followup}, {U"圖片", Kind::Image},   {U"image", Kind::Image},
+        {U"題目", Kind::Question}, {U"question", Kind::Question}, {U"正確", Kind::Correct}, {U"correct", Kind::Correct},
+        {U"加分", Kind::Bonus},    {U"bonus", Kind::Bonus},       {U"時間", Kind::Time},    {U"time", Kind::Time},
+        {U"補充", Kind::Followup}, {U"followup", Kind::Followup}, {U"圖片", Kind::Image},   {U"image", Kind::Image},
     };
     const std::u32string h = normalisedHeading(text);
     if (auto it = named.find(h); it != named.end()) return Heading{it->second};
@@ -229,8 +228,7 @@ std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::ve
                                std::to_string(zw::kXmlMaxTextBytes) + " 個位元組（10 MB）");
             else if (auto bad = firstCharacterXmlCannotHold(cell))
                 problem(c, "含有題目檔不能存的控制字元（第 " + std::to_string(*bad + 1) + " 個位元組）");
-            else
-                refused = false;
+            else refused = false;
             if (refused) {
                 // An answer refused is still there: a right answer's number pointing at it is no
                 // second problem.
@@ -273,7 +271,8 @@ std::vector<SheetProblem> entriesFromSheet(const std::vector<Row>& rows, std::ve
             if (!wholeNumber(token, n)) {
                 problem(*correctColumn, "「" + token + "」不是答案的編號（寫成 1 或 1,3 這樣）");
             } else if (n < 1 || size_t(n) > count || answerCells[size_t(n - 1)].empty()) {
-                problem(*correctColumn, "正確答案 " + std::to_string(n) + " 沒有對應的答案（答案" + std::to_string(n) + " 是空的）");
+                problem(*correctColumn,
+                        "正確答案 " + std::to_string(n) + " 沒有對應的答案（答案" + std::to_string(n) + " 是空的）");
             } else {
                 e.answers[size_t(n - 1)].correct = true;
             }
@@ -296,10 +295,10 @@ std::vector<Row> sheetFromEntries(const std::vector<ListEntry>& entries) {
         std::string correct;
         for (size_t a = 0; a < answers; ++a) {
             row.push_back(a < e.answers.size() ? e.answers[a].text : "");
-            if (a < e.answers.size() && e.answers[a].correct) correct += (correct.empty() ? "" : ",") + std::to_string(a + 1);
+            if (a < e.answers.size() && e.answers[a].correct)
+                correct += (correct.empty() ? "" : ",") + std::to_string(a + 1);
         }
-        for (const std::string& cell :
-             {correct, std::to_string(e.bonus), std::to_string(e.time), e.followup, e.image})
+        for (const std::string& cell : {correct, std::to_string(e.bonus), std::to_string(e.time), e.followup, e.image})
             row.push_back(cell);
         rows.push_back(std::move(row));
     }

@@ -90,8 +90,8 @@ zw::Json simulateList(const std::string& file, const Options& o, const LevelRule
     j["passRate"] = n ? double(passes) / double(n) : 0.0;
     j["victories"] = victories;
     j["score"] = {{"mean", n ? sum / double(n) : 0.0}, {"min", n ? scores.front() : 0.0f},
-                  {"median", quantile(scores, 0.5)},    {"p90", quantile(scores, 0.9)},
-                  {"p99", quantile(scores, 0.99)},      {"max", n ? scores.back() : 0.0f}};
+                  {"median", quantile(scores, 0.5)},   {"p90", quantile(scores, 0.9)},
+                  {"p99", quantile(scores, 0.99)},     {"max", n ? scores.back() : 0.0f}};
     return j;
 }
 
@@ -150,7 +150,7 @@ int simulateCommand(const std::vector<std::string>& args, std::ostream& out, std
     for (const auto& [name, value] : o.sets)
         if (!setRule(*rules, name, value, &why)) return usage(why);
 
-    zw::Json all = {{"rule", o.rule},        {"games", o.games}, {"seed", o.seed},
+    zw::Json all = {{"rule", o.rule},           {"games", o.games},           {"seed", o.seed},
                     {"passScore", o.passScore}, {"rules", rulesJson(*rules)}, {"lists", zw::Json::array()}};
     int unreadable = 0;
     for (const std::string& file : o.files) {

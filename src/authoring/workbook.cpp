@@ -48,7 +48,8 @@ public:
     // Walks the part's XML through `stream`, which gets a source reading it piece by piece.
     // Returns false when the part is missing, cannot be opened (an encrypted part), or is larger
     // than kMaxPartBytes; `why` then says which.
-    template <class Walk> bool walk(const std::string& name, Walk&& walkStream, std::string& why) {
+    template <class Walk>
+    bool walk(const std::string& name, Walk&& walkStream, std::string& why) {
         if (!has(name)) {
             why = "少了 " + name;
             return false;
@@ -230,6 +231,7 @@ public:
         full_ = true;
         return false;
     }
+
 private:
     static constexpr size_t kMaxProblems = 1000;
     WorkbookRead& out_;
@@ -256,8 +258,8 @@ std::string withoutOoxmlEscapes(const std::string& s) {
     };
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s.compare(i, 2, "_x") == 0 && i + 6 < s.size() && s[i + 6] == '_' && hex(s[i + 2]) >= 0 &&
-            hex(s[i + 3]) >= 0 && hex(s[i + 4]) >= 0 && hex(s[i + 5]) >= 0) {
+        if (s.compare(i, 2, "_x") == 0 && i + 6 < s.size() && s[i + 6] == '_' && hex(s[i + 2]) >= 0 && hex(s[i + 3]) >= 0 &&
+            hex(s[i + 4]) >= 0 && hex(s[i + 5]) >= 0) {
             const char32_t unit = char32_t(hex(s[i + 2]) << 12 | hex(s[i + 3]) << 8 | hex(s[i + 4]) << 4 | hex(s[i + 5]));
             out += zw::utf8Of(unit);
             i += 6;
@@ -314,8 +316,9 @@ NumberStyle styleOfFormat(const std::string& code) {
     const std::string lower = asciiLower(bare);
     if (lower == "general" || lower == "@") return NumberStyle::Plain;
     if (lower.find_first_of("ymdhs") != std::string::npos || lower.find("am/pm") != std::string::npos ||
-        bare.find("年") != std::string::npos || bare.find("月") != std::string::npos || bare.find("日") != std::string::npos ||
-        bare.find("上午") != std::string::npos || bare.find("下午") != std::string::npos)
+        bare.find("年") != std::string::npos || bare.find("月") != std::string::npos ||
+        bare.find("日") != std::string::npos || bare.find("上午") != std::string::npos ||
+        bare.find("下午") != std::string::npos)
         return NumberStyle::Date;
     if (bare.find('%') != std::string::npos) return NumberStyle::Percent;
     return NumberStyle::Plain;
@@ -503,7 +506,8 @@ void readXlsx(Zip& zip, WorkbookRead& out) {
                         }
                         if (formula) {
                             sheet.problem(row, column,
-                                          "這一格是公式" + (formulaText.empty() ? std::string() : "「=" + formulaText + "」") +
+                                          "這一格是公式" +
+                                              (formulaText.empty() ? std::string() : "「=" + formulaText + "」") +
                                               kFormulaAdvice);
                             continue;
                         }
@@ -526,9 +530,11 @@ void readXlsx(Zip& zip, WorkbookRead& out) {
                             if (!value.empty()) sheet.problem(row, column, std::string("這一格") + kDateAdvice);
                         } else if (!value.empty()) {
                             const NumberStyle st = style >= 0 && size_t(style) < styles.size() ? styles[size_t(style)]
-                                                                                             : NumberStyle::Plain;
+                                                                                               : NumberStyle::Plain;
                             if (st == NumberStyle::Date) sheet.problem(row, column, std::string("這一格") + kDateAdvice);
-                            else sheet.put(row, column, st == NumberStyle::Percent ? percentNumber(value) : plainNumber(value));
+                            else
+                                sheet.put(row, column,
+                                          st == NumberStyle::Percent ? percentNumber(value) : plainNumber(value));
                         }
                     }
                 }
@@ -641,7 +647,8 @@ void readOds(Zip& zip, WorkbookRead& out) {
                             text = *quoted;
                         } else if (!formula.empty()) {
                             const size_t colon = formula.find(':');
-                            const std::string f = colon != std::string::npos && colon < 6 ? formula.substr(colon + 1) : formula;
+                            const std::string f = colon != std::string::npos && colon < 6 ? formula.substr(colon + 1)
+                                                                                          : formula;
                             problem = "這一格是公式「" + f + "」" + kFormulaAdvice;
                         } else if (kind == "float") {
                             text = plainNumber(value);
@@ -786,8 +793,7 @@ bool writeXlsx(const std::string& path, const std::vector<Row>& rows, std::strin
     for (size_t r = 0; r < rows.size() && !failed; ++r)
         for (size_t c = 0; c < rows[r].size() && !failed; ++c)
             if (!rows[r][c].empty())
-                failed = xlsx->writeString(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(),
-                                           r == 0 ? heading : text);
+                failed = xlsx->writeString(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(), r == 0 ? heading : text);
     const lxw_error closed = xlsx->workbookClose(book);
     if (failed || closed) {
         why = xlsxReason(*xlsx, failed ? failed : closed);

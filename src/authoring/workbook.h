@@ -14,8 +14,8 @@
 namespace authoring {
 
 struct WorkbookRead {
-    std::vector<Row> rows;                // the first sheet, row by row, from row 1 and column A
-    std::vector<SheetProblem> problems;   // cells that cannot be taken; row 0: the file as a whole
+    std::vector<Row> rows;               // the first sheet, row by row, from row 1 and column A
+    std::vector<SheetProblem> problems;  // cells that cannot be taken; row 0: the file as a whole
 };
 
 enum class WorkbookKind { None, Xlsx, Ods, Other };

@@ -23,7 +23,8 @@ public:
             why_ = std::string("無法載入 ") + name + "（沒有安裝，或是壞掉了" + (e ? std::string("：") + e : "") + "）";
         }
     }
-    template <class Slot> void operator()(Slot& slot, const char* symbol) {
+    template <class Slot>
+    void operator()(Slot& slot, const char* symbol) {
         if (!handle_ || !why_.empty()) return;
         slot = reinterpret_cast<Slot>(dlsym(handle_, symbol));
         if (!slot) why_ = std::string(name_) + " 裡沒有 " + symbol + "（版本不合）";
@@ -36,7 +37,8 @@ private:
     void* handle_ = nullptr;
 };
 
-template <class Api> struct Loaded {
+template <class Api>
+struct Loaded {
     Api api{};
     const Api* library = nullptr;
     std::string why;

@@ -15,7 +15,8 @@ namespace {
 const zw::Registration<OWLAnimateColors> reg{"OWLAnimateColors"};
 
 // Calls f with the colour of every target the object carries: text, sprite, image.
-template <class F> void forEachTarget(zw::GameObject& o, F&& f) {
+template <class F>
+void forEachTarget(zw::GameObject& o, F&& f) {
     if (auto* text = o.getComponent<zw::TextMesh>()) f(text->color);
     if (auto* sprite = o.getComponent<zw::SpriteRenderer>()) f(sprite->color);
     if (auto* image = o.getComponent<zw::Image>()) f(image->color);

@@ -24,7 +24,10 @@ using namespace zw;
 
 namespace {
 
-template <class T> size_t sizeOf(const ListRef<T>& list) { return list ? list->size() : 0; }
+template <class T>
+size_t sizeOf(const ListRef<T>& list) {
+    return list ? list->size() : 0;
+}
 
 Image* imageOf(GameObject& card, const char* child) {
     GameObject* o = card.find(child);
@@ -104,17 +107,11 @@ void placeInGroup(GameObject& card, GameObject* group, const GameObject& templ) 
 
 void ELKGameController::UpdateLevel() { buildBoard(sizeOf(pairs), &ELKGameController::fillImageText); }
 
-void ELKGameController::UpdateLevelTextText() {
-    buildBoard(sizeOf(pairsTextText), &ELKGameController::fillTextText);
-}
+void ELKGameController::UpdateLevelTextText() { buildBoard(sizeOf(pairsTextText), &ELKGameController::fillTextText); }
 
-void ELKGameController::UpdateLevelImageSound() {
-    buildBoard(sizeOf(pairsImageSound), &ELKGameController::fillImageSound);
-}
+void ELKGameController::UpdateLevelImageSound() { buildBoard(sizeOf(pairsImageSound), &ELKGameController::fillImageSound); }
 
-void ELKGameController::UpdateLevelImageImage() {
-    buildBoard(sizeOf(pairsImageImage), &ELKGameController::fillImageImage);
-}
+void ELKGameController::UpdateLevelImageImage() { buildBoard(sizeOf(pairsImageImage), &ELKGameController::fillImageImage); }
 
 void ELKGameController::buildBoard(size_t listSize, CardFill fill) {
     if (levelText) levelText->text = levelNamePrefix + " " + formatInt(currentLevel);

@@ -48,7 +48,8 @@ void CardGridFit::LateUpdate() {
     grid->constraint = 1;
     grid->constraintCount = bestColumns;
     grid->cellSize = {bestWidth, bestWidth * aspect};
-    if (marker && marker->hasRect()) marker->setSizeDelta({bestWidth + 2 * markerMargin, bestWidth * aspect + 2 * markerMargin});
+    if (marker && marker->hasRect())
+        marker->setSizeDelta({bestWidth + 2 * markerMargin, bestWidth * aspect + 2 * markerMargin});
 }
 
 }  // namespace Elkwood

@@ -9,8 +9,8 @@ namespace Elkwood {
 
 class CardGridFit : public zw::Component {
 public:
-    float aspect = 1.25f;        // card height / card width
-    float maxCellWidth = 200;    // cards never grow wider than this
+    float aspect = 1.25f;      // card height / card width
+    float maxCellWidth = 200;  // cards never grow wider than this
     zw::GameObject* marker = nullptr;
     float markerMargin = 18;
     static void describe(zw::TypeBuilder<CardGridFit>& b);

@@ -105,7 +105,10 @@ void ELKGameController::describe(TypeBuilder<ELKGameController>& b) {
 }
 
 namespace {
-template <class T> bool filled(const ListRef<T>& list) { return list && !list->empty(); }
+template <class T>
+bool filled(const ListRef<T>& list) {
+    return list && !list->empty();
+}
 }  // namespace
 
 void ELKGameController::Start() {

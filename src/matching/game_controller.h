@@ -154,12 +154,12 @@ private:
     zw::GameObject* wrongPair_[2] = {nullptr, nullptr};  // the cards showing their ✗ until the next pick
 
     // --- saving and resuming ---
-    bool saving_ = false;              // this game is in progress, and saved as it goes
-    std::uint32_t saves_ = 0;          // saves of it so far
-    std::vector<int> laidOut_;         // laidOut_[i]: where the pair now at i stood in the scene's list
+    bool saving_ = false;                 // this game is in progress, and saved as it goes
+    std::uint32_t saves_ = 0;             // saves of it so far
+    std::vector<int> laidOut_;            // laidOut_[i]: where the pair now at i stood in the scene's list
     std::uint64_t pairsFingerprint_ = 0;  // of the pair set played, as the scene lays it out
-    int boardStart_ = 0;               // the list position of the board's first pair
-    std::vector<int> matched_;         // the board's pairs found so far
+    int boardStart_ = 0;                  // the list position of the board's first pair
+    std::vector<int> matched_;            // the board's pairs found so far
     // Chooses the pair kind and takes its list in the scene's order: true when there is one.
     bool choosePairs();
     // Shuffles the played list, keeping where each pair came from.

@@ -37,7 +37,10 @@ Text* labelBelow(GameObject* canvas, const char* path) {
     return o ? o->getComponent<Text>() : nullptr;
 }
 
-template <class T> size_t sizeOf(const ListRef<T>& list) { return list ? list->size() : 0; }
+template <class T>
+size_t sizeOf(const ListRef<T>& list) {
+    return list ? list->size() : 0;
+}
 
 // The card's ✗, its optional child "WrongMark": a wrong pair says so by a sign as well as by
 // its shake, which reduced motion leaves out.

@@ -26,93 +26,60 @@ void unlock(zw::Button* button) {
 }  // namespace
 
 zw::Button* LevelScript::*const LevelScript::kButtons[kButtonCount] = {
-    &LevelScript::Button2,
-    &LevelScript::Button3,
-    &LevelScript::Button4,
-    &LevelScript::Button5,
-    &LevelScript::Button6,
-    &LevelScript::Button7,
-    &LevelScript::Button8,
-    &LevelScript::Button9,
-    &LevelScript::Button10,
-    &LevelScript::Button11,
-    &LevelScript::Button12,
-    &LevelScript::Button13,
-    &LevelScript::Button14,
-    &LevelScript::Button15,
-    &LevelScript::Button16,
-    &LevelScript::Button17,
-    &LevelScript::Button18,
-    &LevelScript::Button19,
-    &LevelScript::Button20,
-    &LevelScript::Button21,
-    &LevelScript::Button22,
-    &LevelScript::Button23,
-    &LevelScript::Button24,
-    &LevelScript::Button25,
-    &LevelScript::Button26,
-    &LevelScript::Button27,
-    &LevelScript::Button28,
-    &LevelScript::Button29,
-    &LevelScript::Button30,
-    &LevelScript::Button31,
-    &LevelScript::Button32,
-    &LevelScript::Button33,
-    &LevelScript::Button34,
-    &LevelScript::Button35,
-    &LevelScript::Button36,
-    &LevelScript::Button37,
-    &LevelScript::Button38,
-    &LevelScript::Button39,
-    &LevelScript::Button40,
-    &LevelScript::Button41,
-    &LevelScript::Button42,
-    &LevelScript::Button43,
+    &LevelScript::Button2,  &LevelScript::Button3,  &LevelScript::Button4,  &LevelScript::Button5,  &LevelScript::Button6,
+    &LevelScript::Button7,  &LevelScript::Button8,  &LevelScript::Button9,  &LevelScript::Button10, &LevelScript::Button11,
+    &LevelScript::Button12, &LevelScript::Button13, &LevelScript::Button14, &LevelScript::Button15, &LevelScript::Button16,
+    &LevelScript::Button17, &LevelScript::Button18, &LevelScript::Button19, &LevelScript::Button20, &LevelScript::Button21,
+    &LevelScript::Button22, &LevelScript::Button23, &LevelScript::Button24, &LevelScript::Button25, &LevelScript::Button26,
+    &LevelScript::Button27, &LevelScript::Button28, &LevelScript::Button29, &LevelScript::Button30, &LevelScript::Button31,
+    &LevelScript::Button32, &LevelScript::Button33, &LevelScript::Button34, &LevelScript::Button35, &LevelScript::Button36,
+    &LevelScript::Button37, &LevelScript::Button38, &LevelScript::Button39, &LevelScript::Button40, &LevelScript::Button41,
+    &LevelScript::Button42, &LevelScript::Button43,
 };
 
 const char* const LevelScript::kLabels[kButtonCount] = {
-    "圓形的東西",  // 2
-    "擁有巧克力口味",  // 3
-    "三國演義",  // 4
-    "在一般公園看得到的",  // 5
-    "四字成語",  // 6
-    "有輪子的",  // 7
-    "被炒魷魚的原因",  // 8
-    "水果類",  // 9
-    "家庭電器",  // 10
-    "動物類",  // 11
-    "肉眼看得見",  // 12
-    "大自然現象",  // 13
-    "連接成語",  // 14
-    "會發亮的",  // 15
-    "蔬菜類",  // 16
-    "何時適合戴墨鏡",  // 17
-    "有牙齒",  // 18
-    "電腦的功能",  // 19
-    "嬰兒會哭",  // 20
-    "敲到頭會痛",  // 21
-    "嬰兒不適合吃的",  // 22
-    "熱的物品／食物",  // 23
-    "通常含有動物的食物",  // 24
-    "豆制品",  // 25
-    "新年祝福語",  // 26
-    "一般有添加糖分的",  // 27
-    "女歌手",  // 28
+    "圓形的東西",            // 2
+    "擁有巧克力口味",        // 3
+    "三國演義",              // 4
+    "在一般公園看得到的",    // 5
+    "四字成語",              // 6
+    "有輪子的",              // 7
+    "被炒魷魚的原因",        // 8
+    "水果類",                // 9
+    "家庭電器",              // 10
+    "動物類",                // 11
+    "肉眼看得見",            // 12
+    "大自然現象",            // 13
+    "連接成語",              // 14
+    "會發亮的",              // 15
+    "蔬菜類",                // 16
+    "何時適合戴墨鏡",        // 17
+    "有牙齒",                // 18
+    "電腦的功能",            // 19
+    "嬰兒會哭",              // 20
+    "敲到頭會痛",            // 21
+    "嬰兒不適合吃的",        // 22
+    "熱的物品／食物",        // 23
+    "通常含有動物的食物",    // 24
+    "豆制品",                // 25
+    "新年祝福語",            // 26
+    "一般有添加糖分的",      // 27
+    "女歌手",                // 28
     "需要用兩隻手做的事情",  // 29
-    "會用到電的東西",  // 30
-    "會用到嘴巴的事情",  // 31
-    "媽媽期望孩子",  // 32
-    "什麼時候會用到火",  // 33
-    "生活在海洋里",  // 34
-    "運動會可以看到的",  // 35
-    "紅色的東西",  // 36
-    "能在天上飛的東西",  // 37
-    "犯法的事情",  // 38
-    "與新年有關的",  // 39
-    "廚房的物品",  // 40
-    "辦公室的文具用品",  // 41
-    "服飾 / 首飾",  // 42
-    "火車站會有的",  // 43
+    "會用到電的東西",        // 30
+    "會用到嘴巴的事情",      // 31
+    "媽媽期望孩子",          // 32
+    "什麼時候會用到火",      // 33
+    "生活在海洋里",          // 34
+    "運動會可以看到的",      // 35
+    "紅色的東西",            // 36
+    "能在天上飛的東西",      // 37
+    "犯法的事情",            // 38
+    "與新年有關的",          // 39
+    "廚房的物品",            // 40
+    "辦公室的文具用品",      // 41
+    "服飾 / 首飾",           // 42
+    "火車站會有的",          // 43
 };
 
 void LevelScript::describe(zw::TypeBuilder<LevelScript>& b) {

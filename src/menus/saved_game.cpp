@@ -38,7 +38,7 @@ nlohmann::ordered_json describeSavedGame() {
              {"serial", g->serial},
              {"bytes", bytes->size()},
              {"state", g->kind == SavedGame::Kind::Matching ? Elkwood::describeSavedMatching(g->state)
-                                                             : Owlery::describeSavedQuiz(g->state)}};
+                                                            : Owlery::describeSavedQuiz(g->state)}};
 }
 
 const zw::DumpSectionRegistration dumpSection{"savedGame", describeSavedGame};

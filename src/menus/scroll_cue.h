@@ -9,8 +9,8 @@ class ScrollCue : public zw::Component {
 public:
     zw::GameObject* scrollView = nullptr;  // the object with the ScrollRect
     zw::GameObject* track = nullptr;
-    zw::GameObject* thumb = nullptr;       // a child of the track, hanging from its top
-    float minThumb = 48;                   // shortest thumb, in reference pixels
+    zw::GameObject* thumb = nullptr;  // a child of the track, hanging from its top
+    float minThumb = 48;              // shortest thumb, in reference pixels
 
     static void describe(zw::TypeBuilder<ScrollCue>& b);
     void LateUpdate() override;

@@ -136,7 +136,8 @@ bool OWLCategorySelector::nameWaits() const {
 void OWLCategorySelector::Update() {
     if (!nameWaits()) return;
     if (auto* animation = categoryWheelObject->getComponent<zw::Animation>(); animation && animation->isPlaying()) return;
-    if (auto* label = pickedText->getComponent<zw::Text>()) label->text = "抽中：" + categories[currentCategory]->categoryName;
+    if (auto* label = pickedText->getComponent<zw::Text>())
+        label->text = "抽中：" + categories[currentCategory]->categoryName;
     pickedText->setActive(true);
 }
 
@@ -146,7 +147,8 @@ void OWLCategorySelector::StartGame() {
         if (Types::Category* category = categories[currentCategory]) {
             if (category->categoryObject) category->categoryObject->setActive(false);
             category->alreadyUsed = true;
-            if (auto* title = roundTitle ? roundTitle->getComponent<zw::Text>() : nullptr) title->text = category->categoryName;
+            if (auto* title = roundTitle ? roundTitle->getComponent<zw::Text>() : nullptr)
+                title->text = category->categoryName;
         }
     currentCategory += 1;
     handOverVictory();

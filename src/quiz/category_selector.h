@@ -71,7 +71,7 @@ private:
     OWLGameController* controller() const;
     // From the last category's start on, the controller ends on this wheel's victory screen.
     void handOverVictory();
-    std::vector<Types::Category*> asLaidOut_;  // the scene's order, before any shuffle
+    std::vector<Types::Category*> asLaidOut_;   // the scene's order, before any shuffle
     std::vector<std::uint64_t> laidOutPrints_;  // ... each by its name and its list as the scene has it
     bool resumed_ = false;
 };

@@ -33,13 +33,12 @@ bool holdsStatus404(const std::string& error) {
     // letters, digits, '_', or a '.' or '-' joining it to letters or digits, sit beside it.
     for (size_t at = error.find("404"); at != std::string::npos; at = error.find("404", at + 1)) {
         const size_t end = at + 3;
-        const bool joinedBefore =
-            at > 0 && (isAlnum(error[at - 1]) || error[at - 1] == '_' ||
-                       ((error[at - 1] == '.' || error[at - 1] == '-') && at > 1 && isAlnum(error[at - 2])));
-        const bool joinedAfter =
-            end < error.size() && (isAlnum(error[end]) || error[end] == '_' ||
-                                   ((error[end] == '.' || error[end] == '-') && end + 1 < error.size() &&
-                                    isAlnum(error[end + 1])));
+        const bool joinedBefore = at > 0 &&
+                                  (isAlnum(error[at - 1]) || error[at - 1] == '_' ||
+                                   ((error[at - 1] == '.' || error[at - 1] == '-') && at > 1 && isAlnum(error[at - 2])));
+        const bool joinedAfter = end < error.size() && (isAlnum(error[end]) || error[end] == '_' ||
+                                                        ((error[end] == '.' || error[end] == '-') &&
+                                                         end + 1 < error.size() && isAlnum(error[end + 1])));
         if (!joinedBefore && !joinedAfter) return true;
     }
     return false;
@@ -408,8 +407,8 @@ void OWLGameController::Update() {
         if (askingQuestion && eventSystem && !eventSystem->firstSelectedGameObject && !answerObjects.empty())
             selectObject(answerObjects[0]);
     }
-    if (zw::Input::GetAxisRaw("Mouse X") != 0 || zw::Input::GetAxisRaw("Mouse Y") != 0 ||
-        zw::Input::GetMouseButtonDown(0) || zw::Input::touchCount() > 0)
+    if (zw::Input::GetAxisRaw("Mouse X") != 0 || zw::Input::GetAxisRaw("Mouse Y") != 0 || zw::Input::GetMouseButtonDown(0) ||
+        zw::Input::touchCount() > 0)
         keyboardControls = false;
 
     toRound();

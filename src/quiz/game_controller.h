@@ -198,7 +198,7 @@ public:
     const std::string* wheelToResume() const;
 
 private:
-    bool gliding_ = false;  // the last Update moved something towards its place
+    bool gliding_ = false;    // the last Update moved something towards its place
     int timeAnnounced_ = -1;  // the seconds left last announced for this question (-1: none)
     // The question at `currentQuestion`, or null when the index is outside the list.
     Question* currentQuestionRecord();
@@ -237,15 +237,15 @@ private:
     bool listReady_ = false;
 
     // --- saving and resuming ---
-    bool saving_ = false;       // this controller's game is in progress, and saved as it goes
-    std::uint32_t saves_ = 0;   // saves of it so far
+    bool saving_ = false;              // this controller's game is in progress, and saved as it goes
+    std::uint32_t saves_ = 0;          // saves of it so far
     std::optional<SavedGame> resume_;  // the game to take back, from set-up until Resume has
     std::string resumeWheel_;          // ... the wheel's part of it
     zw::Task Resume();
-    void endOfGame();           // an ending has shown its screen: the saved game goes, unless the wheel goes on
+    void endOfGame();  // an ending has shown its screen: the saved game goes, unless the wheel goes on
     bool wheelGoesOn() const;
 
-    std::shared_ptr<zw::WebRequest> fetch_;  // the start sequence's pending web request
+    std::shared_ptr<zw::WebRequest> fetch_;         // the start sequence's pending web request
     std::shared_ptr<WebListPictures> webPictures_;  // the web list's own pictures, while they come
     Round round_;
 };

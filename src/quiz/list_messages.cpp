@@ -40,8 +40,7 @@ std::optional<std::vector<std::string>> parts(std::string_view message, std::str
         return std::vector<std::string>{};
     }
     const std::string_view last = literals.back();
-    if (message.size() < literals.front().size() + last.size() ||
-        message.substr(message.size() - last.size()) != last)
+    if (message.size() < literals.front().size() + last.size() || message.substr(message.size() - last.size()) != last)
         return std::nullopt;
     std::vector<std::string> out;
     size_t pos = literals.front().size();
@@ -122,7 +121,8 @@ const std::vector<Translation>& translations() {
         {"Couldn't find end of Start Tag {} line {}",
          [](Parts m) { return "第 " + m[1] + " 行的開始標籤 <" + m[0] + " 沒有用 > 結束"; }},
         {"xmlParseEntityRef: no name", [](Parts) { return std::string("文字裡有單獨的 &，要寫成 &amp;"); }},
-        {"EntityRef: expecting ';'", [](Parts) { return std::string("& 後面的名稱沒有用 ; 結束；文字裡的 & 要寫成 &amp;"); }},
+        {"EntityRef: expecting ';'",
+         [](Parts) { return std::string("& 後面的名稱沒有用 ; 結束；文字裡的 & 要寫成 &amp;"); }},
         {"StartTag: invalid element name", [](Parts) { return std::string("文字裡有單獨的 <，要寫成 &lt;"); }},
         {"Entity '{}' not defined",
          [](Parts m) { return "用了 XML 沒有的 &" + m[0] + ";（例如 &nbsp;）：直接寫出那個字，或寫成 &amp;" + m[0] + ";"; }},
@@ -142,7 +142,8 @@ const std::vector<Translation>& translations() {
          [](Parts) { return std::string("字元參照（&#...;）寫錯了，或指到 XML 不能存的字元"); }},
         {"xmlParseCharRef: invalid {} value",
          [](Parts) { return std::string("字元參照（&#...;）寫錯了，或指到 XML 不能存的字元"); }},
-        {"CharRef: invalid {} value", [](Parts) { return std::string("字元參照（&#...;）寫錯了，或指到 XML 不能存的字元"); }},
+        {"CharRef: invalid {} value",
+         [](Parts) { return std::string("字元參照（&#...;）寫錯了，或指到 XML 不能存的字元"); }},
         {"Comment not terminated{}", [](Parts) { return std::string("註解 <!-- 沒有用 --> 結束"); }},
         {"Double hyphen within comment{}", [](Parts) { return std::string("註解裡不能有 --"); }},
         {"CData section not finished{}", [](Parts) { return std::string("<![CDATA[ 沒有用 ]]> 結束"); }},
@@ -208,7 +209,8 @@ std::string listErrorInWords(const std::string& line, const std::string& problem
             const std::string place = problem.substr(0, colon + 2), message = problem.substr(colon + 2);
             if (auto m = parts(place, "line {}, column {}: "); m && number((*m)[0]) && number((*m)[1]))
                 return describeInWords({message, *number((*m)[0]), *number((*m)[1])});
-            if (auto m = parts(place, "line {}: "); m && number((*m)[0])) return describeInWords({message, *number((*m)[0]), 0});
+            if (auto m = parts(place, "line {}: "); m && number((*m)[0]))
+                return describeInWords({message, *number((*m)[0]), 0});
         }
         return problemInWords(problem);
     }

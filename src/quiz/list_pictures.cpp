@@ -81,8 +81,8 @@ std::string percentEncoded(const std::string& s) {
     std::string out;
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             out += ch;
         } else {
@@ -127,7 +127,7 @@ struct WebListPictures::Wanted {
     std::string name;
     std::vector<std::string> files;  // the names to ask for, in order
     size_t tried = 0;
-    std::vector<size_t> questions;   // the questions that name it
+    std::vector<size_t> questions;  // the questions that name it
 };
 
 std::string WebListPictures::addressOf(const std::string& listAddress, const std::string& file) {

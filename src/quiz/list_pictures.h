@@ -66,7 +66,7 @@ private:
 
     std::string listAddress_;
     std::map<std::size_t, std::string> named_;  // question -> the picture it names last
-    std::shared_ptr<int> alive_;                 // callbacks that outlive this do nothing
+    std::shared_ptr<int> alive_;                // callbacks that outlive this do nothing
     int pending_ = 0;
     zw::ListRef<Types::Question> questions_;
     std::vector<std::shared_ptr<zw::WebRequest>> requests_;

@@ -231,11 +231,11 @@ zw::Task OWLGameController::Resume() {
         if (progressObject) {
             for (int i = 0; i < progressObject->childCount() && i < int(saved->tabs.size()); ++i)
                 if (saved->tabs[size_t(i)] != kTabAsBuilt)
-                    setImageColor(progressObject->child(i), saved->tabs[size_t(i)] == kTabRight ? zw::Color{0, 1, 0, 1}
-                                                                                                : zw::Color{1, 0, 0, 1});
+                    setImageColor(progressObject->child(i),
+                                  saved->tabs[size_t(i)] == kTabRight ? zw::Color{0, 1, 0, 1} : zw::Color{1, 0, 0, 1});
             if (progressTabObject)
-                progressObject->setAnchoredPosition({progressTabSize * (0.5f - float(questionLimitCount)),
-                                                     progressObject->anchoredPosition().y});
+                progressObject->setAnchoredPosition(
+                    {progressTabSize * (0.5f - float(questionLimitCount)), progressObject->anchoredPosition().y});
         }
     }
     if (questionLimit > 0 && progressTextObject)

@@ -358,16 +358,15 @@ Round Round::detached() const {
 }
 
 bool Round::operator==(const Round& o) const {
-    const bool sameState =
-        rules == o.rules && players == o.players && numberOfPlayers == o.numberOfPlayers &&
-        currentPlayer == o.currentPlayer && currentQuestion == o.currentQuestion &&
-        questionsPerGroup == o.questionsPerGroup && questionCount == o.questionCount &&
-        questionNumber == o.questionNumber && questionLimit == o.questionLimit &&
-        questionLimitCount == o.questionLimitCount && correctAnswers == o.correctAnswers &&
-        mistakeCount == o.mistakeCount && bonus == o.bonus && timeLeft == o.timeLeft &&
-        askingQuestion == o.askingQuestion && timerRunning == o.timerRunning && ending == o.ending &&
-        turnPassed == o.turnPassed && highScore == o.highScore && history == o.history &&
-        wrongPicks == o.wrongPicks && listLength() == o.listLength();
+    const bool sameState = rules == o.rules && players == o.players && numberOfPlayers == o.numberOfPlayers &&
+                           currentPlayer == o.currentPlayer && currentQuestion == o.currentQuestion &&
+                           questionsPerGroup == o.questionsPerGroup && questionCount == o.questionCount &&
+                           questionNumber == o.questionNumber && questionLimit == o.questionLimit &&
+                           questionLimitCount == o.questionLimitCount && correctAnswers == o.correctAnswers &&
+                           mistakeCount == o.mistakeCount && bonus == o.bonus && timeLeft == o.timeLeft &&
+                           askingQuestion == o.askingQuestion && timerRunning == o.timerRunning && ending == o.ending &&
+                           turnPassed == o.turnPassed && highScore == o.highScore && history == o.history &&
+                           wrongPicks == o.wrongPicks && listLength() == o.listLength();
     if (!sameState) return false;
     // A list never ordered stands as it was received.
     const size_t n = size_t(listLength());

@@ -133,8 +133,7 @@ struct RoundCodec {
             if (why) *why = reason;
             return std::nullopt;
         };
-        if (bytes.size() < 4 + 1 + 4 || bytes.substr(0, 4) != std::string_view(kMagic, 4))
-            return fail("not a saved round");
+        if (bytes.size() < 4 + 1 + 4 || bytes.substr(0, 4) != std::string_view(kMagic, 4)) return fail("not a saved round");
         const std::optional<std::string_view> body = zw::unsealed(bytes);
         if (!body) return fail("the saved round is damaged");
 
@@ -163,9 +162,8 @@ struct RoundCodec {
         k.firstQuestion = in.integer();
         k.timeFactor = in.real();
 
-        for (int* v : {&r.numberOfPlayers, &r.currentPlayer, &r.currentQuestion, &r.questionsPerGroup,
-                       &r.questionCount, &r.questionNumber, &r.questionLimit, &r.questionLimitCount,
-                       &r.correctAnswers, &r.mistakeCount})
+        for (int* v : {&r.numberOfPlayers, &r.currentPlayer, &r.currentQuestion, &r.questionsPerGroup, &r.questionCount,
+                       &r.questionNumber, &r.questionLimit, &r.questionLimitCount, &r.correctAnswers, &r.mistakeCount})
             *v = in.integer();
         r.bonus = in.real();
         r.timeLeft = in.real();

@@ -48,8 +48,10 @@ void warnVideo(const Question& q) {
 
 // Questions the cycle can ask but that are probably a mistake in the list.
 void warnIncomplete(size_t k, const Question& q) {
-    if (!q.answers) zw::logWarning("Question list " + recordLabel(k, q) + " has no Answers element: it is asked without answer buttons");
-    if (q.time <= 0) zw::logWarning("Question list " + recordLabel(k, q) + " has no positive Time: its time runs out at once");
+    if (!q.answers)
+        zw::logWarning("Question list " + recordLabel(k, q) + " has no Answers element: it is asked without answer buttons");
+    if (q.time <= 0)
+        zw::logWarning("Question list " + recordLabel(k, q) + " has no positive Time: its time runs out at once");
 }
 
 }  // namespace
@@ -117,8 +119,8 @@ std::optional<zw::XmlError> readRecords(const zw::XmlDocument& doc, std::vector<
                 std::string value = node.textContent();
                 auto n = parseStrictInt(value);
                 if (!n)
-                    return failAt(node, "record " + std::to_string(k) + ": " + (bonus ? "Bonus" : "Time") + " '" +
-                                            value + "' is not a valid integer");
+                    return failAt(node, "record " + std::to_string(k) + ": " + (bonus ? "Bonus" : "Time") + " '" + value +
+                                            "' is not a valid integer");
                 (bonus ? q.bonus : q.time) = float(*n);
             } else if (node.isElementNamed("Answers")) {
                 size_t count = 0;
@@ -131,8 +133,8 @@ std::optional<zw::XmlError> readRecords(const zw::XmlDocument& doc, std::vector<
                     a.answer = slot.textContent();
                     auto first = slot.attribute(0);
                     if (!first)
-                        return failAt(slot, "record " + std::to_string(k) + ": Answer " + std::to_string(p) +
-                                                " has no attribute");
+                        return failAt(slot,
+                                      "record " + std::to_string(k) + ": Answer " + std::to_string(p) + " has no attribute");
                     auto correct = parseXmlBool(first->value);
                     if (!correct)
                         return failAt(slot, "record " + std::to_string(k) + ": Answer " + std::to_string(p) +

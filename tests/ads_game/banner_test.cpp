@@ -20,9 +20,7 @@ struct BannerTest : ::testing::Test {
         ads = layer.get();
         setAds(std::move(layer));
     }
-    void TearDown() override {
-        setAds(nullptr);
-    }
+    void TearDown() override { setAds(nullptr); }
     void scene(const char* name) {
         h.loadText(kAdScene, name);
         h.frame();

@@ -81,15 +81,16 @@ TEST(ListCheck, ABrokenListGivesTheReadersFirstErrorWithItsLineAndColumnInWords)
          "<quiz>\n  <record><Time>5</Time></record>\n  <record><Question>貓咪</Question><Time>1,000</Time></record>\n</quiz>\n",
          3, 34, "record 1: Time '1,000' is not a valid integer", "第 2 題的時間（Time）「1,000」不是整數"},
         {"a flag that is not a Boolean",
-         "<quiz>\n  <record>\n    <Answers>\n      <Answer correct=\"yes\">x</Answer>\n    </Answers>\n  </record>\n</quiz>\n", 4, 7,
-         "record 0: Answer 0 attribute 'yes' is not a Boolean", "第 1 題的第 1 個答案標的「yes」不是 True 或 False"},
+         "<quiz>\n  <record>\n    <Answers>\n      <Answer correct=\"yes\">x</Answer>\n    </Answers>\n  </record>\n</quiz>\n",
+         4, 7, "record 0: Answer 0 attribute 'yes' is not a Boolean", "第 1 題的第 1 個答案標的「yes」不是 True 或 False"},
         // A comment takes an answer slot of its own.
         {"an answer without its flag",
          "<quiz>\n  <record>\n    <Answers><Answer c=\"True\">x</Answer><!-- b --><Answer>y</Answer></Answers>\n  </record>\n</quiz>\n",
          3, 51, "record 0: Answer 2 has no attribute", "第 1 題的第 3 個答案沒有標出對錯"},
         {"an entity no one declared", "<quiz>\n  <record>\n    <Question>a&nbsp;b</Question>\n  </record>\n</quiz>\n", 3, 22,
          "Entity 'nbsp' not defined", "用了 XML 沒有的 &nbsp;"},
-        {"two roots", "<quiz></quiz>\n<quiz></quiz>\n", 2, 1, "Extra content at the end of the document", "根元素結束後還有東西"},
+        {"two roots", "<quiz></quiz>\n<quiz></quiz>\n", 2, 1, "Extra content at the end of the document",
+         "根元素結束後還有東西"},
         {"a spreadsheet named as a list", "題目,答案1\n", 1, 1, "Start tag expected, '<' not found",
          "不是 XML 檔（開頭不是 <）；試算表要先用 zwquiz convert 轉成題目清單"},
         {"a lone ampersand", "<quiz><record><Question>貓 & 狗</Question></record></quiz>", 1, 28,
@@ -99,7 +100,8 @@ TEST(ListCheck, ABrokenListGivesTheReadersFirstErrorWithItsLineAndColumnInWords)
         {"a file cut short", "<quiz><record><Question>abc", 1, 28, "Premature end of data in tag Question line 1",
          "檔案在第 1 行的 <Question> 還沒結束時就結束了：少了 </Question>"},
         {"Big5 text", "<quiz><record><Question>\xB4\xFA\xB8\xD5</Question></record></quiz>", 1, 25,
-         "Input is not proper UTF-8, indicate encoding !\nBytes: 0xB4 0xFA 0xB8 0xD5", "不是 UTF-8 文字：請用 UTF-8 編碼存檔"},
+         "Input is not proper UTF-8, indicate encoding !\nBytes: 0xB4 0xFA 0xB8 0xD5",
+         "不是 UTF-8 文字：請用 UTF-8 編碼存檔"},
         {"an attribute without quotes", "<quiz><record><Answers><Answer c=True>x</Answer></Answers></record></quiz>", 1, 34,
          "AttValue: \" or ' expected", "屬性值要用引號括起來"},
     };
@@ -119,8 +121,9 @@ TEST(ListCheck, ABrokenListGivesTheReadersFirstErrorWithItsLineAndColumnInWords)
 
         Outcome run = check({file});
         EXPECT_EQ(run.status, kCommandFailed);
-        EXPECT_NE(run.out.find("無法讀取：第 " + std::to_string(c.line) + " 行第 " + std::to_string(c.column) + " 欄：" + c.words),
-                  std::string::npos)
+        EXPECT_NE(
+            run.out.find("無法讀取：第 " + std::to_string(c.line) + " 行第 " + std::to_string(c.column) + " 欄：" + c.words),
+            std::string::npos)
             << run.out;
     }
 }
@@ -128,8 +131,9 @@ TEST(ListCheck, ABrokenListGivesTheReadersFirstErrorWithItsLineAndColumnInWords)
 TEST(ListCheck, AFileThatCannotBeOpenedSaysWhyAndAnyNameCanBeWrittenAsJson) {
     zw::Engine context;  // the lists are read, and played, in an engine context
     TempDir dir;
-    dir.write("good.xml", "<quiz><record><Question>q</Question><Bonus>1</Bonus><Time>5</Time>"
-                          "<Answers><Answer c=\"True\">a</Answer></Answers></record></quiz>");
+    dir.write("good.xml",
+              "<quiz><record><Question>q</Question><Bonus>1</Bonus><Time>5</Time>"
+              "<Answers><Answer c=\"True\">a</Answer></Answers></record></quiz>");
     std::filesystem::create_directory(dir.path / "folder.xml");
     // A name that is not UTF-8 (Big5 bytes, as an old archive may hold).
     const std::string oddName = "\xff\xfe-\xa4\xa4.xml";
@@ -142,7 +146,8 @@ TEST(ListCheck, AFileThatCannotBeOpenedSaysWhyAndAnyNameCanBeWrittenAsJson) {
     const Case cases[] = {
         {"no such file", dir.file("missing.xml"), false, "missing.xml：無法讀取：找不到這個檔案或資料夾"},
         {"a folder", dir.file("folder.xml"), false, "folder.xml：無法讀取：這是一個資料夾，不是檔案"},
-        {"a missing file whose name is not UTF-8", dir.file("\xa4" + oddName), false, "\\xA4\\xFF\\xFE-\\xA4\\xA4.xml：無法讀取"},
+        {"a missing file whose name is not UTF-8", dir.file("\xa4" + oddName), false,
+         "\\xA4\\xFF\\xFE-\\xA4\\xA4.xml：無法讀取"},
         {"a readable list whose name is not UTF-8", dir.write(oddName, dir.read("good.xml")), true,
          "\\xFF\\xFE-\\xA4\\xA4.xml：可以讀取"},
         {"a readable list", dir.file("good.xml"), true, "good.xml：可以讀取，1 題"},
@@ -169,22 +174,27 @@ TEST(ListCheck, WarningsNameTheQuestionAndFailOnlyAStrictCheck) {
     const std::string two = "<Answers><Answer c=\"True\">對</Answer><Answer c=\"False\">錯</Answer></Answers>";
     const std::string text =
         "<quiz>\n" +
-        record("<Question>一 切 正常</Question><Followup>錯的答案在這裡不算</Followup><Bonus>100</Bonus><Time>10</Time>" + two) +
+        record("<Question>一 切 正常</Question><Followup>錯的答案在這裡不算</Followup><Bonus>100</Bonus><Time>10</Time>" +
+               two) +
         record("<Question>沒有答案</Question><Bonus>100</Bonus><Time>10</Time>") +
-        record("<Question>都錯</Question><Bonus>100</Bonus><Time>10</Time>"
-               "<Answers><Answer c=\"False\">a</Answer><Answer c=\"False\">b</Answer></Answers>") +
+        record(
+            "<Question>都錯</Question><Bonus>100</Bonus><Time>10</Time>"
+            "<Answers><Answer c=\"False\">a</Answer><Answer c=\"False\">b</Answer></Answers>") +
         record("<Question>沒時間</Question><Bonus>100</Bonus><Time>0</Time>" + two) +
         record("<Question>一切正常</Question><Bonus>100</Bonus><Time>10</Time>" + two) +
         record("<Question>沒圖</Question><Image>no_such_picture</Image><Bonus>100</Bonus><Time>10</Time>" + two) +
         record("<Question>副檔名</Question><Image>cat.png</Image><Bonus>100</Bonus><Time>10</Time>" + two) +
-        record("<Question>電腦的哪個零件負責運算？</Question><Followup>cpu 的全名很長。</Followup><Bonus>100</Bonus><Time>10</Time>"
-               "<Answers><Answer c=\"True\"> CPU </Answer><Answer c=\"False\">滑鼠</Answer></Answers>") +
+        record(
+            "<Question>電腦的哪個零件負責運算？</Question><Followup>cpu 的全名很長。</Followup><Bonus>100</Bonus><Time>10</Time>"
+            "<Answers><Answer c=\"True\"> CPU </Answer><Answer c=\"False\">滑鼠</Answer></Answers>") +
         record("<Question>獨角獸 🦄 住在哪裡？</Question><Bonus>100</Bonus><Time>10</Time>" + two) +
-        record("<Question>五個答案</Question><Bonus>100</Bonus><Time>10</Time><Answers><Answer c=\"True\">1</Answer>"
-               "<Answer c=\"False\">2</Answer><Answer c=\"False\">3</Answer><Answer c=\"False\">4</Answer>"
-               "<Answer c=\"False\">5</Answer></Answers>") +
-        record("<Question> </Question><Bonus>100</Bonus><Time>10</Time><Answers><Answer c=\"True\">對</Answer>"
-               "<Answer c=\"False\"></Answer><Answer c=\"False\">錯</Answer></Answers>") +
+        record(
+            "<Question>五個答案</Question><Bonus>100</Bonus><Time>10</Time><Answers><Answer c=\"True\">1</Answer>"
+            "<Answer c=\"False\">2</Answer><Answer c=\"False\">3</Answer><Answer c=\"False\">4</Answer>"
+            "<Answer c=\"False\">5</Answer></Answers>") +
+        record(
+            "<Question> </Question><Bonus>100</Bonus><Time>10</Time><Answers><Answer c=\"True\">對</Answer>"
+            "<Answer c=\"False\"></Answer><Answer c=\"False\">錯</Answer></Answers>") +
         "</quiz>\n";
     TempDir dir;
     const std::string file = dir.write("warned.xml", text);
@@ -193,21 +203,22 @@ TEST(ListCheck, WarningsNameTheQuestionAndFailOnlyAStrictCheck) {
     ListReport r = checkListFile(file, &glyphs);
     ASSERT_TRUE(r.readable());
     EXPECT_EQ(r.questions, 11);
-    EXPECT_EQ(kinds(r), (std::vector<std::string>{"2 no-answers", "3 no-right-answer", "4 time-not-positive",
-                                                   "5 repeated-question", "6 missing-image", "7 missing-image",
-                                                   "8 followup-gives-answer", "9 missing-glyph", "10 too-many-answers",
-                                                   "11 empty-question", "11 empty-answer"}));
+    EXPECT_EQ(kinds(r),
+              (std::vector<std::string>{"2 no-answers", "3 no-right-answer", "4 time-not-positive", "5 repeated-question",
+                                        "6 missing-image", "7 missing-image", "8 followup-gives-answer", "9 missing-glyph",
+                                        "10 too-many-answers", "11 empty-question", "11 empty-answer"}));
     Outcome plain = check({file});
     EXPECT_EQ(plain.status, kCommandOk) << plain.out;
-    for (const char* said : {"第 5 題：和第 1 題的題目相同", "第 7 題：找不到圖片「cat.png」：遊戲內建的圖片名稱不用寫 .png，寫「cat」就好",
-                             "第 8 題：補充說明裡有正確答案「CPU」", "第 9 題：遊戲的字型畫不出這些字：🦄（U+1F984）",
-                             "第 10 題：有 5 個答案，遊戲畫面只有 4 個答案按鈕", "第 11 題：題目是空的",
-                             "第 11 題：第 2 個答案是空的：會出現一個沒有字的答案按鈕"})
+    for (const char* said :
+         {"第 5 題：和第 1 題的題目相同", "第 7 題：找不到圖片「cat.png」：遊戲內建的圖片名稱不用寫 .png，寫「cat」就好",
+          "第 8 題：補充說明裡有正確答案「CPU」", "第 9 題：遊戲的字型畫不出這些字：🦄（U+1F984）",
+          "第 10 題：有 5 個答案，遊戲畫面只有 4 個答案按鈕", "第 11 題：題目是空的",
+          "第 11 題：第 2 個答案是空的：會出現一個沒有字的答案按鈕"})
         EXPECT_NE(plain.out.find(said), std::string::npos) << said << "\n" << plain.out;
     // Where a missing picture was looked for.
     const std::string beside = (dir.path / "images" / "no_such_picture").string();
-    EXPECT_NE(plain.out.find("第 6 題：找不到圖片「no_such_picture」：清單旁邊沒有 " + beside + ".png、" + beside + ".jpg、" +
-                             beside + ".jpeg，遊戲也沒有內建這個名稱的圖片"),
+    EXPECT_NE(plain.out.find("第 6 題：找不到圖片「no_such_picture」：清單旁邊沒有 " + beside + ".png、" + beside +
+                             ".jpg、" + beside + ".jpeg，遊戲也沒有內建這個名稱的圖片"),
               std::string::npos)
         << plain.out;
     EXPECT_EQ(check({"--strict", file}).status, kCommandFailed);
@@ -229,7 +240,8 @@ TEST(ListCheck, PicturesBesideTheListAreFoundAfterTheGamesOwnAndMustBePictures) 
     std::filesystem::copy_file(zw::assetDir() + "/images/cat.png", dir.path / "images" / "我的貓.png");
     dir.write("images/fake.png", "<html>a page saved under a picture's name</html>");
     auto record = [](const std::string& name) {
-        return "<record><Question>" + name + "</Question><Image>" + name + "</Image><Bonus>1</Bonus><Time>5</Time>"
+        return "<record><Question>" + name + "</Question><Image>" + name +
+               "</Image><Bonus>1</Bonus><Time>5</Time>"
                "<Answers><Answer c=\"True\">a</Answer></Answers></record>";
     };
     // The author's own picture under a name the game has: the game's is shown.
@@ -243,7 +255,8 @@ TEST(ListCheck, PicturesBesideTheListAreFoundAfterTheGamesOwnAndMustBePictures) 
                                          "」不會用到：遊戲內建了叫「cat」的圖片"),
               std::string::npos)
         << r.warnings[0].message;
-    EXPECT_EQ(r.warnings[1].message, "「" + (dir.path / "images" / "fake.png").string() + "」不是 PNG 或 JPEG 圖片，遊戲裡不會顯示");
+    EXPECT_EQ(r.warnings[1].message,
+              "「" + (dir.path / "images" / "fake.png").string() + "」不是 PNG 或 JPEG 圖片，遊戲裡不會顯示");
 }
 
 TEST(ListCheck, AFollowupGivesItsQuestionAwayOnlyWithARightAnswer) {
@@ -310,8 +323,13 @@ TEST(PerfectRun, AFlawlessPlayerScoresWhatTheControllerGivesForTwoRightAnswersPe
         {"a level of one carries its count into the next", {10, 20, 20, 20, 30, 30}, {}, false, 90, 4, true},
         {"one level only", {50, 50, 50, 50}, {}, false, 100, 2, true},
         {"follow-ups move on by themselves", {10, 20}, {}, true, 30, 2, true},
-        {"three questions without a right answer cost the three lives", {10, 20, 30, 40}, {false, false, false, true},
-         false, 0, 0, false},
+        {"three questions without a right answer cost the three lives",
+         {10, 20, 30, 40},
+         {false, false, false, true},
+         false,
+         0,
+         0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,7 +363,8 @@ TEST(ListCheck, ABonusBelowZeroOrOverAHundredThousandIsWarned) {
     const std::string two = "<Answers><Answer c=\"True\">對</Answer><Answer c=\"False\">錯</Answer></Answers>";
     std::string text = "<quiz>\n";
     for (const std::string bonus : {"-1", "0", "100000", "100001", "2147483647"})
-        text += "<record><Question>Q" + bonus + "</Question><Bonus>" + bonus + "</Bonus><Time>10</Time>" + two + "</record>\n";
+        text += "<record><Question>Q" + bonus + "</Question><Bonus>" + bonus + "</Bonus><Time>10</Time>" + two +
+                "</record>\n";
     TempDir dir;
     const std::string file = dir.write("bonus.xml", text + "</quiz>\n");
     ListReport r = checkListFile(file, nullptr);

@@ -88,8 +88,16 @@ TEST(Convert, ASpreadsheetToAListAndBackKeepsEveryValue) {
         entry("  前後有空白  ", {{" a ", false}, {"", false}, {"c", true}}, -3, 0),
         entry("", {}, 2147483647, -2147483648),
         // What a spreadsheet would take for a number, a date, a formula or a truth value.
-        entry("=1+1", {{"007", true}, {"1/2", false}, {"1E5", false}, {"50%", false}, {"TRUE", false}, {"-3", false},
-                       {"1,000", false}, {"12:30", false}, {"@sum", false}, {"3.14", false}}),
+        entry("=1+1", {{"007", true},
+                       {"1/2", false},
+                       {"1E5", false},
+                       {"50%", false},
+                       {"TRUE", false},
+                       {"-3", false},
+                       {"1,000", false},
+                       {"12:30", false},
+                       {"@sum", false},
+                       {"3.14", false}}),
     };
     tricky[0].followup = "補充\t有 tab";
     tricky[1].image = "cat";
@@ -142,11 +150,13 @@ TEST(Convert, ABadCellIsAnErrorNamingItsRowAndColumnAndNothingIsWritten) {
         const char* said;
     };
     const Case cases[] = {
-        {"a bonus with a fraction", head + "q,a,b,1,100,10\nq,a,b,1,2.5,10\n", "第 3 列 E 欄（加分）：「2.5」不是整數：只能寫數字，前面可以有 + 或 -，不能有小數"},
+        {"a bonus with a fraction", head + "q,a,b,1,100,10\nq,a,b,1,2.5,10\n",
+         "第 3 列 E 欄（加分）：「2.5」不是整數：只能寫數字，前面可以有 + 或 -，不能有小數"},
         {"an empty time", head + "q,a,b,1,100,\n", "第 2 列 F 欄（時間）：要填一個整數"},
         {"a row cut short", head + "q,a,b,1\n", "第 2 列 E 欄（加分）：要填一個整數"},
         {"digit groups of the wrong size", head + "q,a,b,1,\"1,00\",10\n", "第 2 列 E 欄（加分）：「1,00」的逗號位置不對"},
-        {"a number too large for the game", head + "q,a,b,1,99999999999,10\n", "第 2 列 E 欄（加分）：「99999999999」太大了"},
+        {"a number too large for the game", head + "q,a,b,1,99999999999,10\n",
+         "第 2 列 E 欄（加分）：「99999999999」太大了"},
         {"a right answer that is not there", head + "q,a,b,3,100,10\n", "第 2 列 D 欄（正確）：正確答案 3 沒有對應的答案"},
         {"a right answer numbered 0", head + "q,a,b,0,100,10\n", "第 2 列 D 欄（正確）：正確答案 0 沒有對應的答案"},
         {"a right answer that is no number", head + "q,a,b,A,100,10\n", "第 2 列 D 欄（正確）：「A」不是答案的編號"},
@@ -165,7 +175,8 @@ TEST(Convert, ABadCellIsAnErrorNamingItsRowAndColumnAndNothingIsWritten) {
         {"a cell longer than the reader takes", head + "q," + std::string(zw::kXmlMaxTextBytes + 1, 'x') + ",b,1,100,10\n",
          "第 2 列 B 欄（答案1）：這一格有 10000001 個位元組，超過遊戲一格能讀的 10000000 個位元組"},
         {"an empty file", "", "第 1 列：試算表是空的"},
-        {"an old binary workbook", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and more", "無法讀取：這是舊格式的 Excel 活頁簿（.xls）"},
+        {"an old binary workbook", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and more",
+         "無法讀取：這是舊格式的 Excel 活頁簿（.xls）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +221,7 @@ TEST(Convert, TheWriterRefusesEveryCharacterNoListCanHold) {
         {"a\xEF\xBF\xBD", std::nullopt},  // U+FFFD
         {"a\xEF\xBF\xBE", 1},             // U+FFFE
         {"貓\xEF\xBF\xBF", 3},            // U+FFFF
-        {"a\xC3", 1},                       // malformed UTF-8
+        {"a\xC3", 1},                     // malformed UTF-8
         {std::string("a\0b", 3), 1},
     };
     for (const Case& c : cases) EXPECT_EQ(firstCharacterXmlCannotHold(c.text), c.at) << c.text;
@@ -305,8 +316,9 @@ TEST(Convert, WorkbooksAreReadAsTheirFirstSheetShowsThem) {
                     odsValue("percentage", "0.25", "25.00%"), odsString(""), odsValue("float", "1", "1"),
                     odsString("１００"), odsValue("float", "10", "10")});
     // The empty rows a spreadsheet writes up to its last row cost nothing.
-    rows += "<table:table-row table:number-rows-repeated=\"1048573\"><table:table-cell table:number-columns-repeated=\"1024\"/>"
-            "</table:table-row>";
+    rows +=
+        "<table:table-row table:number-rows-repeated=\"1048573\"><table:table-cell table:number-columns-repeated=\"1024\"/>"
+        "</table:table-row>";
     ASSERT_TRUE(makeOds(dir.file("good.ods"), rows));
 
     struct Good {
@@ -346,17 +358,18 @@ TEST(Convert, AFormulaOrADateInAWorkbookIsRefusedAtItsCell) {
         worksheet_write_formula_num(s, 1, 5, "=50*2", nullptr, 100);
         worksheet_write_number(s, 1, 6, 10, nullptr);
     }));
-    ASSERT_TRUE(makeOds(dir.file("bad.ods"),
-                        odsRow({odsString("題目"), odsString("答案1"), odsString("答案2"), odsString("正確"), odsString("加分"),
-                                odsString("時間")}) +
-                            odsRow({odsString("q"),
-                                    "<table:table-cell office:value-type=\"date\" office:date-value=\"2026-01-02\">"
-                                    "<text:p>01/02/26</text:p></table:table-cell>",
-                                    "<table:table-cell table:formula=\"of:=1+1\" office:value-type=\"float\" office:value=\"2\">"
-                                    "<text:p>2</text:p></table:table-cell>",
-                                    odsValue("float", "1", "1"), odsValue("float", "100", "100"),
-                                    "<table:table-cell office:value-type=\"time\" office:time-value=\"PT12H30M\"><text:p>12:30</text:p>"
-                                    "</table:table-cell>"})));
+    ASSERT_TRUE(makeOds(
+        dir.file("bad.ods"),
+        odsRow({odsString("題目"), odsString("答案1"), odsString("答案2"), odsString("正確"), odsString("加分"),
+                odsString("時間")}) +
+            odsRow({odsString("q"),
+                    "<table:table-cell office:value-type=\"date\" office:date-value=\"2026-01-02\">"
+                    "<text:p>01/02/26</text:p></table:table-cell>",
+                    "<table:table-cell table:formula=\"of:=1+1\" office:value-type=\"float\" office:value=\"2\">"
+                    "<text:p>2</text:p></table:table-cell>",
+                    odsValue("float", "1", "1"), odsValue("float", "100", "100"),
+                    "<table:table-cell office:value-type=\"time\" office:time-value=\"PT12H30M\"><text:p>12:30</text:p>"
+                    "</table:table-cell>"})));
     dir.write("zip.xlsx", "PK\x03\x04 not really a zip");
     struct Case {
         const char* file;
@@ -365,8 +378,8 @@ TEST(Convert, AFormulaOrADateInAWorkbookIsRefusedAtItsCell) {
     const Case cases[] = {
         {"bad.xlsx",
          {"第 2 列 B 欄（答案1）：這一格是日期或時間，不是打進去的文字", "請把這一欄的儲存格格式設成「文字」，再重新輸入",
-          "第 2 列 C 欄（答案2）：這一格是公式「=1+1」：遊戲要的是打進去的文字或數字", "第 2 列 F 欄（加分）：這一格是公式「=50*2」",
-          "有 3 個問題"}},
+          "第 2 列 C 欄（答案2）：這一格是公式「=1+1」：遊戲要的是打進去的文字或數字",
+          "第 2 列 F 欄（加分）：這一格是公式「=50*2」", "有 3 個問題"}},
         {"bad.ods",
          {"第 2 列 B 欄（答案1）：這一格是日期或時間", "第 2 列 C 欄（答案2）：這一格是公式「=1+1」",
           "第 2 列 F 欄（時間）：這一格是日期或時間", "有 3 個問題"}},
@@ -406,13 +419,13 @@ TEST(Convert, AnEmptyQuestionOrAnEmptyAnswerBeforeAFilledOneIsWarnedAbout) {
     TempDir dir;
     dir.write("list.csv",
               "題目,答案1,答案2,答案3,答案4,正確,加分,時間\n"
-              ",a,b,,,1,100,10\n"          // no question; an empty answer at the end is no answer
-              "q,a,,c,,1,100,10\n"         // an empty answer between filled ones
+              ",a,b,,,1,100,10\n"   // no question; an empty answer at the end is no answer
+              "q,a,,c,,1,100,10\n"  // an empty answer between filled ones
               "r,a,b,c,d,1,100,10\n");
     Outcome run = convert(dir.file("list.csv"), dir.file("list.xml"));
     ASSERT_EQ(run.status, kCommandOk) << run.out;
-    for (const char* said : {"第 2 列 A 欄（題目）：警告：題目是空的", "第 3 列 C 欄（答案2）：警告：答案是空的，後面卻還有答案",
-                             "寫好了，3 題；2 個警告"})
+    for (const char* said : {"第 2 列 A 欄（題目）：警告：題目是空的",
+                             "第 3 列 C 欄（答案2）：警告：答案是空的，後面卻還有答案", "寫好了，3 題；2 個警告"})
         EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
     EXPECT_EQ(run.out.find("第 2 列 D 欄"), std::string::npos) << run.out;
     // The list plays them as written, and check warns about them too.
@@ -454,8 +467,7 @@ TEST(Convert, TheOutputIsReplacedWholeKeepingItsPermissionsAndLinksOrNotAtAll) {
         return st.st_mode & 07777;
     };
     const Case cases[] = {
-        {"a new file gets the usual permissions",
-         [](TempDir& d) { return d.file("out.xml"); }, true, "寫好了",
+        {"a new file gets the usual permissions", [](TempDir& d) { return d.file("out.xml"); }, true, "寫好了",
          [&](TempDir& d) {
              const mode_t mask = ::umask(0);
              ::umask(mask);

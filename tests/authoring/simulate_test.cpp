@@ -89,8 +89,8 @@ std::vector<Question> joined(std::initializer_list<std::vector<Question>> parts)
 
 TEST(Simulate, TheNumberAnOptionHolds) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"12 個", 12},  {"約 3.5 公斤", 3.5}, {"１２０ 元", 120}, {"-5 度", -5}, {"零下－３度", -3},
-        {"沒有", {}},   {"第2版第3刷", 2},    {"3.", 3},          {"", {}},
+        {"12 個", 12}, {"約 3.5 公斤", 3.5}, {"１２０ 元", 120}, {"-5 度", -5}, {"零下－３度", -3},
+        {"沒有", {}},  {"第2版第3刷", 2},    {"3.", 3},          {"", {}},
     };
     for (const auto& [text, number] : cases) EXPECT_EQ(numberIn(text), number) << text;
 }
@@ -147,11 +147,11 @@ TEST(Simulate, GamesWhoseEndNoShuffleChanges) {
         bool victory;
     } cases[] = {
         {"the limit, the longest right: ten asked at full bonus",
-         joined({ranked(100, 0, 3), ranked(200, 0, 3), ranked(300, 0, 3), ranked(400, 0, 3), ranked(500, 0, 3)}),
-         3000, true},
+         joined({ranked(100, 0, 3), ranked(200, 0, 3), ranked(300, 0, 3), ranked(400, 0, 3), ranked(500, 0, 3)}), 3000,
+         true},
         {"the limit, the next longest right: the second tap earns half",
-         joined({ranked(100, 1, 3), ranked(200, 1, 3), ranked(300, 1, 3), ranked(400, 1, 3), ranked(500, 1, 3)}),
-         1500, true},
+         joined({ranked(100, 1, 3), ranked(200, 1, 3), ranked(300, 1, 3), ranked(400, 1, 3), ranked(500, 1, 3)}), 1500,
+         true},
         {"every question lost: three lives, nothing earned", ranked(100, 2, 15), 0, false},
         {"right answers count across levels: one right at 200 ends that level",
          joined({ranked(100, 0), ranked(100, 2), ranked(200, 0, 3), ranked(300, 0, 2)}), 900, true},

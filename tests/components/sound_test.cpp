@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Toggle, FirstRun,
                                            ToggleCase{"storedNeitherVolume", 1, 0.5f, 0.5f, 0.5f, 1, 1},
                                            // Values no toggle or source can have read as absent.
                                            ToggleCase{"storedNotAVolume", 0.3f, 7, 0.3f, 0.5f, 1, 1},
-                                           ToggleCase{"storedNaN", 1, std::numeric_limits<float>::quiet_NaN(), 1, 1, 0, 0.5f}),
+                                           ToggleCase{"storedNaN", 1, std::numeric_limits<float>::quiet_NaN(), 1, 1, 0,
+                                                      0.5f}),
                          [](const auto& p) { return std::string(p.param.what); });
 
 TEST(Toggle, WithoutTaggedObjectOrIconTheSettingIsStillReadAndStored) {

@@ -10,7 +10,8 @@ using namespace zw;
 
 namespace {
 
-template <class Kind> void expectDeclaredAsItIs(const TypeInfo& t, Component& c) {
+template <class Kind>
+void expectDeclaredAsItIs(const TypeInfo& t, Component& c) {
     EXPECT_EQ(t.isA(typeOf<Kind>()), dynamic_cast<Kind*>(&c) != nullptr) << t.name << " as " << typeOf<Kind>().name;
 }
 

@@ -25,7 +25,10 @@ public:
     GameObject* other = nullptr;
     Probe* peer = nullptr;
     static void describe(TypeBuilder<Probe>& b) {
-        b.field("label", &Probe::label).field("count", &Probe::count).field("other", &Probe::other).field("peer", &Probe::peer);
+        b.field("label", &Probe::label)
+            .field("count", &Probe::count)
+            .field("other", &Probe::other)
+            .field("peer", &Probe::peer);
         b.op("Bump", &Probe::Bump).op("Add", &Probe::Add).op("Run", &Probe::Run);
     }
     void Awake() override { g_events.push_back("awake " + label); }
@@ -254,22 +257,28 @@ TEST_F(EngineTest, OnDisableComesOnlyAfterAnOnEnableAndOnceForIt) {
         R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p"}],
             "children": [{"name": "L", "active": false, "components": [{"type": "Probe", "label": "l"}]}]}]})";
     const Case cases[] = {
-        {"hidden, then destroyed", parentAndChild,
+        {"hidden, then destroyed",
+         parentAndChild,
          [](Harness& h) {
              GameObject* l = h.find("P/L");
              l->setActive(false);
              h.engine().destroy(l);
          },
          {"disable l"}},
-        {"a child hidden, then its parent", parentAndChild,
+        {"a child hidden, then its parent",
+         parentAndChild,
          [](Harness& h) {
              h.find("P/L")->setActive(false);
              h.find("P")->setActive(false);
          },
          {"disable l", "disable p"}},
-        {"the parent of a child never shown, hidden", hiddenChild, [](Harness& h) { h.find("P")->setActive(false); },
+        {"the parent of a child never shown, hidden",
+         hiddenChild,
+         [](Harness& h) { h.find("P")->setActive(false); },
          {"disable p"}},
-        {"the parent of a child never shown, destroyed", hiddenChild, [](Harness& h) { h.engine().destroy(h.find("P")); },
+        {"the parent of a child never shown, destroyed",
+         hiddenChild,
+         [](Harness& h) { h.engine().destroy(h.find("P")); },
          {"disable p"}},
     };
     for (const Case& k : cases) {
@@ -348,7 +357,8 @@ const Registration<Invoker> regInvoker{"Invoker"};
 TEST_F(EngineTest, AZeroDelayInvocationMadeDuringAFrameRunsInTheNextFrame) {
     for (const char* from : {"Start", "Update", "sequence", "invocation", "LateUpdate"}) {
         SCOPED_TRACE(from);
-        h.loadText(std::string(R"({"objects": [{"name": "I", "components": [{"type": "Invoker", "from": ")") + from + R"("}]}]})");
+        h.loadText(std::string(R"({"objects": [{"name": "I", "components": [{"type": "Invoker", "from": ")") + from +
+                   R"("}]}]})");
         h.frames(4);
         auto* inv = h.find("I")->getComponent<Invoker>();
         ASSERT_GE(inv->madeIn, 0);
@@ -368,7 +378,8 @@ TEST_F(EngineTest, AComponentHiddenOrDisabledBeforeItsFirstFrameStartsOnlyOnceSh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        h.loadText(R"({"objects": [{"name": "P", "children": [{"name": "L", "components": [{"type": "Probe", "label": "l"}]}]}]})");
+        h.loadText(
+            R"({"objects": [{"name": "P", "children": [{"name": "L", "components": [{"type": "Probe", "label": "l"}]}]}]})");
         GameObject& late = *h.find("P/L");
         c.show(late, false);  // woken and enabled by the load, gone again before the first frame
         g_events.clear();
@@ -410,7 +421,8 @@ TEST_F(EngineTest, SceneFileErrorsNameTheFileAndPlaceAndTheRestStillLoads) {
         {"name": "Good", "components": [{"type": "Probe", "label": "g", "count": "three", "nothing": 1}]},
         {"name": "Bad", "components": [{"type": "NoSuchThing"}, {"type": "Probe", "other": "@Missing"}]},
         {"prefab": "NoSuchPrefab"}
-    ]})", "broken.json");
+    ]})",
+               "broken.json");
     EXPECT_NE(h.engine().find("Good"), nullptr);
     EXPECT_NE(h.engine().find("Bad"), nullptr);
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "broken.json: Good: Probe.count: expected an integer"));
@@ -488,7 +500,8 @@ public:
 const Registration<Faulty> regFaulty{"Faulty"};
 
 TEST_F(EngineTest, AnErrorInsideAComponentIsLoggedAndTheGameGoesOn) {
-    h.loadText(R"({"objects": [{"name": "F", "components": [{"type": "Faulty"}]}, {"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+    h.loadText(
+        R"({"objects": [{"name": "F", "components": [{"type": "Faulty"}]}, {"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
     h.frame();
     GameObject* f = h.engine().find("F");
     auto* faulty = f->getComponent<Faulty>();
@@ -501,17 +514,18 @@ TEST_F(EngineTest, AnErrorInsideAComponentIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "bad step"));
     EXPECT_FALSE(faulty->outerGoesOn);  // the whole sequence ends with its nested step
     EXPECT_EQ(faulty->runningCoroutines(), 0);
-    EXPECT_EQ(faulty->updates, 4);      // still called every frame
+    EXPECT_EQ(faulty->updates, 4);  // still called every frame
     EXPECT_TRUE(h.engine().find("A")->getComponent<Probe>()->updated);
 }
 
 TEST(Numbers, FloatsShowSevenSignificantDigitsAndRoundHalvesToEven) {
     const std::pair<float, const char*> shown[] = {
-        {1900, "1900"},          {12.5f, "12.5"},   {0.1f, "0.1"},     {1234567.0f, "1234567"},
-        {12345678.0f, "1.234568E+07"}, {-0.5f, "-0.5"}, {1e-7f, "1E-07"}, {0, "0"},
+        {1900, "1900"},  {12.5f, "12.5"},  {0.1f, "0.1"}, {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
+        {-0.5f, "-0.5"}, {1e-7f, "1E-07"}, {0, "0"},
     };
     for (auto [value, text] : shown) EXPECT_EQ(formatFloat(value), text) << value;
-    const std::pair<float, int> rounded[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-2.5f, -2}, {2.51f, 3}};
+    const std::pair<float, int> rounded[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2}, {3.5f, 4},
+                                             {-0.5f, 0}, {-2.5f, -2}, {2.51f, 3}};
     for (auto [value, result] : rounded) EXPECT_EQ(roundToInt(value), result) << value;
 }
 
@@ -573,8 +587,9 @@ TEST_F(EngineTest, AnErrorEscapingAnyLifecycleStepIsLoggedUnderTheComponentAndTh
         h.loadText(R"({"objects": []})");
         g_events.clear();
         h.log().clear();
-        std::string scene = std::string(R"({"objects": [{"name": "T", "components": [{"type": "Thrower", "step": ")") + step +
-                            R"("}, {"type": "Probe", "label": "t"}]}, {"name": "After", "components": [{"type": "Probe", "label": "b"}]}]})";
+        std::string scene =
+            std::string(R"({"objects": [{"name": "T", "components": [{"type": "Thrower", "step": ")") + step +
+            R"("}, {"type": "Probe", "label": "t"}]}, {"name": "After", "components": [{"type": "Probe", "label": "b"}]}]})";
         h.loadText(scene);
         h.frames(2);
         h.loadText(R"({"objects": [{"name": "Next", "components": [{"type": "Probe", "label": "n"}]}]})");

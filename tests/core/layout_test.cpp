@@ -32,18 +32,27 @@ TEST(Layout, EveryChangeThatPlacesTheGridOrTheScrollViewIsLaidOutInTheNextFrame)
     const Case cases[] = {
         {"nothing", [](Harness&) {}, "E", {150, -75}},
         {"the cell size, set directly",
-         [&](Harness& h) { grid(h)->getComponent<GridLayoutGroup>()->cellSize = {150, 50}; }, "C", {75, -75}},
+         [&](Harness& h) {
+             grid(h)->getComponent<GridLayoutGroup>()->cellSize = {150, 50};
+         },
+         "C",
+         {75, -75}},
         {"a cell hidden", [](Harness& h) { h.find("Canvas/View/Grid/B")->setActive(false); }, "C", {150, -25}},
         {"a cell moved first", [](Harness& h) { h.find("Canvas/View/Grid/E")->setAsFirstSibling(); }, "E", {50, -25}},
-        {"a cell added",
-         [&](Harness& h) { h.engine().createObject("F", grid(h))->setHasRect(true); }, "F", {250, -75}},
-        {"the grid narrowed", [&](Harness& h) { grid(h)->setSizeDelta({200, 100}); }, "C", {50, -75}},
+        {"a cell added", [&](Harness& h) { h.engine().createObject("F", grid(h))->setHasRect(true); }, "F", {250, -75}},
+        {"the grid narrowed",
+         [&](Harness& h) {
+             grid(h)->setSizeDelta({200, 100});
+         },
+         "C",
+         {50, -75}},
         {"the grid switched off and its cell moved by hand",
          [&](Harness& h) {
              grid(h)->getComponent<GridLayoutGroup>()->setEnabled(false);
              h.find("Canvas/View/Grid/A")->setAnchoredPosition({7, 7});
          },
-         "A", {7, 7}},
+         "A",
+         {7, 7}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.change);
@@ -68,7 +77,7 @@ TEST(Layout, AScrollViewClampsContentMovedPastItsEndInTheNextFrame) {
     content->setAnchoredPosition(top + Vec2{0, 500});  // the two rows are 100 high: 0 to 100 of it scrolls
     h.frame();
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, top.y + 0);  // 5 cells in two rows fill the view exactly
-    content->setLocalScale({1, 0.5f, 1});  // half as tall: nothing to scroll, back to the top
+    content->setLocalScale({1, 0.5f, 1});                       // half as tall: nothing to scroll, back to the top
     content->setAnchoredPosition(top + Vec2{0, 30});
     h.frame();
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, top.y);

@@ -48,9 +48,9 @@ TEST(NestedSequences, AnEndedNestedStepResumesEveryAwaitingSequenceInTheSameFram
     EXPECT_EQ(nest->runningCoroutines(), 1);
     h.frames(3);
     auto at = [&](const char* what, long long frame) { return std::string(what) + "@" + std::to_string(frame); };
-    EXPECT_EQ(nest->events, (std::vector<std::string>{at("instant", f), at("deepest waits", f), at("deepest ends", f + 1),
-                                                      at("middle ends", f + 1), at("outer goes on", f + 1),
-                                                      at("outer ends", f + 2)}));
+    EXPECT_EQ(nest->events,
+              (std::vector<std::string>{at("instant", f), at("deepest waits", f), at("deepest ends", f + 1),
+                                        at("middle ends", f + 1), at("outer goes on", f + 1), at("outer ends", f + 2)}));
     EXPECT_EQ(nest->runningCoroutines(), 0);
 }
 

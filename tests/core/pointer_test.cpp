@@ -17,7 +17,9 @@ public:
     std::string scene;
     bool armed = false;
     int clicks = 0;
-    static void describe(TypeBuilder<SceneSwitch>& b) { b.field("scene", &SceneSwitch::scene).op("Click", &SceneSwitch::Click); }
+    static void describe(TypeBuilder<SceneSwitch>& b) {
+        b.field("scene", &SceneSwitch::scene).op("Click", &SceneSwitch::Click);
+    }
     void Update() override {
         if (armed) engine().loadScene(scene);
         armed = false;

@@ -50,9 +50,7 @@ struct PrefabTest : ::testing::Test {
              ]}]})");
         setAssetDir(dir.string());
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(PrefabTest, InstancesKeepTheirOwnReferencesAndOverridesAndTheirWiringRuns) {

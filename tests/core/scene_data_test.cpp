@@ -56,10 +56,12 @@ TEST_F(SceneData, AWrongTypeOrUnknownNameIsLoggedWithItsPlaceAndTheRestLoads) {
          "demo.json: B: Button.onClick[0]: a binding's \"component\" must be a component name, got an integer"},
         {R"({"name": "B", "components": [{"type": "Button", "onClick": [{"target": "@B", "component": "Nope", "op": "Bump"}]}]})",
          "demo.json: B: Button.onClick[0]: unknown component 'Nope' in a binding"},
-        {R"({"name": "G", "components": [{"type": "Gauge", "count": 1e300}]})", "G: Gauge.count: expected an integer within range"},
+        {R"({"name": "G", "components": [{"type": "Gauge", "count": 1e300}]})",
+         "G: Gauge.count: expected an integer within range"},
         {R"({"name": "G", "components": [{"type": "Gauge", "count": 4294967296}]})", "expected an integer within range"},
         {R"({"name": "G", "components": [{"type": "Gauge", "count": 2.5}]})", "expected an integer within range"},
-        {R"({"name": "G", "components": [{"type": "Gauge", "level": 1e39}]})", "G: Gauge.level: expected a number within range"},
+        {R"({"name": "G", "components": [{"type": "Gauge", "level": 1e39}]})",
+         "G: Gauge.level: expected a number within range"},
         {R"({"name": "P", "position": [1e39, 0, 0]})", "P.position: expected [x, y, z]"},
         {R"({"name": "C", "components": [{"type": 3}]})", "a component needs a \"type\" name"},
     };
@@ -93,8 +95,10 @@ TEST_F(SceneData, AClipKeepsItsGoodCurvesAndNamesEachBadValue) {
         {R"("curves": [{"path": [], "property": "rotation", "keys": []}])", "clip: curves[0].path: expected a string"},
         {R"("curves": [{"property": "position.z", "keys": []}])", "clip: curves[0].property: unknown property 'position.z'"},
         {R"("curves": [{"property": "rotation"}])", "clip: curves[0].keys: missing"},
-        {R"("curves": [{"property": "rotation", "keys": [[0, "x"], [1, 1e39]]}])", "clip: curves[0].keys[0]: expected [time, value]"},
-        {R"("curves": [{"property": "rotation", "keys": [[1, 0], [0, 1]]}])", "clip: curves[0].keys[1]: keys must come in time order"},
+        {R"("curves": [{"property": "rotation", "keys": [[0, "x"], [1, 1e39]]}])",
+         "clip: curves[0].keys[0]: expected [time, value]"},
+        {R"("curves": [{"property": "rotation", "keys": [[1, 0], [0, 1]]}])",
+         "clip: curves[0].keys[1]: keys must come in time order"},
     };
     const std::string good = R"({"property": "scale", "keys": [[0, 1], [0.5, 2]]})";
     for (auto& [bad, logged] : cases) {
@@ -155,11 +159,11 @@ TEST(OverrideKeys, ALoadReturnsWhatEachOverrideCouldNotDo) {
         return o;
     };
     const std::vector<Engine::FieldOverride> overrides = {
-        ov("Gauge.count", 4),              // applies
-        ov("Gauge.count", "four"),         // bad value
-        ov("Gauge.nothing", 1),            // no such field
-        ov("Gauge2.count", 1),             // no such component
-        ov("Missing:Gauge.count", 1),      // no such object
+        ov("Gauge.count", 4),          // applies
+        ov("Gauge.count", "four"),     // bad value
+        ov("Gauge.nothing", 1),        // no such field
+        ov("Gauge2.count", 1),         // no such component
+        ov("Missing:Gauge.count", 1),  // no such object
     };
     std::vector<std::string> errors;
     auto made = SceneLoader::loadText(h.engine(), R"({"objects": [{"name": "G", "components": [{"type": "Gauge"}]}]})",

@@ -94,8 +94,7 @@ struct Case {
 TEST(StillTime, AfterAQuietFrameItLastsUntilTheFirstTimedWaitOrCallIsDue) {
     const Case cases[] = {
         {"nothing waits", [](Harness&, Component&) {}, NAN, NAN, true},
-        {"a scaled wait",
-         [](Harness&, Component& c) { c.StartCoroutine([]() -> Task { co_await WaitSeconds(2); }()); }, 2},
+        {"a scaled wait", [](Harness&, Component& c) { c.StartCoroutine([]() -> Task { co_await WaitSeconds(2); }()); }, 2},
         {"a scaled wait at half speed",
          [](Harness& h, Component& c) {
              h.engine().setTimeScale(0.5f);
@@ -122,17 +121,24 @@ TEST(StillTime, AfterAQuietFrameItLastsUntilTheFirstTimedWaitOrCallIsDue) {
          NAN, 1},
         {"a delayed call", [](Harness&, Component& c) { c.Invoke("Bump", 1.25f); }, 1.25},
         {"a wait for the next frame",
-         [](Harness&, Component& c) { c.StartCoroutine([]() -> Task { for (;;) co_await NextFrame(); }()); }},
+         [](Harness&, Component& c) {
+             c.StartCoroutine([]() -> Task {
+                 for (;;) co_await NextFrame();
+             }());
+         }},
         {"a wait for fixed steps",
-         [](Harness&, Component& c) { c.StartCoroutine([]() -> Task { for (;;) co_await NextFixedStep(); }()); }},
+         [](Harness&, Component& c) {
+             c.StartCoroutine([]() -> Task {
+                 for (;;) co_await NextFixedStep();
+             }());
+         }},
         {"a wait on a condition",
          [](Harness&, Component& c) { c.StartCoroutine([]() -> Task { co_await WaitUntil([] { return false; }); }()); }},
         {"a component that moves", [](Harness&, Component& c) { c.gameObject()->addComponent<Mover>(); }},
-        {"a component at rest",
-         [](Harness&, Component& c) { c.gameObject()->addComponent<Mover>()->moving = false; }, NAN, NAN, true},
+        {"a component at rest", [](Harness&, Component& c) { c.gameObject()->addComponent<Mover>()->moving = false; }, NAN,
+         NAN, true},
         {"an Update that says nothing", [](Harness&, Component& c) { c.gameObject()->addComponent<Ticker>(); }},
-        {"a service at work",
-         [](Harness& h, Component&) { h.engine().frameHooks().add([] {}); }},
+        {"a service at work", [](Harness& h, Component&) { h.engine().frameHooks().add([] {}); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

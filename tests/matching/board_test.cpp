@@ -39,8 +39,9 @@ TEST_F(MatchingTest, HoldersHandOverTheirOwnListAndAnEmptyOneStillReplaces) {
 TEST_F(MatchingTest, AHolderWithoutAControllerBesideItChangesNothing) {
     Json scene = baseScene();
     controllerJson(scene)["pairsTextText"] = textTextPairs(4);
-    scene["objects"].push_back({{"name", "Loose"},
-                                {"components", Json::array({{{"type", "ELKPairsTextText"}, {"pairsTextText", Json::array()}}})}});
+    scene["objects"].push_back(
+        {{"name", "Loose"},
+         {"components", Json::array({{{"type", "ELKPairsTextText"}, {"pairsTextText", Json::array()}}})}});
     ELKGameController& c = start(scene);
     EXPECT_EQ(c.pairsTextText->size(), 4u);
     EXPECT_EQ(c.pairsType, "TextText");
@@ -78,7 +79,8 @@ TEST_F(MatchingTest, TenPairsMakeBoardsOfFourAndSixThenTheListIsUsedUp) {
     addHolder(scene, "ELKPairsImageText", "pairs", imageTextPairs(10));
     ELKGameController& c = start(scene);
     ASSERT_EQ(c.pairsArray.size(), 8u);
-    EXPECT_EQ(names(c.pairsArray), (std::vector<std::string>{"Pair0", "Pair0", "Pair1", "Pair1", "Pair2", "Pair2", "Pair3", "Pair3"}));
+    EXPECT_EQ(names(c.pairsArray),
+              (std::vector<std::string>{"Pair0", "Pair0", "Pair1", "Pair1", "Pair2", "Pair2", "Pair3", "Pair3"}));
     EXPECT_EQ(c.currentPair, 4);
     EXPECT_EQ(c.pairsLeft, 4);
     EXPECT_TRUE(c.firstOfPair);
@@ -107,7 +109,8 @@ TEST_F(MatchingTest, FivePairsLeaveTheSecondBoardWithOnePairAndEmptySlots) {
     for (int p = 0; p < 4; ++p) match(p);
     h.seconds(0.6);
     ASSERT_EQ(c.pairsArray.size(), 12u);
-    EXPECT_EQ(names(c.pairsArray), (std::vector<std::string>{"Pair4", "Pair4", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(names(c.pairsArray),
+              (std::vector<std::string>{"Pair4", "Pair4", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
     EXPECT_EQ(c.pairsLeft, 1);
     EXPECT_EQ(c.currentPair, 5);
 }

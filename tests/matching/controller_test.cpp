@@ -27,7 +27,8 @@ TEST_F(MatchingTest, SetUpFindsItsScreenHidesTheCanvasesAndAsksForAnInterstitial
     ELKGameController& c = start(imageTextScene(4));
     EXPECT_EQ(c.eventSystem, EventSystem::current());
     EXPECT_FALSE(Input::multiTouchEnabled());
-    for (const char* canvas : {"Canvas/PauseMenu", "Canvas/GameOver", "Canvas/Victory"}) EXPECT_EQ(h.find(canvas), nullptr) << canvas;
+    for (const char* canvas : {"Canvas/PauseMenu", "Canvas/GameOver", "Canvas/Victory"})
+        EXPECT_EQ(h.find(canvas), nullptr) << canvas;
     EXPECT_EQ(textOf(h, "ScoreText"), "0");
     EXPECT_EQ(textOf(h, "LevelText"), "Level 1");
     EXPECT_EQ(c.highScore, 1234);
@@ -133,7 +134,7 @@ TEST_F(MatchingTest, PauseButtonPausesOnceAndUnpauseSelectsTheWidgetSelectedBefo
     const float left = c.timeLeft;
     h.seconds(1);
     EXPECT_EQ(c.timeLeft, left);  // time stands still
-    h.key(Key::Escape);            // the controller is switched off: nothing changes
+    h.key(Key::Escape);           // the controller is switched off: nothing changes
     EXPECT_TRUE(c.isPaused);
     EXPECT_NE(h.find("Canvas/PauseMenu"), nullptr);
 

@@ -15,11 +15,13 @@ TEST(CardGridFit, EveryBoardSizeFitsItsGroupWithCardsOfTheSameShape) {
         Json cards = Json::array();
         for (int i = 0; i < n; ++i) cards.push_back({{"name", "C" + std::to_string(i)}, {"rect", {{"size", {50, 50}}}}});
         cards.push_back({{"name", "Hidden"}, {"active", false}, {"rect", {{"size", {50, 50}}}}});
-        Json group = {{"name", "Group"},
-                      {"rect", {{"pos", {0, 200}}, {"size", {680, 430}}}},
-                      {"components", Json::array({{{"type", "GridLayoutGroup"}, {"spacing", {14, 14}}, {"childAlignment", "middleCenter"}},
-                                                  {{"type", "CardGridFit"}, {"aspect", 1.25}, {"maxCellWidth", 200}, {"marker", "@Marker"}}})},
-                      {"children", cards}};
+        Json group = {
+            {"name", "Group"},
+            {"rect", {{"pos", {0, 200}}, {"size", {680, 430}}}},
+            {"components",
+             Json::array({{{"type", "GridLayoutGroup"}, {"spacing", {14, 14}}, {"childAlignment", "middleCenter"}},
+                          {{"type", "CardGridFit"}, {"aspect", 1.25}, {"maxCellWidth", 200}, {"marker", "@Marker"}}})},
+            {"children", cards}};
         Json scene = {{"objects", Json::array({group, {{"name", "Marker"}, {"rect", {{"size", {10, 10}}}}}})}};
         Harness h;
         h.loadText(scene.dump());
@@ -44,10 +46,11 @@ TEST(CardGridFit, EveryBoardSizeFitsItsGroupWithCardsOfTheSameShape) {
 }
 
 TEST(CardGridFit, TheMarkerHidesOnceTheGroupShowsNoCard) {
-    Json group = {{"name", "Group"},
-                  {"rect", {{"size", {680, 430}}}},
-                  {"components", Json::array({{{"type", "GridLayoutGroup"}}, {{"type", "CardGridFit"}, {"marker", "@Marker"}}})},
-                  {"children", Json::array({{{"name", "Card"}, {"rect", {{"size", {50, 50}}}}}})}};
+    Json group = {
+        {"name", "Group"},
+        {"rect", {{"size", {680, 430}}}},
+        {"components", Json::array({{{"type", "GridLayoutGroup"}}, {{"type", "CardGridFit"}, {"marker", "@Marker"}}})},
+        {"children", Json::array({{{"name", "Card"}, {"rect", {{"size", {50, 50}}}}}})}};
     Json scene = {{"objects", Json::array({group, {{"name", "Marker"}, {"rect", {{"size", {10, 10}}}}}})}};
     Harness h;
     h.loadText(scene.dump());

@@ -23,10 +23,10 @@ using zw::Json;
 // Pictures that exist under assets/images, with the words their sprites are named by.
 inline const std::vector<std::pair<std::string, std::string>>& pictures() {
     static const std::vector<std::pair<std::string, std::string>> p = {
-        {"cat", "貓"},      {"dog", "狗"},        {"frog", "青蛙"},   {"cow", "乳牛"},   {"chicken", "母雞"},
-        {"bee", "蜜蜂"},    {"sheep", "綿羊"},    {"spider", "蜘蛛"}, {"monkey", "猴子"}, {"rabbit", "兔子"},
-        {"mouse", "老鼠"},  {"car", "汽車"},      {"airplane", "飛機"}, {"doctor", "醫生"}, {"teacher", "老師"},
-        {"ship", "輪船"},   {"train", "火車"},    {"bird", "小鳥"},   {"envelope", "信封"}, {"key", "鑰匙"}};
+        {"cat", "貓"},     {"dog", "狗"},     {"frog", "青蛙"},     {"cow", "乳牛"},      {"chicken", "母雞"},
+        {"bee", "蜜蜂"},   {"sheep", "綿羊"}, {"spider", "蜘蛛"},   {"monkey", "猴子"},   {"rabbit", "兔子"},
+        {"mouse", "老鼠"}, {"car", "汽車"},   {"airplane", "飛機"}, {"doctor", "醫生"},   {"teacher", "老師"},
+        {"ship", "輪船"},  {"train", "火車"}, {"bird", "小鳥"},     {"envelope", "信封"}, {"key", "鑰匙"}};
     return p;
 }
 
@@ -58,13 +58,14 @@ inline Json imageImagePairs(int n) {
 inline Json imageSoundPairs(int n) {
     Json list = Json::array();
     for (int i = 0; i < n; ++i)
-        list.push_back({{"image", "images/" + pictures()[size_t(i)].first},
-                        {"sound", "sounds/words/" + pictures()[size_t(i)].first}});
+        list.push_back(
+            {{"image", "images/" + pictures()[size_t(i)].first}, {"sound", "sounds/words/" + pictures()[size_t(i)].first}});
     return list;
 }
 
 inline Json uiObject(const std::string& name, Json rect, Json components = Json::array(), Json children = Json::array()) {
-    return {{"name", name}, {"rect", std::move(rect)}, {"components", std::move(components)}, {"children", std::move(children)}};
+    return {
+        {"name", name}, {"rect", std::move(rect)}, {"components", std::move(components)}, {"children", std::move(children)}};
 }
 
 inline Json label(const std::string& name, float width = 200) {
@@ -72,7 +73,8 @@ inline Json label(const std::string& name, float width = 200) {
 }
 
 inline Json endCanvas(const std::string& name) {
-    return uiObject(name, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}, Json::array({{{"type", "Image"}}}),
+    return uiObject(name, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}},
+                    Json::array({{{"type", "Image"}}}),
                     Json::array({uiObject("ScoreTexts", {{"size", {400, 200}}}, Json::array(),
                                           Json::array({label("TextScore"), label("TextHighScore")}))}));
 }
@@ -85,14 +87,17 @@ inline Json cardTemplate() {
         states.push_back({{"name", state}, {"clip", clip}});
     Json components = Json::array({{{"type", "Image"}}, {{"type", "Button"}}, {{"type", "Animator"}, {"states", states}}});
     if (zw::findComponentType("ELKPlaySound")) components.push_back({{"type", "ELKPlaySound"}});
-    return uiObject("Card", {{"size", {80, 80}}}, components,
-                    Json::array({label("Text", 70), uiObject("Image", {{"size", {60, 60}}}, Json::array({{{"type", "Image"}}})),
-                                 label("Text2", 70), uiObject("SoundIcon", {{"size", {20, 20}}}, Json::array({{{"type", "Image"}}}))}));
+    return uiObject(
+        "Card", {{"size", {80, 80}}}, components,
+        Json::array({label("Text", 70), uiObject("Image", {{"size", {60, 60}}}, Json::array({{{"type", "Image"}}})),
+                     label("Text2", 70), uiObject("SoundIcon", {{"size", {20, 20}}}, Json::array({{{"type", "Image"}}}))}));
 }
 
 inline Json group(const std::string& name, float y) {
     return uiObject(name, {{"pos", {0, y}}, {"size", {700, 300}}},
-                    Json::array({{{"type", "GridLayoutGroup"}, {"cellSize", {80, 80}}, {"spacing", {6, 6}},
+                    Json::array({{{"type", "GridLayoutGroup"},
+                                  {"cellSize", {80, 80}},
+                                  {"spacing", {6, 6}},
                                   {"childAlignment", "middleCenter"}}}));
 }
 
@@ -114,19 +119,20 @@ inline Json baseScene() {
                        {"soundLevelUp", "sounds/question"},
                        {"soundGameOver", "sounds/gameover"},
                        {"soundVictory", "sounds/victory"}};
-    Json resume = uiObject("Resume", {{"size", {200, 80}}},
-                           Json::array({{{"type", "Image"}},
-                                        {{"type", "Button"},
-                                         {"onClick", Json::array({{{"target", "@GameController"}, {"op", "Unpause"}}})}}}));
+    Json resume = uiObject(
+        "Resume", {{"size", {200, 80}}},
+        Json::array({{{"type", "Image"}},
+                     {{"type", "Button"}, {"onClick", Json::array({{{"target", "@GameController"}, {"op", "Unpause"}}})}}}));
     Json pause = uiObject("PauseMenu", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}},
                           Json::array({{{"type", "Image"}}}), Json::array({resume}));
-    Json timer = uiObject("TimerIcon", {{"pos", {0, 560}}, {"size", {300, 40}}}, Json::array(),
-                          Json::array({uiObject("Bar", {{"size", {300, 20}}}, Json::array({{{"type", "Image"}}})), label("Text")}));
-    Json canvas = uiObject("Canvas", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}, Json::array(),
-                           Json::array({label("ScoreText"), label("LevelText"), timer,
-                                        uiObject("Cursor", {{"size", {20, 20}}}, Json::array({{{"type", "Image"}}})),
-                                        group("First", 250), group("Second", -250), cardTemplate(), pause,
-                                        endCanvas("GameOver"), endCanvas("Victory")}));
+    Json timer = uiObject(
+        "TimerIcon", {{"pos", {0, 560}}, {"size", {300, 40}}}, Json::array(),
+        Json::array({uiObject("Bar", {{"size", {300, 20}}}, Json::array({{{"type", "Image"}}})), label("Text")}));
+    Json canvas = uiObject(
+        "Canvas", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}, Json::array(),
+        Json::array({label("ScoreText"), label("LevelText"), timer,
+                     uiObject("Cursor", {{"size", {20, 20}}}, Json::array({{{"type", "Image"}}})), group("First", 250),
+                     group("Second", -250), cardTemplate(), pause, endCanvas("GameOver"), endCanvas("Victory")}));
     return {{"objects",
              Json::array({{{"name", "EventSystem"}, {"components", Json::array({{{"type", "EventSystem"}}})}},
                           {{"name", "Sound"}, {"tag", "Sound"}, {"components", Json::array({{{"type", "AudioSource"}}})}},
@@ -167,8 +173,12 @@ struct MatchingTest : ::testing::Test {
         return *c;
     }
 
-    zw::GameObject* card(const std::string& groupName, int pair) { return h.find("Canvas/" + groupName + "/Pair" + std::to_string(pair)); }
-    void pick(const std::string& groupName, int pair) { ASSERT_TRUE(h.tap("Canvas/" + groupName + "/Pair" + std::to_string(pair))); }
+    zw::GameObject* card(const std::string& groupName, int pair) {
+        return h.find("Canvas/" + groupName + "/Pair" + std::to_string(pair));
+    }
+    void pick(const std::string& groupName, int pair) {
+        ASSERT_TRUE(h.tap("Canvas/" + groupName + "/Pair" + std::to_string(pair)));
+    }
     void match(int pair) {
         pick("First", pair);
         pick("Second", pair);

@@ -132,7 +132,7 @@ TEST_F(MatchingTest, ImageCardsOfASoundBoardOpenOnlyWhileASoundCardIsPicked) {
     pick("Second", 1);
     EXPECT_EQ(plays("sounds/words/dog"), 2);
     for (int p = 0; p < 4; ++p) EXPECT_TRUE(interactable(card("First", p))) << p;
-    pick("Second", 2);  // a second sound card: no pair, and the pictures lock again
+    pick("Second", 2);                        // a second sound card: no pair, and the pictures lock again
     EXPECT_EQ(plays("sounds/words/dog"), 2);  // a second pick does not play the card
     for (int p = 0; p < 4; ++p) EXPECT_FALSE(interactable(card("First", p))) << p;
     pick("Second", 1);
@@ -162,7 +162,8 @@ struct AdCase {
 };
 
 TEST_F(MatchingTest, GameOverShowsALoadedAdOnlyFrom1600AndReloadsAMissingOne) {
-    for (auto tc : {AdCase{1599, true, 0, 0}, AdCase{1600, true, 1, 0}, AdCase{1500, false, 0, 1}, AdCase{5000, false, 0, 1}}) {
+    for (auto tc :
+         {AdCase{1599, true, 0, 0}, AdCase{1600, true, 1, 0}, AdCase{1500, false, 0, 1}, AdCase{5000, false, 0, 1}}) {
         auto layer = std::make_unique<RecordingAds>();
         ads = layer.get();
         setAds(std::move(layer));
@@ -203,7 +204,8 @@ TEST_F(MatchingTest, OnlyAStrictlyHigherScoreIsStored) {
         h.seconds(1.3);
         EXPECT_EQ(counting->writes, stored < 400 ? 1 : 0) << stored;
         EXPECT_EQ(prefs().getFloat("TestSceneHighScore"), std::max(stored, 400.0f));
-        EXPECT_EQ(labelText(h, "Canvas/GameOver/ScoreTexts/TextHighScore"), "最高得分 " + std::to_string(int(std::max(stored, 400.0f))));
+        EXPECT_EQ(labelText(h, "Canvas/GameOver/ScoreTexts/TextHighScore"),
+                  "最高得分 " + std::to_string(int(std::max(stored, 400.0f))));
     }
 }
 
@@ -304,8 +306,8 @@ TEST_F(MatchingTest, APauseDuringTheLevelUpWaitStillBringsTheNextBoardAfterUnpau
 TEST_F(MatchingTest, TheLevelUpAndVictoryWaitsStandStillWhileTheTimeScaleIsZero) {
     struct Case {
         const char* what;
-        int pairs;          // the pair set: 8 levels up to a second board, 4 ends in victory
-        double holdAfter;   // seconds after the last match, inside the wait
+        int pairs;         // the pair set: 8 levels up to a second board, 4 ends in victory
+        double holdAfter;  // seconds after the last match, inside the wait
         std::function<bool(ELKGameController&)> waitIsOver;
     };
     const Case cases[] = {

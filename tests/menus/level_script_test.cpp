@@ -59,15 +59,13 @@ TEST_P(Ladder, OpensAndLabelsTheButtonsUpToTheLevelAfterTheHighestQualifyingScor
 
 INSTANTIATE_TEST_SUITE_P(
     StoreContents, Ladder,
-    ::testing::Values(
-        LadderCase{"empty", {}, 0},
-        LadderCase{"exactly1900", {{"ZW_Game1HighScore", 1900}}, 1},
-        LadderCase{"justBelow", {{"ZW_Game1HighScore", 1899.5f}}, 0},
-        LadderCase{"onlyLevel5", {{"ZW_Game5HighScore", 2500}}, 5},
-        LadderCase{"level42", {{"ZW_Game42HighScore", 1900}}, 42},
-        LadderCase{"highestQualifyingWins", {{"ZW_Game3HighScore", 5000}, {"ZW_Game4HighScore", 100}}, 3},
-        LadderCase{"highestOfTwo", {{"ZW_Game2HighScore", 2000}, {"ZW_Game7HighScore", 1900}}, 7},
-        LadderCase{"level43IsNeverRead", {{"ZW_Game43HighScore", 9999}}, 0}),
+    ::testing::Values(LadderCase{"empty", {}, 0}, LadderCase{"exactly1900", {{"ZW_Game1HighScore", 1900}}, 1},
+                      LadderCase{"justBelow", {{"ZW_Game1HighScore", 1899.5f}}, 0},
+                      LadderCase{"onlyLevel5", {{"ZW_Game5HighScore", 2500}}, 5},
+                      LadderCase{"level42", {{"ZW_Game42HighScore", 1900}}, 42},
+                      LadderCase{"highestQualifyingWins", {{"ZW_Game3HighScore", 5000}, {"ZW_Game4HighScore", 100}}, 3},
+                      LadderCase{"highestOfTwo", {{"ZW_Game2HighScore", 2000}, {"ZW_Game7HighScore", 1900}}, 7},
+                      LadderCase{"level43IsNeverRead", {{"ZW_Game43HighScore", 9999}}, 0}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(LadderLabels, AreTheCategoryNamesCharacterForCharacter) {
@@ -147,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchingCase{"easyJustBelow", {{"ZW_GameImageImageEHighScore", 2999.9f}}, 0},
         MatchingCase{"normal", {{"ZW_GameImageImageNHighScore", 6000}}, 2},
         MatchingCase{"hardAlone", {{"ZW_GameImageImageHHighScore", 9000}}, 3},
-        MatchingCase{"hardBelowWithNormal",
-                     {{"ZW_GameImageImageHHighScore", 8999}, {"ZW_GameImageImageNHighScore", 7000}}, 2}),
+        MatchingCase{
+            "hardBelowWithNormal", {{"ZW_GameImageImageHHighScore", 8999}, {"ZW_GameImageImageNHighScore", 7000}}, 2}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(HighScoreLabel, ShowsTheStoredScoreInPlainDecimal) {

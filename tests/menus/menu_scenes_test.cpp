@@ -48,8 +48,8 @@ TEST_F(MenuScenes, EveryMenuLoadsCleanlyAndEveryButtonLoadsWithTheClickSound) {
                 continue;
             }
             // The level list's own-list entry and its panel's close button: the entry plays it.
-            if (auto own = h.engine().findComponents<OwnListEntry>(); !own.empty() &&
-                (b->gameObject() == own[0]->gameObject() || b->gameObject() == own[0]->closeButton)) {
+            if (auto own = h.engine().findComponents<OwnListEntry>();
+                !own.empty() && (b->gameObject() == own[0]->gameObject() || b->gameObject() == own[0]->closeButton)) {
                 ASSERT_TRUE(own[0]->soundOpen);
                 EXPECT_EQ(own[0]->soundOpen->name, "sounds/click");
                 continue;
@@ -70,9 +70,9 @@ TEST_F(MenuScenes, TheStartMenuLeadsToEachGameAndTheMusicPlaysOnWithoutARestart)
         const char* button;
         const char* scene;
     };
-    for (Route r : {Route{"Canvas/Buttons/QuizButton", "ZW_LevelSelect"},
-                    Route{"Canvas/Buttons/MatchingButton", "ZW_MatchingSelect"},
-                    Route{"Canvas/Buttons/WheelButton", "ZW_GameWheel"}}) {
+    for (Route r :
+         {Route{"Canvas/Buttons/QuizButton", "ZW_LevelSelect"}, Route{"Canvas/Buttons/MatchingButton", "ZW_MatchingSelect"},
+          Route{"Canvas/Buttons/WheelButton", "ZW_GameWheel"}}) {
         SCOPED_TRACE(r.scene);
         ASSERT_TRUE(h.load("ZW_StartMenu"));
         h.seconds(0.6);  // past the intro
@@ -120,10 +120,10 @@ TEST_F(MenuScenes, SoundSwitchedOffInTheMenuStaysOffInTheGames) {
         const char* scene;
         const char* sourceTag;
     };
-    for (Game g : {Game{"ZW_Game1", "GameController"}, Game{"ZW_Game43", "GameController"},
-                   Game{"ZW_GameWheel", "GameController"}, Game{"ZW_GameImageImageE", "Sound"},
-                   Game{"ZW_GameImageImageN", "Sound"}, Game{"ZW_GameImageImageH", "Sound"},
-                   Game{"ZW_GameImageSound", "Sound"}}) {
+    for (Game g :
+         {Game{"ZW_Game1", "GameController"}, Game{"ZW_Game43", "GameController"}, Game{"ZW_GameWheel", "GameController"},
+          Game{"ZW_GameImageImageE", "Sound"}, Game{"ZW_GameImageImageN", "Sound"}, Game{"ZW_GameImageImageH", "Sound"},
+          Game{"ZW_GameImageSound", "Sound"}}) {
         SCOPED_TRACE(g.scene);
         ASSERT_TRUE(h.load(g.scene));
         h.frame();

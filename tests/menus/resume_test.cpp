@@ -75,10 +75,12 @@ struct GameRun {
     }
     // On to the next question, through the continue button where the result waits for it.
     void nextQuestion() {
-        ASSERT_TRUE(h.runUntil([&] {
-            if (h.find("Canvas/QuestionPanel/ButtonContinue")) h.tap("Canvas/QuestionPanel/ButtonContinue");
-            return quiz()->askingQuestion && quiz()->timerRunning;
-        }, 10));
+        ASSERT_TRUE(h.runUntil(
+            [&] {
+                if (h.find("Canvas/QuestionPanel/ButtonContinue")) h.tap("Canvas/QuestionPanel/ButtonContinue");
+                return quiz()->askingQuestion && quiz()->timerRunning;
+            },
+            10));
     }
     // From the start menu, through its entry 「繼續上次的遊戲」, into the game under its pause screen.
     void resume() {
@@ -219,9 +221,14 @@ TEST(Resume, LeavingRestartingOrFinishingAGameDiscardsItAndStartingAnotherReplac
         std::optional<std::string> scene;  // of the game offered afterwards, if any
     };
     const Case cases[] = {
-        {"主選單 from the pause", [](GameRun& r) { r.h.key(Key::Escape), r.h.tap("PauseScreen/ButtonMenu"), r.h.seconds(1); }, {}},
-        {"重新開始 from the pause", [](GameRun& r) { r.h.key(Key::Escape), r.h.tap("PauseScreen/ButtonRestart"), r.h.seconds(1); }, {}},
-        {"the pause's 繼續", [](GameRun& r) { r.h.key(Key::Escape), r.h.tap("PauseScreen/ButtonContinue"); }, "ZW_CustomList"},
+        {"主選單 from the pause",
+         [](GameRun& r) { r.h.key(Key::Escape), r.h.tap("PauseScreen/ButtonMenu"), r.h.seconds(1); },
+         {}},
+        {"重新開始 from the pause",
+         [](GameRun& r) { r.h.key(Key::Escape), r.h.tap("PauseScreen/ButtonRestart"), r.h.seconds(1); },
+         {}},
+        {"the pause's 繼續", [](GameRun& r) { r.h.key(Key::Escape), r.h.tap("PauseScreen/ButtonContinue"); },
+         "ZW_CustomList"},
         {"the game won",
          [](GameRun& r) {
              r.h.tap(r.answer(true));
@@ -276,9 +283,11 @@ TEST(Resume, WhatCannotGoOnIsDroppedWithItsLineOnTheStartMenu) {
         p.setBytes(kSavedGameKey, bytes);
     };
     const Case cases[] = {
-        {"a damaged record", [&](TempDir&, const std::string& s) { editRecord(s, [](std::string& b) { b[b.size() / 2] ^= 1; }); },
+        {"a damaged record",
+         [&](TempDir&, const std::string& s) { editRecord(s, [](std::string& b) { b[b.size() / 2] ^= 1; }); },
          "上次的遊戲無法繼續：紀錄已損壞"},
-        {"a cut record", [&](TempDir&, const std::string& s) { editRecord(s, [](std::string& b) { b.resize(b.size() - 3); }); },
+        {"a cut record",
+         [&](TempDir&, const std::string& s) { editRecord(s, [](std::string& b) { b.resize(b.size() - 3); }); },
          "上次的遊戲無法繼續：紀錄已損壞"},
         {"a record of another version",
          [&](TempDir&, const std::string& s) {

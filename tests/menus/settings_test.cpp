@@ -57,8 +57,10 @@ TEST_F(SettingsScreen, EverySwitchSaysWhatItIsAndIsKeptAcrossARestart) {
         const char* name;
         const char* key;
     };
-    const Row rows[] = {{"LargeText", Settings::kLargeText}, {"ReducedMotion", Settings::kReducedMotion},
-                        {"TurnHandOff", Settings::kTurnHandOff}, {"MoreTime", Settings::kMoreTime}};
+    const Row rows[] = {{"LargeText", Settings::kLargeText},
+                        {"ReducedMotion", Settings::kReducedMotion},
+                        {"TurnHandOff", Settings::kTurnHandOff},
+                        {"MoreTime", Settings::kMoreTime}};
     {
         auto h = run();
         ASSERT_TRUE(h->load("ZW_StartMenu"));

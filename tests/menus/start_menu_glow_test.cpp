@@ -58,9 +58,9 @@ TEST(StartMenuGlow, LooksAsAGlowEasedEveryFrameDoesAtEveryFrame) {
         eased = zw::lerp(eased, colors->colorList[size_t(target)], colors->changeSpeed * dt);
         // The glow is drawn at its alpha over what is below it: a colour difference shows that much.
         const zw::Color c = image->color;
-        const float shown =
-            std::max({std::fabs(c.r - eased.r), std::fabs(c.g - eased.g), std::fabs(c.b - eased.b)}) * c.a * 255 +
-            std::fabs(c.a - eased.a) * 255;
+        const float shown = std::max({std::fabs(c.r - eased.r), std::fabs(c.g - eased.g), std::fabs(c.b - eased.b)}) * c.a *
+                                255 +
+                            std::fabs(c.a - eased.a) * 255;
         if (shown > worst) worst = shown, worstAt = run.window().frame();
     });
     EXPECT_LE(worst, 1.5f) << "at frame " << worstAt << " (" << worstAt / 60.0 << " s)";

@@ -137,7 +137,7 @@ TEST_F(Controller, ASecondStartReusesTheTabsAndClampsToTheNewList) {
     zw::sendMessage(*h.find("GameController"), "StartGame");
     EXPECT_EQ(c->questionLimit, 2);
     EXPECT_EQ(h.find("Canvas/ProgressObject")->childCount(), 4);  // no template left to copy
-    EXPECT_EQ(c->questionLimitCount, 2);  // no progress label: the count carries on
+    EXPECT_EQ(c->questionLimitCount, 2);                          // no progress label: the count carries on
     EXPECT_EQ((*c->players)[0].lives, 2);
     EXPECT_EQ((*c->players)[0].scoreCount, 10);
 }
@@ -146,7 +146,8 @@ TEST_F(Controller, ProgressLabelShowsAskedQuestionsOverTheLimit) {
     auto withLabel = [](Json& scene) {
         for (auto& o : scene["objects"][0]["children"])
             if (o["name"] == "ProgressObject")
-                o["children"].push_back({{"name", "Text"}, {"rect", {{"size", {80, 40}}}}, {"components", {{{"type", "Text"}}}}});
+                o["children"].push_back(
+                    {{"name", "Text"}, {"rect", {{"size", {80, 40}}}}, {"components", {{{"type", "Text"}}}}});
     };
     load({{"questions", list(4)}, {"questionLimit", 3}, {"sortQuestions", false}}, withLabel);
     EXPECT_EQ(text("Canvas/ProgressObject/Text"), "0/3");

@@ -24,7 +24,8 @@ struct CustomList : QuizTest {
     void SetUp() override {
         QuizTest::SetUp();
         std::filesystem::create_directories(dir);
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) unsetenv(v);
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            unsetenv(v);
     }
     void TearDown() override {
         std::filesystem::remove_all(dir);
@@ -45,7 +46,8 @@ struct CustomList : QuizTest {
 }  // namespace
 
 TEST_F(CustomList, AWebAddressIsFetchedThroughTheControllersOwnAddress) {
-    testsupport::LocalHttpServer server({{"/lists/%E5%8B%95%E7%89%A9.xml", testsupport::response("HTTP/1.1 200 OK", kList)}});
+    testsupport::LocalHttpServer server(
+        {{"/lists/%E5%8B%95%E7%89%A9.xml", testsupport::response("HTTP/1.1 200 OK", kList)}});
     const std::string url = server.url("/lists/%E5%8B%95%E7%89%A9.xml");
     std::string why;
     ASSERT_TRUE(OWLCustomList::choose(url, why));
@@ -135,8 +137,8 @@ TEST(CustomListProgress, SaysWhatHasComeAndOfHowMuchWhenThatIsKnown) {
         {150000, 300000, "已收到 146 KB／共 293 KB（50%）"},
         {5u << 20, 10LL << 20, "已收到 5.0 MB／共 10.0 MB（50%）"},
         {999, 1000, "已收到 999 位元組／共 1000 位元組（99%）"},
-        {4096, -1, "已收到 4 KB"},      // no size announced, or a compressed list
-        {2048, 1000, "已收到 2 KB"},    // more than announced: the announcement was wrong
+        {4096, -1, "已收到 4 KB"},    // no size announced, or a compressed list
+        {2048, 1000, "已收到 2 KB"},  // more than announced: the announcement was wrong
     };
     for (auto& [received, expected, shown] : cases)
         EXPECT_EQ(Owlery::OWLListProgress::progressText(received, expected), shown) << received << " of " << expected;
@@ -152,7 +154,8 @@ TEST_F(CustomList, AWebListThatCannotBePlayedSaysWhyInWordsBelowTheErrorLine) {
         std::string said;  // the error screen's text (the layout's own is empty)
     };
     const Case cases[] = {
-        {server.url("/missing.xml"), "Question list can't be found (404)\n找不到題目清單：網址不對，或是伺服器上沒有這個檔案"},
+        {server.url("/missing.xml"),
+         "Question list can't be found (404)\n找不到題目清單：網址不對，或是伺服器上沒有這個檔案"},
         {server.url("/sheet.xml"),
          "Question list can't be read\n第 1 行第 1 欄：不是 XML 檔（開頭不是 <）；試算表要先用 zwquiz convert 轉成題目清單"},
         {server.url("/empty.xml"), "Question list is empty\n題目清單裡沒有任何題目（沒有 record 元素）"},
@@ -167,4 +170,3 @@ TEST_F(CustomList, AWebListThatCannotBePlayedSaysWhyInWordsBelowTheErrorLine) {
         EXPECT_EQ(text("Canvas/XmlErrorScreen/Text"), k.said);
     }
 }
-

@@ -45,9 +45,13 @@ TEST_F(QuizTest, TimedWaitsStandStillWhileTheTimeScaleIsZero) {
     const Case cases[] = {
         // After the continue button: half a second on each right answer, then half a second more.
         // The reveal's loop counter stays on the right answer (the first) while it waits.
-        {"the reveal of the right answer", {{"questions", two}, {"sortQuestions", false}}, continueAfter(0.25),
+        {"the reveal of the right answer",
+         {{"questions", two}, {"sortQuestions", false}},
+         continueAfter(0.25),
          [this] { return c->index > 0; }},
-        {"the pause before the next question", {{"questions", two}, {"sortQuestions", false}}, continueAfter(0.75),
+        {"the pause before the next question",
+         {{"questions", two}, {"sortQuestions", false}},
+         continueAfter(0.75),
          nextQuestionAsked},
         {"the game over screen",
          {{"questions", Json::array({question("q0", 10, 1), question("q1", 10, 1)})}, {"lives", 1}},

@@ -107,7 +107,8 @@ TEST_F(LevelScene, ATapAlongTheRealPlayersSliderGivesTheNearestWholeNumberOfPlay
         SCOPED_TRACE(k.along);
         ASSERT_TRUE(h.tapAt({track.x + track.w * k.along, track.y + track.h / 2}));
         EXPECT_EQ(c->numberOfPlayers, k.players);
-        EXPECT_EQ(label("Canvas/StartScreen/NumberOfPlayers/HandleSlideArea/Handle/Text"), std::to_string(k.players) + " PLAYERS");
+        EXPECT_EQ(label("Canvas/StartScreen/NumberOfPlayers/HandleSlideArea/Handle/Text"),
+                  std::to_string(k.players) + " PLAYERS");
         // The label moves with the handle and stays over the track, below the heading.
         const zw::Rect text = h.find("Canvas/StartScreen/NumberOfPlayers/HandleSlideArea/Handle/Text")->worldRect();
         EXPECT_GE(text.x, track.x - 0.5f);

@@ -15,8 +15,10 @@ TEST(ListMessages, TheReadersTextsAreSaidInWordsWhateverTheyQuote) {
     const Case cases[] = {
         {"record 2: Time 'x: Bonus 'y' is not a valid integer", "第 3 題的時間（Time）「x: Bonus 'y」不是整數"},
         {"record 0: Answer 4 attribute 'no' is not a Boolean", "第 1 題的第 5 個答案標的「no」不是 True 或 False"},
-        {"record one: Answer 4 has no attribute", "不是格式正確的 XML（讀取程式的說明：record one: Answer 4 has no attribute）"},
-        {"Opening and ending tag mismatch: Answers line 12 and Answer", "結束標籤 </Answer> 和第 12 行的開始標籤 <Answers> 對不上"},
+        {"record one: Answer 4 has no attribute",
+         "不是格式正確的 XML（讀取程式的說明：record one: Answer 4 has no attribute）"},
+        {"Opening and ending tag mismatch: Answers line 12 and Answer",
+         "結束標籤 </Answer> 和第 12 行的開始標籤 <Answers> 對不上"},
         {"Some parser text no one translated", "不是格式正確的 XML（讀取程式的說明：Some parser text no one translated）"},
     };
     for (const Case& c : cases) {
@@ -31,7 +33,8 @@ TEST(ListMessages, TheReadersTextsAreSaidInWordsWhateverTheyQuote) {
 }
 
 TEST(ListMessages, AnErrorLineOfTheQuizIsSaidWithItsPlace) {
-    EXPECT_EQ(listErrorInWords("Question list can't be read", "line 3, column 5: Document is empty"), "第 3 行第 5 欄：檔案是空的");
+    EXPECT_EQ(listErrorInWords("Question list can't be read", "line 3, column 5: Document is empty"),
+              "第 3 行第 5 欄：檔案是空的");
     EXPECT_EQ(listErrorInWords("Question list can't be read", "line 3: Document is empty"), "第 3 行：檔案是空的");
     EXPECT_EQ(listErrorInWords("Question list can't be read", "Document is empty"), "檔案是空的");
     EXPECT_EQ(listErrorInWords("題目下載太慢，請稍後再試", ""), "");  // already in words

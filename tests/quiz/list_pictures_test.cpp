@@ -31,7 +31,8 @@ std::string readAll(const fs::path& file) {
 std::string listNaming(const std::vector<std::string>& names) {
     std::string list = "<quiz>";
     for (const std::string& n : names)
-        list += "<record><Question>" + n + "</Question><Image>" + n + "</Image><Bonus>10</Bonus><Time>10</Time><Answers>"
+        list += "<record><Question>" + n + "</Question><Image>" + n +
+                "</Image><Bonus>10</Bonus><Time>10</Time><Answers>"
                 "<Answer c=\"True\">y</Answer><Answer c=\"False\">n</Answer></Answers></record>";
     return list + "</quiz>";
 }
@@ -42,7 +43,8 @@ struct ListPictures : QuizTest {
     void SetUp() override {
         QuizTest::SetUp();
         fs::create_directories(dir / "images");
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) unsetenv(v);
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            unsetenv(v);
         png = readAll(fs::path(zw::assetDir()) / "images" / "airplane.png");
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 200, 40, 40));
@@ -54,9 +56,7 @@ struct ListPictures : QuizTest {
         fs::remove_all(dir);
         QuizTest::TearDown();
     }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
+    void put(const std::string& name, const std::string& bytes) { std::ofstream(dir / name, std::ios::binary) << bytes; }
     // The questions' pictures once the list is read, by question text: the file's bytes, "built
     // in NAME" for one of the game's own, or "none".
     std::map<std::string, std::string> picturesOfTheGame() {
@@ -91,8 +91,13 @@ TEST_F(ListPictures, AListFilesOwnPicturesAreFoundBesideIt) {
     put("list.xml", listNaming({"我的貓", "photo", "airplane", "anchor", "named.jpeg", "../list", "nothing"}));
     play((dir / "list.xml").string());
     const std::map<std::string, std::string> expected = {
-        {"我的貓", png}, {"photo", jpeg}, {"airplane", "built in Images/airplane"}, {"anchor", "built in Images/anchor"},
-        {"named.jpeg", jpeg}, {"../list", "none"}, {"nothing", "none"},
+        {"我的貓", png},
+        {"photo", jpeg},
+        {"airplane", "built in Images/airplane"},
+        {"anchor", "built in Images/anchor"},
+        {"named.jpeg", jpeg},
+        {"../list", "none"},
+        {"nothing", "none"},
     };
     EXPECT_EQ(picturesOfTheGame(), expected);
     // The renderer's reader takes both kinds.

@@ -26,7 +26,8 @@ protected:
     fs::path dir = fs::temp_directory_path() / ("zw_list_problems_" + std::to_string(::getpid()));
     void SetUp() override {
         QuizTest::SetUp();
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) unsetenv(v);
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            unsetenv(v);
         fs::create_directories(dir / "questions");
         for (const char* sub : {"anims", "images", "sounds", "prefabs", "config"})
             fs::create_directory_symlink(fs::path(zw::assetDir()) / sub, dir / sub);
@@ -62,7 +63,8 @@ TEST_F(ListProblems, ALevelFileThatCannotBeReadShowsTheEmptyListScreen) {
     const Case cases[] = {
         {"questions/empty.xml", "The question list has no questions"},
         {"questions/no_such_list.xml", "question list 'questions/no_such_list.xml': not found"},
-        {"questions/oversized_text.xml", "questions/oversized_text.xml': line 1, column 11534366: A text is longer than 10000000 bytes"},
+        {"questions/oversized_text.xml",
+         "questions/oversized_text.xml': line 1, column 11534366: A text is longer than 10000000 bytes"},
         {"questions/too_big.xml", "more than the largest list read (67108864 bytes)"},
     };
     for (const Case& k : cases) {

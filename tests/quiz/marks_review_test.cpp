@@ -105,7 +105,8 @@ TEST_F(MarksAndReview, TheReviewListsEveryQuestionOfTheGameWithWhatWasPicked) {
     EXPECT_EQ(text("ReviewScreen/List/Content/Row2/Picked"), "你的答案：超時");
     // A single pick is told by the row's mark alone.
     for (size_t i = 2; i < asked.size(); ++i)
-        EXPECT_EQ(text("ReviewScreen/List/Content/Row" + std::to_string(i + 1) + "/Picked"), "你的答案：" + asked[i].picked) << i;
+        EXPECT_EQ(text("ReviewScreen/List/Content/Row" + std::to_string(i + 1) + "/Picked"), "你的答案：" + asked[i].picked)
+            << i;
     EXPECT_EQ(text("ReviewScreen/Summary"), "答對 9 / 10 題");
 
     // The list scrolls to its last row; closing it shows the victory screen again.
@@ -173,7 +174,8 @@ TEST_F(MarksAndReview, InAGameOfTwoEachRowNamesThePlayerWhoseQuestionItWas) {
     ASSERT_EQ(h.find("QuizOverlays")->getComponent<Owlery::OWLAnswerReview>()->rowCount(), int(turns.size()));
     std::set<std::string> named;
     for (size_t i = 0; i < turns.size(); ++i) {
-        EXPECT_EQ(text("ReviewScreen/List/Content/Row" + std::to_string(i + 1) + "/Picked"), turns[i] + " 的答案：超時") << i;
+        EXPECT_EQ(text("ReviewScreen/List/Content/Row" + std::to_string(i + 1) + "/Picked"), turns[i] + " 的答案：超時")
+            << i;
         named.insert(turns[i]);
     }
     EXPECT_EQ(named, (std::set<std::string>{"玩家1", "玩家2"}));

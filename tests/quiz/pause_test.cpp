@@ -28,22 +28,23 @@ protected:
         h.frame();
         c = controller();
         if (!started) return true;
-        return h.tap(scene == "ZW_Game1" ? "Canvas/StartScreen/ButtonStart" : "WheelScreen/ButtonStart") && waitForQuestion();
+        return h.tap(scene == "ZW_Game1" ? "Canvas/StartScreen/ButtonStart" : "WheelScreen/ButtonStart") &&
+               waitForQuestion();
     }
 };
 
 TEST_F(QuizPause, TheBackKeyAndThePauseButtonOpenThePauseInEveryStateAndTimeStandsStill) {
     struct Case {
         const char* scene;
-        bool started;     // a question is open, its timer running
-        const char* how;  // "Escape", "PadB" or the button
+        bool started;       // a question is open, its timer running
+        const char* how;    // "Escape", "PadB" or the button
         const char* under;  // something the pause must cover
     };
-    for (const Case& k : {Case{"ZW_Game1", false, "Escape", "Canvas/StartScreen/ButtonStart"},
-                          Case{"ZW_Game1", true, "PadB", "Canvas/Answer0"},
-                          Case{"ZW_Game1", true, "button", "Canvas/QuestionPanel"},
-                          Case{"ZW_GameWheel", false, "Escape", "WheelScreen/ButtonStart"},
-                          Case{"ZW_GameWheel", true, "button", "Canvas/Answer0"}}) {
+    for (const Case& k :
+         {Case{"ZW_Game1", false, "Escape", "Canvas/StartScreen/ButtonStart"},
+          Case{"ZW_Game1", true, "PadB", "Canvas/Answer0"}, Case{"ZW_Game1", true, "button", "Canvas/QuestionPanel"},
+          Case{"ZW_GameWheel", false, "Escape", "WheelScreen/ButtonStart"},
+          Case{"ZW_GameWheel", true, "button", "Canvas/Answer0"}}) {
         SCOPED_TRACE(std::string(k.scene) + " " + k.how + (k.started ? " playing" : " waiting"));
         ASSERT_TRUE(loadQuiz(k.scene, k.started));
         if (k.started) h.seconds(1);
@@ -80,8 +81,8 @@ TEST_F(QuizPause, GoingOutOfSightOpensThePauseAndStopsTheSoundUntilItComesBack) 
         bool started;
         bool pausedBefore;  // the player had opened the pause: going away must not close it
     };
-    for (const Case& k : {Case{"ZW_Game1", false, false}, Case{"ZW_Game1", true, false},
-                          Case{"ZW_GameWheel", true, false}, Case{"ZW_Game1", true, true}}) {
+    for (const Case& k : {Case{"ZW_Game1", false, false}, Case{"ZW_Game1", true, false}, Case{"ZW_GameWheel", true, false},
+                          Case{"ZW_Game1", true, true}}) {
         SCOPED_TRACE(std::string(k.scene) + (k.started ? " playing" : " waiting") + (k.pausedBefore ? ", paused" : ""));
         ASSERT_TRUE(loadQuiz(k.scene, k.started));
         if (k.pausedBefore) {
@@ -205,14 +206,16 @@ TEST_F(QuizPause, TheBackKeyOrKeyboardPlayPutsTheSelectionOnContinue) {
             h.frame();
         }
         ASSERT_TRUE(paused());
-        EXPECT_EQ(zw::EventSystem::current()->currentSelectedGameObject(), h.find("QuizOverlays/PauseScreen/ButtonContinue"));
+        EXPECT_EQ(zw::EventSystem::current()->currentSelectedGameObject(),
+                  h.find("QuizOverlays/PauseScreen/ButtonContinue"));
         h.key(Key::Escape);
         EXPECT_FALSE(paused());
     }
 }
 
 TEST_F(QuizPause, WhileAWebListLoadsTheBackKeyOpensThePauseAndItsMenuButtonLeaves) {
-    testsupport::LocalHttpServer server(std::map<std::string, std::string>{{"/list.xml", testsupport::LocalHttpServer::kHang}});
+    testsupport::LocalHttpServer server(
+        std::map<std::string, std::string>{{"/list.xml", testsupport::LocalHttpServer::kHang}});
     h.engine().overrides.push_back({"", "OWLGameController", "xmlWebAddress", server.url("/list.xml")});
     ASSERT_TRUE(h.load("ZW_Game1"));
     h.frame();

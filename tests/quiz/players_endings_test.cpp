@@ -127,8 +127,8 @@ TEST_F(Endings, GameOverShowsTheInterstitialAfterSixRightAnswersNotFive) {
     ads->clearCalls();
     runOutOfTime();
     EXPECT_EQ(ads->count("loadInterstitial"), 1);
-    EXPECT_EQ(ads->callsNamed("loadInterstitial")[0].describe(), "loadInterstitial(interstitial#" + std::to_string(c->interstitial.id) +
-                                              ", {max_ad_content_rating=T})");
+    EXPECT_EQ(ads->callsNamed("loadInterstitial")[0].describe(),
+              "loadInterstitial(interstitial#" + std::to_string(c->interstitial.id) + ", {max_ad_content_rating=T})");
 }
 
 TEST_F(Endings, VictoryTableNamesTheWinnerOrTheDraw) {
@@ -137,11 +137,16 @@ TEST_F(Endings, VictoryTableNamesTheWinnerOrTheDraw) {
         std::vector<bool> right;  // per turn
         int winners;
     };
-    const Case cases[] = {{1, {true}, 1}, {2, {true, true}, 2}, {3, {true, true, true}, 3}, {3, {true, true, false}, 2},
+    const Case cases[] = {{1, {true}, 1},
+                          {2, {true, true}, 2},
+                          {3, {true, true, true}, 3},
+                          {3, {true, true, false}, 2},
                           {2, {false, false}, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.players << " players");
-        load({{"questions", list(int(k.right.size()), 30, 5)}, {"numberOfPlayers", k.players}, {"maximumMistakes", 1},
+        load({{"questions", list(int(k.right.size()), 30, 5)},
+              {"numberOfPlayers", k.players},
+              {"maximumMistakes", 1},
               {"sortQuestions", false}});
         for (bool r : k.right) {
             ASSERT_TRUE(waitForQuestion());

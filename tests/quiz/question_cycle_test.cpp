@@ -27,8 +27,8 @@ protected:
 
 Json groupList() {
     // Bonus levels 10, 10, 10, 20, 20, 30, written out of order.
-    return Json::array({question("c", 20), question("a", 10), question("f", 30), question("b", 10), question("d", 20),
-                        question("e", 10)});
+    return Json::array(
+        {question("c", 20), question("a", 10), question("f", 30), question("b", 10), question("d", 20), question("e", 10)});
 }
 
 TEST_F(QuestionCycle, SortedGroupsSkipTheRestOfALevelOnceEnoughAnswersAreRight) {
@@ -226,7 +226,8 @@ TEST_F(QuestionCycle, QuestionLimitEndsTheGameAndAboveFiveCallsTheInterstitial) 
         EXPECT_EQ(ads->count("showInterstitial"), k.shows);
         EXPECT_EQ(ads->count("loadInterstitial"), k.loads);
         EXPECT_EQ(played("sounds/victory"), 1);  // one victory, also when the list and the limit end together
-        EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextProgress"), std::to_string(k.limit) + "/" + std::to_string(k.limit));
+        EXPECT_EQ(text("Canvas/VictoryScreen/ScoreTexts/TextProgress"),
+                  std::to_string(k.limit) + "/" + std::to_string(k.limit));
         zw::setAudioOutput(nullptr);
         ads->closeInterstitial();  // as the player would, or the next case's taps land on the ad
     }

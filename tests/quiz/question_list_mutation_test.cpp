@@ -74,17 +74,16 @@ const Mutation kMutations[] = {
     {"a first attribute that is no flag", replaceFirst(kFirstAnswer, "<Answer note=\"maybe\" correct=\"True\">"),
      Outcome::StopsAtValue},
     {"last Answer without attribute",
-     [](std::string s) { return s.replace(s.rfind("<Answer correct=\"False\">"), 24, "<Answer>"); },
-     Outcome::StopsAtValue},
+     [](std::string s) { return s.replace(s.rfind("<Answer correct=\"False\">"), 24, "<Answer>"); }, Outcome::StopsAtValue},
     {"Bonus with a fraction", replaceFirst("<Bonus>100</Bonus>", "<Bonus>10.5</Bonus>"), Outcome::StopsAtValue},
     {"Bonus in exponent form", replaceFirst("<Bonus>100</Bonus>", "<Bonus>1e2</Bonus>"), Outcome::StopsAtValue},
     {"Bonus empty", replaceFirst("<Bonus>100</Bonus>", "<Bonus/>"), Outcome::StopsAtValue},
     {"Bonus beyond 32 bits", replaceFirst("<Bonus>100</Bonus>", "<Bonus>99999999999</Bonus>"), Outcome::StopsAtValue},
     {"Bonus with a digit group", replaceAll("<Bonus>400</Bonus>", "<Bonus>1,400</Bonus>"), Outcome::StopsAtValue},
     {"Time as a word", replaceFirst("<Time>16</Time>", "<Time>sixteen</Time>"), Outcome::StopsAtValue},
-    {"flags in other letter cases with blanks", [](std::string s) {
-         return replaceAll("\"False\"", "\" fAlSe\t\"")(replaceAll("\"True\"", "\" TRUE \"")(s));
-     }, Outcome::Reads},
+    {"flags in other letter cases with blanks",
+     [](std::string s) { return replaceAll("\"False\"", "\" fAlSe\t\"")(replaceAll("\"True\"", "\" TRUE \"")(s)); },
+     Outcome::Reads},
     {"flags under another name", replaceAll("correct=", "ok="), Outcome::Reads},
     {"no answer correct", replaceAll("correct=\"True\"", "correct=\"false\""), Outcome::Reads},
     {"no Time", replaceAll("<Time>[^<]*</Time>", ""), Outcome::Reads},
@@ -98,8 +97,7 @@ const Mutation kMutations[] = {
      Outcome::Reads},
     {"answers renamed", replaceAll("<Answer correct=\"False\">([^<]*)</Answer>", "<Choice>$1</Choice>"), Outcome::Reads},
     {"markup inside answers",
-     replaceAll("<Answer correct=\"True\">([^<]*)</Answer>", "<Answer correct=\"True\"><b>$1</b></Answer>"),
-     Outcome::Reads},
+     replaceAll("<Answer correct=\"True\">([^<]*)</Answer>", "<Answer correct=\"True\"><b>$1</b></Answer>"), Outcome::Reads},
     {"two more answers than buttons",
      replaceAll("</Answers>", "<Answer correct=\"False\">x</Answer><Answer correct=\"False\">y</Answer></Answers>"),
      Outcome::Reads},
@@ -107,18 +105,24 @@ const Mutation kMutations[] = {
      Outcome::Reads},
     {"records renamed", replaceAll("(</?)record>", "$1Record>"), Outcome::Reads},
     {"groups left open", replaceAll("<record>", "<group><record>"), Outcome::Unreadable},
-    {"records wrapped one by one", [](std::string s) {
+    {"records wrapped one by one",
+     [](std::string s) {
          s = std::regex_replace(s, std::regex("<record>"), "<group><record>");
          return std::regex_replace(s, std::regex("</record>"), "</record></group>");
-     }, Outcome::Reads},
-    {"a record repeated", [](std::string s) {
+     },
+     Outcome::Reads},
+    {"a record repeated",
+     [](std::string s) {
          size_t b = s.find("<record>"), e = s.find("</record>") + 9;
          return s.insert(e, s.substr(b, e - b));
-     }, Outcome::Reads},
-    {"an internal entity", [](std::string s) {
+     },
+     Outcome::Reads},
+    {"an internal entity",
+     [](std::string s) {
          s = replaceAll("公園", "&park;")(s);
          return replaceFirst("<questions>", "<!DOCTYPE questions [<!ENTITY park \"公園\">]><questions>")(s);
-     }, Outcome::Reads},
+     },
+     Outcome::Reads},
 };
 
 class QuestionListMutation : public QuizTest {
@@ -208,8 +212,11 @@ TEST_F(QuestionListMutation, AListWithDamagedRecordsPlaysToTheEnd) {
     std::string text = original();
     // Three records lose their answers, their time or their text; the pictures are missing.
     size_t at = 0;
-    const char* damage[][2] = {{"<Answers>", "<Gone>"}, {"</Answers>", "</Gone>"}, {"<Time>18</Time>", ""},
-                               {"<Question>", "<Q>"}, {"</Question>", "</Q>"}};
+    const char* damage[][2] = {{"<Answers>", "<Gone>"},
+                               {"</Answers>", "</Gone>"},
+                               {"<Time>18</Time>", ""},
+                               {"<Question>", "<Q>"},
+                               {"</Question>", "</Q>"}};
     for (auto& d : damage) {
         at = text.find(d[0], at);
         ASSERT_NE(at, std::string::npos);

@@ -29,8 +29,8 @@ inline Json fixtureScene() {
 }
 
 // A question with `answers` answers "A0".., the ones in `correct` right.
-inline Json question(const std::string& text, float bonus, float time = 10, int answers = 4,
-                     std::vector<int> correct = {0}, const std::string& followup = "") {
+inline Json question(const std::string& text, float bonus, float time = 10, int answers = 4, std::vector<int> correct = {0},
+                     const std::string& followup = "") {
     Json q = {{"question", text}, {"bonus", bonus}, {"time", time}};
     if (!followup.empty()) q["followup"] = followup;
     Json list = Json::array();

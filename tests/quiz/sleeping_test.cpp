@@ -104,8 +104,7 @@ TEST_P(SleepingQuiz, LooksTheSameFrameByFrameWhenTheWindowSleepsWhileItIsStill) 
     Schedule input;
     const Seen awake = playWithoutSleeping(sc, input);
     const long long frames = awake.empty() ? 0 : awake.rbegin()->first;
-    const long long slept =
-        expectSameWhenSleeping(awake, input, frames, [&sc](zw::Engine& e) { load(e, sc); });
+    const long long slept = expectSameWhenSleeping(awake, input, frames, [&sc](zw::Engine& e) { load(e, sc); });
     // The follow-ups and the ending's screen are still for seconds on end.
     EXPECT_GT(slept, kEndingFrames / 2) << "slept through " << slept << " of " << frames << " frames";
 }

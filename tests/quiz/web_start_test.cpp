@@ -39,7 +39,8 @@ protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zw_quiz_web_" + std::to_string(::getpid()));
     void SetUp() override {
         QuizTest::SetUp();
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) unsetenv(v);
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            unsetenv(v);
         testsupport::quickNameLookups();
     }
     void TearDown() override {
@@ -75,9 +76,9 @@ TEST_F(WebStart, TheFetchedListIsCachedForTheRunAndRestartFetchesNothing) {
     for (auto& o : s["objects"])
         if (o["name"] == "GameController")
             for (auto& comp : o["components"])
-                for (const char* k : {"animationShow", "animationHide", "animationCorrect", "animationWrong", "animationQuestion",
-                                      "soundQuestion", "soundCorrect", "soundWrong", "soundTimeUp", "soundGameOver",
-                                      "soundVictory"})
+                for (const char* k :
+                     {"animationShow", "animationHide", "animationCorrect", "animationWrong", "animationQuestion",
+                      "soundQuestion", "soundCorrect", "soundWrong", "soundTimeUp", "soundGameOver", "soundVictory"})
                     comp.erase(k);
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes/WebQuiz.json") << s.dump();

@@ -19,7 +19,8 @@ std::string answers(int n) {
     return s + "</Answers>";
 }
 
-const char* kCountWarning = "Some of the questions in the Xml file have more answers than the maximum number of Answer Objects";
+const char* kCountWarning =
+    "Some of the questions in the Xml file have more answers than the maximum number of Answer Objects";
 const char* kVideoWarning =
     "You have imported a question that contains a video while using a mobile platform. Tessel does not support videos "
     "on mobile platforms. The question is '";
@@ -36,7 +37,8 @@ struct XmlReaderTest : ::testing::Test {
     }
     void setButtons(int n) {
         controller->answerObjects.clear();
-        for (int i = 0; i < n; ++i) controller->answerObjects.push_back(h.engine().createObject("Answer" + std::to_string(i)));
+        for (int i = 0; i < n; ++i)
+            controller->answerObjects.push_back(h.engine().createObject("Answer" + std::to_string(i)));
     }
     const Question& q(size_t k) { return (*controller->questions)[k]; }
 };
@@ -88,10 +90,14 @@ TEST_F(XmlReaderTest, BadValuesFailTheReadAtTheirElement) {
         bool ok;
     };
     const Case cases[] = {
-        {"<Bonus>2.5</Bonus>", false},          {"<Bonus>1,000</Bonus>", false},
-        {"<Bonus>2147483647</Bonus>", true},    {"<Bonus>2147483648</Bonus>", false},
-        {"<Bonus>-2147483648</Bonus>", true},   {"<Time></Time>", false},
-        {"<Time>+</Time>", false},              {"<Time>\n 7\t</Time>", true},
+        {"<Bonus>2.5</Bonus>", false},
+        {"<Bonus>1,000</Bonus>", false},
+        {"<Bonus>2147483647</Bonus>", true},
+        {"<Bonus>2147483648</Bonus>", false},
+        {"<Bonus>-2147483648</Bonus>", true},
+        {"<Time></Time>", false},
+        {"<Time>+</Time>", false},
+        {"<Time>\n 7\t</Time>", true},
         {"<Answers><Answer v=\"1\">a</Answer></Answers>", false},
         {"<Answers><Answer v=\"yes\">a</Answer></Answers>", false},
         {"<Answers><Answer>a</Answer></Answers>", false},
@@ -120,10 +126,11 @@ TEST_F(XmlReaderTest, AFailureLeavesTheNewListFilledUpToTheFailingElement) {
 
     setButtons(1);
     LogCapture log;
-    auto problem = controller->LoadXml(doc(
-        "<record><Question>one</Question>" + answers(3) + "<Bonus>10</Bonus></record>"
-        "<record><Question>two</Question><Time>4</Time><Bonus>x</Bonus><Followup>never</Followup></record>"
-        "<record><Question>three</Question></record>"));
+    auto problem = controller->LoadXml(
+        doc("<record><Question>one</Question>" + answers(3) +
+            "<Bonus>10</Bonus></record>"
+            "<record><Question>two</Question><Time>4</Time><Bonus>x</Bonus><Followup>never</Followup></record>"
+            "<record><Question>three</Question></record>"));
     ASSERT_TRUE(problem);
     ASSERT_EQ(controller->questions->size(), 3u);
     EXPECT_EQ(controller->xmlRecords.size(), 3u);
@@ -155,9 +162,9 @@ TEST_F(XmlReaderTest, AnswerCountWarningNamesTheLargestAnswerPositionPlusOne) {
             EXPECT_FALSE(log.contains(LogLevel::Warning, kCountWarning));
         } else {
             EXPECT_TRUE(log.containsExactly(
-                LogLevel::Warning,
-                std::string(kCountWarning) + " you have in the game. Increase the number of Answer Objects to " + k.number +
-                    " to accomodate the extra answers. Read more about it in the documentation file."));
+                LogLevel::Warning, std::string(kCountWarning) +
+                                       " you have in the game. Increase the number of Answer Objects to " + k.number +
+                                       " to accomodate the extra answers. Read more about it in the documentation file."));
         }
     }
 }
@@ -226,8 +233,12 @@ TEST_F(XmlReaderTest, AListWhoseDtdIsInvalidIsReadAndEachMistakeIsLoggedWithItsP
         "<!ENTITY pic SYSTEM \"d:\\testspec\\images\\sunset.gif\" NDATA gif>\n"
         "<!NOTATION gif SYSTEM \"viewer\">\n"
         "]>\n<quiz>\n"
-        "<record id=\"r1\"><Question>一</Question><Time>5</Time>" + answers(2) + "</record>\n"
-        "<record id=\"r1\"><Question>二</Question><Time>5</Time>" + answers(2) + "</record>\n"
+        "<record id=\"r1\"><Question>一</Question><Time>5</Time>" +
+        answers(2) +
+        "</record>\n"
+        "<record id=\"r1\"><Question>二</Question><Time>5</Time>" +
+        answers(2) +
+        "</record>\n"
         "</quiz>";
     LogCapture log;
     ASSERT_FALSE(controller->LoadXml(text));

@@ -18,8 +18,8 @@ TEST(ImageResources, FoundByPathBelowTheImagesFolder) {
     std::string pattern = (fs::temp_directory_path() / "zw-assets-XXXXXX").string();
     const fs::path assets = mkdtemp(pattern.data());
     fs::create_directories(assets / "images" / "fruit");
-    for (const char* f : {"images/apple.png", "images/Banana.png", "images/fruit/pear.png", "secret.png",
-                          "images/only-jpeg.jpg"})
+    for (const char* f :
+         {"images/apple.png", "images/Banana.png", "images/fruit/pear.png", "secret.png", "images/only-jpeg.jpg"})
         std::ofstream(assets / f) << "png";
     fs::create_directories(assets / "images" / "folder.png");
     zw::setAssetDir(assets.string());

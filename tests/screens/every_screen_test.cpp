@@ -171,7 +171,8 @@ protected:
             // The backdrop's colours under the block, in pixels of the picture (y down).
             std::map<std::uint32_t, int> counts;
             int total = 0;
-            const int x0 = std::max(0, int(s.block.x - screen.screen.x)), x1 = std::min(surface->w, int(s.block.x + s.block.w - screen.screen.x));
+            const int x0 = std::max(0, int(s.block.x - screen.screen.x)),
+                      x1 = std::min(surface->w, int(s.block.x + s.block.w - screen.screen.x));
             const int y0 = std::max(0, int(screen.screen.y + screen.screen.h - s.block.y - s.block.h));
             const int y1 = std::min(surface->h, int(screen.screen.y + screen.screen.h - s.block.y));
             for (int y = y0; y < y1; ++y) {
@@ -185,7 +186,8 @@ protected:
                 if (n * 10 < total) continue;
                 const Color back{float(rgb >> 16 & 255) / 255, float(rgb >> 8 & 255) / 255, float(rgb & 255) / 255, 1};
                 const Color& c = s.color;
-                const Color ink{c.r * c.a + back.r * (1 - c.a), c.g * c.a + back.g * (1 - c.a), c.b * c.a + back.b * (1 - c.a), 1};
+                const Color ink{c.r * c.a + back.r * (1 - c.a), c.g * c.a + back.g * (1 - c.a),
+                                c.b * c.a + back.b * (1 - c.a), 1};
                 const float ratio = contrast(ink, back);
                 if (ratio < least - 0.005f) {
                     char line[64];

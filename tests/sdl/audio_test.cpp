@@ -51,7 +51,8 @@ protected:
         SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
         ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
         std::vector<float> samples(size_t(seconds * info.samplerate));
-        for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.8f * float(std::sin(2 * M_PI * 440 * double(i) / info.samplerate));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.8f * float(std::sin(2 * M_PI * 440 * double(i) / info.samplerate));
         sf_writef_float(sf, samples.data(), sf_count_t(samples.size()));
         sf_close(sf);
     }

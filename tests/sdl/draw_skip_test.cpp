@@ -50,7 +50,10 @@ struct DrawSkip : ::testing::Test {
         layoutScene(h.engine());
         return canvas.sceneRenderer().record(h.engine(), Viewport::fit(360, 640)).hash();
     }
-    template <class T> T* on(const char* path) { return h.find(path)->getComponent<T>(); }
+    template <class T>
+    T* on(const char* path) {
+        return h.find(path)->getComponent<T>();
+    }
     Harness h;
     SoftwareCanvas canvas{360, 640};
     RecordingAds* ads = nullptr;
@@ -64,13 +67,22 @@ TEST_F(DrawSkip, TheDrawListHashMovesWithEveryVisibleChangeAndComesBackWithTheOl
     const Case cases[] = {
         {"a label's text", [](DrawSkip& t) { t.on<Text>("Canvas/Panel/Label")->text = "繼續"; },
          [](DrawSkip& t) { t.on<Text>("Canvas/Panel/Label")->text = "開始"; }},
-        {"a colour by less than a tenth",
-         [](DrawSkip& t) { t.on<Image>("Canvas/Panel")->color.g = 0.45f; },
+        {"a colour by less than a tenth", [](DrawSkip& t) { t.on<Image>("Canvas/Panel")->color.g = 0.45f; },
          [](DrawSkip& t) { t.on<Image>("Canvas/Panel")->color.g = 0.4f; }},
-        {"a move", [](DrawSkip& t) { t.h.find("Canvas/Picture")->setAnchoredPosition({3, -200}); },
-         [](DrawSkip& t) { t.h.find("Canvas/Picture")->setAnchoredPosition({0, -200}); }},
-        {"a plain rectangle's height, its top kept", [](DrawSkip& t) { t.h.find("Canvas/Bar")->setSizeDelta({200, 24}); },
-         [](DrawSkip& t) { t.h.find("Canvas/Bar")->setSizeDelta({200, 20}); }},
+        {"a move",
+         [](DrawSkip& t) {
+             t.h.find("Canvas/Picture")->setAnchoredPosition({3, -200});
+         },
+         [](DrawSkip& t) {
+             t.h.find("Canvas/Picture")->setAnchoredPosition({0, -200});
+         }},
+        {"a plain rectangle's height, its top kept",
+         [](DrawSkip& t) {
+             t.h.find("Canvas/Bar")->setSizeDelta({200, 24});
+         },
+         [](DrawSkip& t) {
+             t.h.find("Canvas/Bar")->setSizeDelta({200, 20});
+         }},
         {"a turn", [](DrawSkip& t) { t.h.find("Canvas/Picture")->setLocalRotation(10); },
          [](DrawSkip& t) { t.h.find("Canvas/Picture")->setLocalRotation(0); }},
         {"hidden", [](DrawSkip& t) { t.h.find("Canvas/Picture")->setActive(false); },
@@ -86,7 +98,10 @@ TEST_F(DrawSkip, TheDrawListHashMovesWithEveryVisibleChangeAndComesBackWithTheOl
          [](DrawSkip&) { EventSystem::current()->SetSelectedGameObject(nullptr); }},
         {"a sprite", [](DrawSkip& t) { t.on<Image>("Canvas/Picture")->sprite = loadSprite("images/disc"); },
          [](DrawSkip& t) { t.on<Image>("Canvas/Picture")->sprite = loadSprite("images/red"); }},
-        {"a fill", [](DrawSkip& t) { t.on<Image>("Canvas/Picture")->fillMethod = 1, t.on<Image>("Canvas/Picture")->fillAmount = 0.5f; },
+        {"a fill",
+         [](DrawSkip& t) {
+             t.on<Image>("Canvas/Picture")->fillMethod = 1, t.on<Image>("Canvas/Picture")->fillAmount = 0.5f;
+         },
          [](DrawSkip& t) { t.on<Image>("Canvas/Picture")->fillMethod = 0, t.on<Image>("Canvas/Picture")->fillAmount = 1; }},
         {"a test interstitial",
          [](DrawSkip& t) {

@@ -90,8 +90,8 @@ TEST(SdlInputTest, KeysTouchesAndControllersMapToTheNamedInputs) {
     struct Case {
         SDL_Scancode sc;
         Key key;
-    } cases[] = {{SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_W, Key::W},
-                 {SDL_SCANCODE_KP_ENTER, Key::Return}, {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_LEFT, Key::Left}};
+    } cases[] = {{SDL_SCANCODE_AC_BACK, Key::Escape},  {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_W, Key::W},
+                 {SDL_SCANCODE_KP_ENTER, Key::Return}, {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_LEFT, Key::Left}};
     for (auto c : cases) {
         InputDevice::endFrame();
         sdl.feed(keyEvent(true, c.sc), m);
@@ -150,7 +150,7 @@ TEST(SdlInputTest, AWindowHiddenMinimisedOrWithoutFocusIsTheGameOutOfSight) {
     __lsan::ScopedDisabler theirs;
 #endif
     setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a window without a display
-    setenv("ALSOFT_DRIVERS", "null", 1);         // and a sound device that plays to nothing
+    setenv("ALSOFT_DRIVERS", "null", 1);        // and a sound device that plays to nothing
     Engine engine;
     std::string why;
     std::unique_ptr<SdlBackend> window = SdlBackend::open("test", why);

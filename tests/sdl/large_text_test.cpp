@@ -42,7 +42,8 @@ std::string chars(int n) {
 TEST_F(LargeText, ALabelGrowsByTheScaleWhereItsRectangleHasRoomAndLessWhereItHasLess) {
     ASSERT_TRUE(canvas.ok());
     Harness h;
-    h.loadText(R"({"objects": [{"name": "Canvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
+    h.loadText(
+        R"({"objects": [{"name": "Canvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
       {"name": "Roomy", "rect": {"size": [600, 200]}, "components": [{"type": "Text", "text": "大字體", "fontSize": 32}]},
       {"name": "Snug", "rect": {"size": [110, 200]}, "components": [{"type": "Text", "text": "大字體", "fontSize": 32, "wrap": false}]},
       {"name": "Full", "rect": {"size": [96, 200]}, "components": [{"type": "Text", "text": "大字體", "fontSize": 32, "wrap": false}]}]}]})");
@@ -50,9 +51,9 @@ TEST_F(LargeText, ALabelGrowsByTheScaleWhereItsRectangleHasRoomAndLessWhereItHas
     auto size = [&](const char* path, float scale) { return measure(*h.find(path)->getComponent<Text>(), scale).pixelSize; };
     EXPECT_EQ(size("Canvas/Roomy", 1), 32);
     EXPECT_EQ(size("Canvas/Roomy", kLarge), 40);
-    EXPECT_GT(size("Canvas/Snug", kLarge), 32);   // three characters of 40 px do not fit in 110
+    EXPECT_GT(size("Canvas/Snug", kLarge), 32);  // three characters of 40 px do not fit in 110
     EXPECT_LT(size("Canvas/Snug", kLarge), 40);
-    EXPECT_EQ(size("Canvas/Full", kLarge), 32);   // no room to grow: the authored size
+    EXPECT_EQ(size("Canvas/Full", kLarge), 32);  // no room to grow: the authored size
     // The renderer draws what it measures: the large label's texture is taller.
     h.engine().setTextScale(kLarge);
     int before = canvas.sceneRenderer().textTexturesBuilt();

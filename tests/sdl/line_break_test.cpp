@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LineBreakCases,
     ::testing::Values(
         // Twelve characters, eleven fit: "？" alone would start line two, so "西" comes with it.
-        Case{"ClosingMarkTakesThePreviousCharacterDown", "下列哪一個是圓形的東西？", 22,
-             {"下列哪一個是圓形的東", "西？"}},
+        Case{"ClosingMarkTakesThePreviousCharacterDown", "下列哪一個是圓形的東西？", 22, {"下列哪一個是圓形的東", "西？"}},
         Case{"CjkBreaksBetweenAnyTwoCharacters", "下列哪一個是圓形的東西？", 8, {"下列哪一", "個是圓形", "的東西？"}},
         Case{"ChainOfClosingMarksMovesTogether", "他說：「好。」然後", 10, {"他說：", "「好。」然", "後"}},
         Case{"AsciiClosingMarkAfterCjk", "這是什麼?", 8, {"這是什", "麼?"}},
@@ -54,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OverLongWordKeepsItsTrailingMark", "abcdefg.", 4, {"abcd", "efg."}},
         // Only "西？" and a line too narrow for both: the mark hangs past the edge.
         Case{"MarkHangsWhenMovingWouldEmptyTheLine", "西？", 2, {"西？"}},
-        Case{"SpacesAtABreakAreDropped", "one   two", 4, {"one", "two"}},
-        Case{"EmptyTextGivesNoLines", "", 10, {}}),
+        Case{"SpacesAtABreakAreDropped", "one   two", 4, {"one", "two"}}, Case{"EmptyTextGivesNoLines", "", 10, {}}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(LineBreak, NoLineStartsWithClosingOrEndsWithOpeningPunctuationAtAnyWidth) {

@@ -66,8 +66,8 @@ TEST_F(RendererTest, ImagesDrawSpritesAndPlainRectanglesInTheirColours) {
        "components": [{"type": "Image", "color": [0, 0, 1, 1]}]})");
     ASSERT_TRUE(canvas.ok());
     EXPECT_TRUE(near(pixelAt(s, {160, 640}), 255, 0, 0));
-    EXPECT_TRUE(near(pixelAt(s, {360, 640}), 0, 255, 0));   // white disc x green x material
-    EXPECT_TRUE(near(pixelAt(s, {312, 592}), 0, 0, 0));     // the disc's transparent corner
+    EXPECT_TRUE(near(pixelAt(s, {360, 640}), 0, 255, 0));  // white disc x green x material
+    EXPECT_TRUE(near(pixelAt(s, {312, 592}), 0, 0, 0));    // the disc's transparent corner
     EXPECT_TRUE(near(pixelAt(s, {560, 640}), 0, 0, 255));
     EXPECT_TRUE(near(pixelAt(s, {50, 50}), 0, 0, 0));
 }
@@ -229,7 +229,7 @@ TEST_F(RendererTest, RotationScaleAndScrollClipping) {
     EXPECT_TRUE(near(pixelAt(s, {100, 640}), 0, 0, 0));
     EXPECT_TRUE(near(pixelAt(s, {405, 985}), 0, 255, 0));  // 50 x 50 drawn as 100 x 100
     EXPECT_TRUE(near(pixelAt(s, {560, 440}), 0, 0, 255));
-    EXPECT_TRUE(near(pixelAt(s, {560, 530}), 0, 0, 0));    // content beyond the view is clipped
+    EXPECT_TRUE(near(pixelAt(s, {560, 530}), 0, 0, 0));  // content beyond the view is clipped
 }
 
 TEST_F(RendererTest, WorldSpaceSpritesAndTextsDrawAtTheirPositionInTheirColour) {

@@ -49,9 +49,7 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Reads a value through a separate SQLite connection, as another process would see it.
 std::optional<double> readRaw(const std::string& path, const std::string& key) {
@@ -107,7 +105,7 @@ int damageKeyIndex(const std::string& path) {
     const size_t page = size_t(rootPage(path, "sqlite_autoindex_prefs_1") - 1) * kPage;
     EXPECT_EQ(bytes[page], 0x0a);  // a leaf of an index
     const size_t cell = page + be16(bytes, page + 8 + 2 * (be16(bytes, page + 3) / 2));
-    bytes[cell + 1] = '\x7f';      // the record's header length
+    bytes[cell + 1] = '\x7f';  // the record's header length
     writeFile(path, bytes);
     return 0;
 }
@@ -116,7 +114,7 @@ int damageKeyIndex(const std::string& path) {
 int zeroOneTableLeaf(const std::string& path) {
     std::string bytes = readFile(path);
     const size_t root = size_t(rootPage(path, "prefs") - 1) * kPage;
-    EXPECT_EQ(bytes[root], 0x05);  // an interior page of a table: the values are on its leaves
+    EXPECT_EQ(bytes[root], 0x05);                       // an interior page of a table: the values are on its leaves
     const size_t cell = root + be16(bytes, root + 12);  // its first child
     const size_t leaf = (size_t(be16(bytes, cell)) << 16 | be16(bytes, cell + 2)) - 1;
     const int lost = int(be16(bytes, leaf * kPage + 3));
@@ -394,7 +392,8 @@ TEST(StorePath, DefaultLivesInTheUsersDataFolder) {
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", home.path().c_str(), 1);
     std::string path = zw::defaultStorePath();
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(path, (home.path() / "ZW" / "ZWQuiz" / "prefs.sqlite").string());
     EXPECT_TRUE(fs::is_directory(home.path() / "ZW" / "ZWQuiz"));
 }

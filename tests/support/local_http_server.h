@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 // A whole HTTP response: status line, headers, body.
 inline std::string response(const std::string& statusLine, const std::string& body, bool withLength = true,
-                     const std::string& extraHeaders = "") {
+                            const std::string& extraHeaders = "") {
     std::string r = statusLine + "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n" + extraHeaders;
     if (withLength) r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     return r + "\r\n" + body;

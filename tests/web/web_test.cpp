@@ -148,8 +148,7 @@ TEST_F(WebFetch, TransportFailuresNameTheirCause) {
 }
 
 TEST_F(WebFetch, OtherSchemesFailAtOnce) {
-    for (const std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/list.xml", "gopher://x/", "no address",
-                                  ""}) {
+    for (const std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/list.xml", "gopher://x/", "no address", ""}) {
         auto req = zw::WebRequest::get(url);
         EXPECT_TRUE(req->isDone()) << url;
         EXPECT_NE(req->error().find("Failed"), std::string::npos) << url << ": " << req->error();

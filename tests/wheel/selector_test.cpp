@@ -40,8 +40,9 @@ std::string sceneJson(const WheelScene& s) {
     for (int i = 0; i < s.categories; ++i) {
         std::string n = std::to_string(i);
         cats += std::string(i ? "," : "") + R"({"name": "C)" + n + R"(", "components": [{"type": "Category",
-            "categoryName": "cat)" + n + R"(", "categoryIcon": "images/cat", "categoryColor": [)" +
-                std::to_string(0.1 * i) + R"(, 0.5, 1, 1], "questions": [{"question": "q)" + n + R"("}]}]})";
+            "categoryName": "cat)" +
+                n + R"(", "categoryIcon": "images/cat", "categoryColor": [)" + std::to_string(0.1 * i) +
+                R"(, 0.5, 1, 1], "questions": [{"question": "q)" + n + R"("}]}]})";
         refs += std::string(i ? "," : "") + "\"@Categories/C" + n + "\"";
     }
     std::string slice = R"({"name": "Category", "rect": {"size": [400, 400]}, "children": [

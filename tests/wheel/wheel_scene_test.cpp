@@ -54,7 +54,10 @@ struct WheelSceneTest : ::testing::Test {
         for (asked = 0; asked < 30; ++asked) {
             // A fresh question of this category: its count restarts with every start.
             ASSERT_TRUE(h.runUntil(
-                [&] { return (c->askingQuestion && c->timerRunning && c->questionLimitCount == asked + 1) || c->isGameOver; }, 20));
+                [&] {
+                    return (c->askingQuestion && c->timerRunning && c->questionLimitCount == asked + 1) || c->isGameOver;
+                },
+                20));
             if (c->isGameOver) return;
             const auto& answers = *(*c->questions)[size_t(c->currentQuestion)].answers;
             int right = 0;
@@ -62,7 +65,8 @@ struct WheelSceneTest : ::testing::Test {
             ASSERT_TRUE(h.tap(c->answerObjects[size_t(right)]->path()));
             ASSERT_FALSE(c->askingQuestion);
             h.frames(2);
-            if (h.find("QuizLevel/Canvas/QuestionPanel/ButtonContinue")) h.tap("QuizLevel/Canvas/QuestionPanel/ButtonContinue");
+            if (h.find("QuizLevel/Canvas/QuestionPanel/ButtonContinue"))
+                h.tap("QuizLevel/Canvas/QuestionPanel/ButtonContinue");
         }
         FAIL() << "the category never ended";
     }

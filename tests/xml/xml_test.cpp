@@ -390,7 +390,9 @@ TEST(XmlReader, ElementsKnowWhereTheirStartTagBegins) {
         "<q><a/>題目<b\n"
         "   x=\"a > b\"\n"
         "   y='2'>&e;</b>\n"
-        "  <c>" + std::string(70000, 'z') + "</c><d/>\n"
+        "  <c>" +
+        std::string(70000, 'z') +
+        "</c><d/>\n"
         "</q>";
     XmlDocument doc = parseOk(text);
     struct Case {

@@ -15,7 +15,9 @@ struct FieldTraits<InterstitialHandle> {
         out = {};
         return true;
     }
-    static Json write(const InterstitialHandle& h) { return h ? Json("interstitial#" + std::to_string(h.id)) : Json(nullptr); }
+    static Json write(const InterstitialHandle& h) {
+        return h ? Json("interstitial#" + std::to_string(h.id)) : Json(nullptr);
+    }
     static void copy(InterstitialHandle& d, const InterstitialHandle& s, const CopyMap&) { d = s; }
 };
 

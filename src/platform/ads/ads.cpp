@@ -21,8 +21,6 @@ std::unique_ptr<Ads>& current() { return Engine::current().state<AdsState>().lay
 
 Ads& ads() { return *current(); }
 
-void setAds(std::unique_ptr<Ads> layer) {
-    current() = layer ? std::move(layer) : std::make_unique<SimulatedAds>();
-}
+void setAds(std::unique_ptr<Ads> layer) { current() = layer ? std::move(layer) : std::make_unique<SimulatedAds>(); }
 
 }  // namespace zw

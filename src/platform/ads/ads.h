@@ -24,7 +24,7 @@ constexpr int kAdFullWidth = -1;
 constexpr int kAdaptiveBannerHeight = 50;
 
 struct AdSize {
-    int width = 0;   // reference-screen pixels
+    int width = 0;  // reference-screen pixels
     int height = 0;
     friend bool operator==(AdSize, AdSize) = default;
 };

@@ -96,9 +96,20 @@ float restingPoseTime(const AnimationClip& clip, float t, float speed) {
 
 namespace {
 bool isAnimatedProperty(const std::string& p) {
-    static const char* const known[] = {"position.x", "position.y", "anchoredPosition.x", "anchoredPosition.y",
-                                        "scale", "scale.x", "scale.y", "rotation", "color.r", "color.g",
-                                        "color.b", "color.a", "size.x", "size.y"};
+    static const char* const known[] = {"position.x",
+                                        "position.y",
+                                        "anchoredPosition.x",
+                                        "anchoredPosition.y",
+                                        "scale",
+                                        "scale.x",
+                                        "scale.y",
+                                        "rotation",
+                                        "color.r",
+                                        "color.g",
+                                        "color.b",
+                                        "color.a",
+                                        "size.x",
+                                        "size.y"};
     for (const char* k : known)
         if (p == k) return true;
     return false;
@@ -233,7 +244,9 @@ bool FieldTraits<AnimationClipRef>::read(const Json& v, AnimationClipRef& out, L
 // ---------------- Animation ----------------
 
 void Animation::describe(TypeBuilder<Animation>& b) {
-    b.field("clip", &Animation::clip).field("clips", &Animation::clips).field("playAutomatically", &Animation::playAutomatically);
+    b.field("clip", &Animation::clip)
+        .field("clips", &Animation::clips)
+        .field("playAutomatically", &Animation::playAutomatically);
     b.op("Play", static_cast<bool (Animation::*)()>(&Animation::Play)).op("Stop", &Animation::Stop);
 }
 

@@ -77,8 +77,8 @@ struct AnimationState {
 // backwards through its state's speed and time. Advances in scaled game time.
 class Animation : public Component {
 public:
-    AnimationClipRef clip;                 // the default clip
-    std::vector<AnimationClipRef> clips;   // every clip it can play, by the clip's name
+    AnimationClipRef clip;                // the default clip
+    std::vector<AnimationClipRef> clips;  // every clip it can play, by the clip's name
     bool playAutomatically = true;
     static void describe(TypeBuilder<Animation>& b);
 
@@ -88,12 +88,12 @@ public:
     // While a clip plays or waits in the queue, and the scaled time it plays in moves.
     bool needsFrames() const override;
 
-    bool Play();                                 // the default clip from its state's current time
-    bool Play(const std::string& name);          // stops the others; rewinds a state that had ended
-    void PlayQueued(const std::string& name);    // plays after what plays now
+    bool Play();                               // the default clip from its state's current time
+    bool Play(const std::string& name);        // stops the others; rewinds a state that had ended
+    void PlayQueued(const std::string& name);  // plays after what plays now
     void AddClip(AnimationClipRef c, const std::string& name);
     void Stop();
-    void Sample();                               // applies every enabled state at its current time
+    void Sample();  // applies every enabled state at its current time
     bool isPlaying() const;
     bool IsPlaying(const std::string& name) const;
     AnimationState* state(const std::string& name);

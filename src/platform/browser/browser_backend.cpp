@@ -17,7 +17,8 @@ EM_JS(void, zw_page_screen, (float* out), {
     var s = Module.zwScreen;
     if (!s) {
         var probe = document.createElement("div");
-        probe.style.cssText = "position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;padding:" +
+        probe.style.cssText =
+            "position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;padding:" +
             "env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
         document.body.appendChild(probe);
         s = Module.zwScreen = {probe : probe, dirty : true, values : [ 0, 0, 0, 0, 0 ]};

@@ -12,7 +12,8 @@ class Engine;
 
 // A context's assets of one kind, looked up by name; it starts over when the asset folder
 // changes. Keep one as context state: engine.state<AssetCache<SpriteRef>>().
-template <class V> class AssetCache {
+template <class V>
+class AssetCache {
 public:
     std::map<std::string, V>& entries(const Engine& engine);
 
@@ -30,7 +31,8 @@ bool isInstalledCopy();
 std::string assetPath(const std::string& relative);
 
 int assetGenerationOf(const Engine& engine);
-template <class V> std::map<std::string, V>& AssetCache<V>::entries(const Engine& engine) {
+template <class V>
+std::map<std::string, V>& AssetCache<V>::entries(const Engine& engine) {
     if (ofAssets_ != assetGenerationOf(engine)) {
         entries_.clear();
         ofAssets_ = assetGenerationOf(engine);

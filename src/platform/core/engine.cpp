@@ -158,7 +158,8 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
     for (auto& entry : map.components) {
         const Component* src = entry.first;  // not a structured binding: some compilers cannot capture one
         Component* dst = entry.second;
-        src->typeInfo().forEachField([&](const FieldInfo& f) { f.copy(static_cast<void*>(dst), static_cast<const void*>(src), map); });
+        src->typeInfo().forEachField(
+            [&](const FieldInfo& f) { f.copy(static_cast<void*>(dst), static_cast<const void*>(src), map); });
     }
     GameObject* raw = tree_.attach(std::move(copy), parent);
     loading_ = wasLoading;
@@ -210,8 +211,8 @@ void Engine::clearScene(bool keepSurvivors) {
 void Engine::loadSceneNow(std::string name) {
     busy_ = true;
     if (!sceneExists(name)) {
-        logError("Scene '" + name + "' couldn't be loaded because it has not been added to the game (no file " +
-                 "scenes/" + name + ".json).");
+        logError("Scene '" + name + "' couldn't be loaded because it has not been added to the game (no file " + "scenes/" +
+                 name + ".json).");
         return;
     }
     if (sceneGate_) {
@@ -229,8 +230,8 @@ void Engine::loadSceneNow(std::string name) {
     overrideErrors.clear();
     // The waiting card stands in for the scene it waits for, which the overrides are meant for.
     static const std::vector<FieldOverride> none;
-    std::vector<GameObject*> made =
-        SceneLoader::loadFile(*this, scenePath(name), awaitedScene_.empty() ? overrides : none, &overrideErrors);
+    std::vector<GameObject*> made = SceneLoader::loadFile(*this, scenePath(name), awaitedScene_.empty() ? overrides : none,
+                                                          &overrideErrors);
     addSceneDefaults(made);
     loading_ = false;
     lifecycle_.wake(made);

@@ -48,11 +48,11 @@ public:
     // --- time ---
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-    float deltaTime() const { return deltaTime_; }               // scaled frame time
+    float deltaTime() const { return deltaTime_; }  // scaled frame time
     float unscaledDeltaTime() const { return unscaledDelta_; }
     // Real seconds the loop slept before this frame with nothing due (beginFrame); 0 but after a sleep.
     double stillTime() const { return still_; }
-    double time() const { return clocks_.scaledTime; }            // scaled time since start
+    double time() const { return clocks_.scaledTime; }  // scaled time since start
     double realtimeSinceStartup() const { return clocks_.realTime; }
     long long frameCount() const { return clocks_.frame; }
     const Clocks& clocks() const { return clocks_; }
@@ -79,7 +79,7 @@ public:
     // the loop slept with nothing due: the clocks (and the count of fixed steps) cover it, as
     // they would have in frames in which nothing happened, but no step sees it as frame time.
     void beginFrame(float dt, double still = 0);
-    void runFixedSteps();       // the fixed-rate steps that the frame's scaled time covers
+    void runFixedSteps();  // the fixed-rate steps that the frame's scaled time covers
     void runStarts() {
         if (lifecycle_.runStarts()) busy_ = true;
     }
@@ -88,7 +88,7 @@ public:
     void runInvocations() { scheduler_.runInvocations(clocks_); }
     void runLateUpdates() { lifecycle_.runUpdates(true); }
     void finishDestroys();
-    void endFrame();            // runs a scene load asked for during the frame
+    void endFrame();  // runs a scene load asked for during the frame
 
     // --- still time, for a loop that sleeps while nothing moves ---
     // After a frame: how many seconds of real time pass before anything in the game needs a
@@ -142,8 +142,10 @@ public:
     GameObject* find(std::string_view nameOrPath) const { return tree_.find(nameOrPath); }
     GameObject* findWithTag(std::string_view tag) const { return tree_.findWithTag(tag); }
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const { return tree_.findAllWithTag(tag); }
-    template <class T> T* findComponent() const;  // first enabled component of T on a shown object
-    template <class T> std::vector<T*> findComponents(bool includeHidden = false) const;
+    template <class T>
+    T* findComponent() const;  // first enabled component of T on a shown object
+    template <class T>
+    std::vector<T*> findComponents(bool includeHidden = false) const;
     // Every object, depth first in sibling order.
     void forEachObject(const std::function<void(GameObject&)>& f, bool includeHidden = true) const {
         tree_.forEach(f, includeHidden);
@@ -171,7 +173,8 @@ public:
     // Each service (input, pointer, selection, asset caches, audio output, store, ads, web
     // transfers) keeps its state here: state<T>() is this context's one T, made on first use
     // and ended with the context, after its objects, in the reverse order of making.
-    template <class T> T& state();
+    template <class T>
+    T& state();
 
     // --- used by components, objects and the scene loader ---
     SceneTree& tree() { return tree_; }
@@ -203,10 +206,12 @@ private:
         virtual ~StateBox() = default;
         const void* key = nullptr;
     };
-    template <class T> struct StateOf final : StateBox {
+    template <class T>
+    struct StateOf final : StateBox {
         T value;
     };
-    template <class T> static inline const char stateKey = 0;  // its address names T
+    template <class T>
+    static inline const char stateKey = 0;  // its address names T
     std::vector<std::unique_ptr<StateBox>> states_;
 
     SceneTree tree_{*this};
@@ -222,8 +227,8 @@ private:
     double still_ = 0;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
-    bool busy_ = false;            // something happened in this frame
-    long long runsAtStart_ = 0;    // the scheduler's runs and the lifecycle's tree changes when it began
+    bool busy_ = false;          // something happened in this frame
+    long long runsAtStart_ = 0;  // the scheduler's runs and the lifecycle's tree changes when it began
     long long treeAtStart_ = 0;
     bool loading_ = false;
     bool quitRequested_ = false;
@@ -242,7 +247,8 @@ private:
     Engine* previous_ = nullptr;
 };
 
-template <class T> T& Engine::state() {
+template <class T>
+T& Engine::state() {
     const void* key = &stateKey<T>;
     for (auto& box : states_)
         if (box->key == key) return static_cast<StateOf<T>&>(*box).value;
@@ -253,7 +259,8 @@ template <class T> T& Engine::state() {
     return value;
 }
 
-template <class T> T* Engine::findComponent() const {
+template <class T>
+T* Engine::findComponent() const {
     T* found = nullptr;
     forEachObject(
         [&](GameObject& o) {
@@ -265,7 +272,8 @@ template <class T> T* Engine::findComponent() const {
     return found;
 }
 
-template <class T> std::vector<T*> Engine::findComponents(bool includeHidden) const {
+template <class T>
+std::vector<T*> Engine::findComponents(bool includeHidden) const {
     std::vector<T*> out;
     forEachObject(
         [&](GameObject& o) {

@@ -25,7 +25,10 @@ Component* findComponentOn(GameObject* o, const TypeInfo& type);
 std::string jsonTypeName(const Json& v);
 
 template <class T>
-concept DescribedRecord = requires(TypeBuilder<T>& b) { T::describe(b); } && !std::is_base_of_v<Component, T>;
+concept DescribedRecord = requires(TypeBuilder<T>& b) {
+    T::describe(b);
+}
+&&!std::is_base_of_v<Component, T>;
 
 // Reads a reference to a packaged asset by name: null is none; a name that finds nothing is an error.
 template <class Ref, class Load>

@@ -55,9 +55,8 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::contains(LogLevel level, std::string_view part) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
-        return e.level == level && e.text.find(part) != std::string::npos;
-    });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const LogEntry& e) { return e.level == level && e.text.find(part) != std::string::npos; });
 }
 bool LogCapture::containsExactly(LogLevel level, std::string_view text) const {
     return std::any_of(entries_.begin(), entries_.end(),
@@ -73,8 +72,7 @@ void logUncaught(std::string_view where, std::exception_ptr error) {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     logError("Error in " + std::string(where) + ": " + what);
 }
 

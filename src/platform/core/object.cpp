@@ -16,8 +16,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
     Affine inverse() const {
         float det = a * d - b * c;
@@ -88,9 +88,7 @@ void GameObject::hierarchyActivityChanged(bool wasActive) {
     else engine_->lifecycle().hide(*this);
 }
 
-GameObject* GameObject::child(int i) const {
-    return i >= 0 && i < int(childView_.size()) ? childView_[size_t(i)] : nullptr;
-}
+GameObject* GameObject::child(int i) const { return i >= 0 && i < int(childView_.size()) ? childView_[size_t(i)] : nullptr; }
 
 int GameObject::siblingIndex() const {
     if (!parent_) return 0;
@@ -143,9 +141,7 @@ bool GameObject::isChildOf(const GameObject* ancestor) const {
     return false;
 }
 
-std::string GameObject::path() const {
-    return parent() ? parent()->path() + "/" + name : name;
-}
+std::string GameObject::path() const { return parent() ? parent()->path() + "/" + name : name; }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     // The top level is the hidden root's children.
@@ -210,7 +206,7 @@ Vec3 GameObject::localPosition() const {
     if (!hasRect_) return position_;
     Rect pr = parentLocalRect();
     Vec2 anchorRef = {rect_.anchorMin.x + (rect_.anchorMax.x - rect_.anchorMin.x) * rect_.pivot.x,
-                 rect_.anchorMin.y + (rect_.anchorMax.y - rect_.anchorMin.y) * rect_.pivot.y};
+                      rect_.anchorMin.y + (rect_.anchorMax.y - rect_.anchorMin.y) * rect_.pivot.y};
     return {pr.x + anchorRef.x * pr.w + rect_.anchoredPosition.x, pr.y + anchorRef.y * pr.h + rect_.anchoredPosition.y,
             position_.z};
 }

@@ -116,10 +116,14 @@ public:
     // --- components ---
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* addComponent(const TypeInfo& type);
-    template <class T> T* addComponent();
-    template <class T> T* getComponent() const;
-    template <class T> T* getComponentInChildren(bool includeHidden = false) const;
-    template <class T> std::vector<T*> getComponentsInChildren(bool includeHidden = false) const;
+    template <class T>
+    T* addComponent();
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeHidden = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeHidden = false) const;
     Component* getComponent(const TypeInfo& type) const;
 
     // --- life ---
@@ -172,15 +176,20 @@ namespace zw {
 template <class T>
 ComponentHandle<T>::ComponentHandle(T* c) : object_(c ? c->gameObject() : nullptr), component_(c) {}
 
-template <class T> T* GameObject::addComponent() { return static_cast<T*>(addComponent(typeOf<T>())); }
+template <class T>
+T* GameObject::addComponent() {
+    return static_cast<T*>(addComponent(typeOf<T>()));
+}
 
-template <class T> T* GameObject::getComponent() const {
+template <class T>
+T* GameObject::getComponent() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T> T* GameObject::getComponentInChildren(bool includeHidden) const {
+template <class T>
+T* GameObject::getComponentInChildren(bool includeHidden) const {
     if (!includeHidden && !activeInHierarchy()) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (auto* ch : childView_)
@@ -188,7 +197,8 @@ template <class T> T* GameObject::getComponentInChildren(bool includeHidden) con
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeHidden) const {
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeHidden) const {
     std::vector<T*> out;
     if (!includeHidden && !activeInHierarchy()) return out;
     for (auto& c : components_)

@@ -61,7 +61,8 @@ protected:
 };
 
 template <class T, class Enable = void>
-struct FieldTraits;  // read(const Json&, T&, LoadContext&) -> bool, write(const T&) -> Json, copy(T&, const T&, const CopyMap&)
+struct
+    FieldTraits;  // read(const Json&, T&, LoadContext&) -> bool, write(const T&) -> Json, copy(T&, const T&, const CopyMap&)
 
 // Arguments of named operations and messages: empty, or one value.
 using Arg = std::any;
@@ -88,7 +89,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::function<std::unique_ptr<Component>()> create;  // components only
-    const TypeInfo* base = nullptr;                       // fields and ops inherited from it
+    const TypeInfo* base = nullptr;                      // fields and ops inherited from it
     // Components only: whether the type (or a base below Component) has its own Update or
     // LateUpdate. The per-frame phases call only those that do.
     bool updates = false;
@@ -102,7 +103,8 @@ struct TypeInfo {
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
     bool isA(const TypeInfo& other) const;
-    template <class F> void forEachField(F&& f) const {
+    template <class F>
+    void forEachField(F&& f) const {
         if (base) base->forEachField(f);
         for (auto& fi : fields) f(fi);
     }
@@ -114,16 +116,22 @@ std::vector<const TypeInfo*> allComponentTypes();
 void registerTypeInfo(const TypeInfo* info);
 
 // Converts an argument to T: exact type, or numeric and bool conversions between int, float, double, bool.
-template <class T> bool argAs(const Arg& a, T& out);
+template <class T>
+bool argAs(const Arg& a, T& out);
 
-template <class T> const TypeInfo& typeOf();
+template <class T>
+const TypeInfo& typeOf();
 
 // How a reflected field reaches its owner: components are passed as Component*, records as themselves.
-template <class T> T* selfAs(void* self) {
+template <class T>
+T* selfAs(void* self) {
     if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(self));
     else return static_cast<T*>(self);
 }
-template <class T> const T* selfAs(const void* self) { return selfAs<T>(const_cast<void*>(self)); }
+template <class T>
+const T* selfAs(const void* self) {
+    return selfAs<T>(const_cast<void*>(self));
+}
 
 template <class T>
 class TypeBuilder {

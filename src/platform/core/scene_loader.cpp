@@ -12,7 +12,7 @@ namespace {
 // One document being read: a scene (roots = its top-level objects) or a prefab instance (root).
 struct Doc {
     std::string file;
-    GameObject* root = nullptr;           // prefab instance root
+    GameObject* root = nullptr;                // prefab instance root
     std::vector<GameObject*>* tops = nullptr;  // scene top level
 
     GameObject* resolve(const std::string& path) const {
@@ -127,9 +127,12 @@ bool readPlacement(const Json& j, GameObject& o, LoadContext& ctx) {
             }
         }
     }
-    vec("position", [&](Vec3 v) { o.setLocalPosition(v); }, o.localPosition());
-    vec("scale", [&](Vec3 v) { o.setLocalScale(v); }, o.localScale());
-    vec("rotation", [&](float v) { o.setLocalRotation(v); }, o.localRotation());
+    vec(
+        "position", [&](Vec3 v) { o.setLocalPosition(v); }, o.localPosition());
+    vec(
+        "scale", [&](Vec3 v) { o.setLocalScale(v); }, o.localScale());
+    vec(
+        "rotation", [&](float v) { o.setLocalRotation(v); }, o.localRotation());
     ctx.where = base;
     return ok;
 }

@@ -25,10 +25,10 @@ enum class WaitKind { None, Frame, Seconds, RealSeconds, FixedStep, Until };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;             // Seconds / RealSeconds: clock value to reach
-    long long afterFrame = 0;     // Frame: resume in a frame later than this
-    long long afterFixed = 0;     // FixedStep: resume after a fixed step later than this
-    std::function<bool()> pred;   // Until
+    double until = 0;            // Seconds / RealSeconds: clock value to reach
+    long long afterFrame = 0;    // Frame: resume in a frame later than this
+    long long afterFixed = 0;    // FixedStep: resume after a fixed step later than this
+    std::function<bool()> pred;  // Until
 };
 
 class Task {

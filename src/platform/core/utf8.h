@@ -8,9 +8,9 @@
 namespace zw {
 
 struct Utf8Char {
-    char32_t cp;                // U+FFFD for a malformed byte
-    std::size_t begin, end;     // byte range in the text
-    bool valid;                 // false: a byte that starts no well-formed sequence
+    char32_t cp;             // U+FFFD for a malformed byte
+    std::size_t begin, end;  // byte range in the text
+    bool valid;              // false: a byte that starts no well-formed sequence
 };
 
 // Decodes UTF-8 strictly: overlong forms, surrogates and values past U+10FFFF are malformed,

@@ -34,9 +34,9 @@ public:
     // One frame of the fixed frame time. Once the game has quit, no more frames run, as the
     // runner would have ended.
     void frame();
-    void frameOf(float seconds);   // one frame that lasts this long (a hitch)
+    void frameOf(float seconds);  // one frame that lasts this long (a hitch)
     void frames(int n);
-    void seconds(double s);        // as many frames as cover s seconds
+    void seconds(double s);  // as many frames as cover s seconds
     // Runs frames until pred holds or maxSeconds pass; returns whether it held.
     bool runUntil(const std::function<bool()>& pred, double maxSeconds = 60);
 
@@ -47,13 +47,13 @@ public:
     // The same with a finger: a touch is present while it is down, as on a phone (the runner's tap).
     bool touch(const std::string& path);
     bool touchAt(Vec2 point);
-    void press(Vec2 point);        // the pointer goes down there for the next frame, and stays down
-    void release();                // ... and comes up where it is
-    void key(Key k);               // press in one frame, release in the next
-    void setKey(Key k, bool down); // held across frames until changed
+    void press(Vec2 point);         // the pointer goes down there for the next frame, and stays down
+    void release();                 // ... and comes up where it is
+    void key(Key k);                // press in one frame, release in the next
+    void setKey(Key k, bool down);  // held across frames until changed
     void moveMouse(Vec2 point);
     void setTouches(int n);
-    void setHidden(bool hidden);   // the game goes out of sight (another app, a minimised window) or comes back
+    void setHidden(bool hidden);  // the game goes out of sight (another app, a minimised window) or comes back
 
     GameObject* find(const std::string& path) const { return engine_.find(path); }
 

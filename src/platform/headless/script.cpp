@@ -64,11 +64,25 @@ bool writeDump(const Engine& engine, const std::string& file) {
 
 std::optional<Key> keyNamed(const std::string& n) {
     static const std::pair<const char*, Key> names[] = {
-        {"Return", Key::Return}, {"Enter", Key::Return},   {"Escape", Key::Escape},     {"Back", Key::Escape},
-        {"Space", Key::Space},   {"Up", Key::Up},           {"Down", Key::Down},         {"Left", Key::Left},
-        {"Right", Key::Right},   {"A", Key::A},             {"D", Key::D},               {"W", Key::W},
-        {"S", Key::S},           {"PadA", Key::PadA},       {"PadB", Key::PadB},         {"PadUp", Key::PadUp},
-        {"PadDown", Key::PadDown}, {"PadLeft", Key::PadLeft}, {"PadRight", Key::PadRight},
+        {"Return", Key::Return},
+        {"Enter", Key::Return},
+        {"Escape", Key::Escape},
+        {"Back", Key::Escape},
+        {"Space", Key::Space},
+        {"Up", Key::Up},
+        {"Down", Key::Down},
+        {"Left", Key::Left},
+        {"Right", Key::Right},
+        {"A", Key::A},
+        {"D", Key::D},
+        {"W", Key::W},
+        {"S", Key::S},
+        {"PadA", Key::PadA},
+        {"PadB", Key::PadB},
+        {"PadUp", Key::PadUp},
+        {"PadDown", Key::PadDown},
+        {"PadLeft", Key::PadLeft},
+        {"PadRight", Key::PadRight},
     };
     for (auto& [name, k] : names)
         if (n == name) return k;

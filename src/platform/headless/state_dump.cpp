@@ -88,11 +88,12 @@ nlohmann::ordered_json stateDump(const Engine& engine) {
     // The screen as the game has it from its backend (CSS pixels), and whether the hint to turn
     // the phone covers the game.
     const ScreenMetrics& m = engine.screen().metrics;
-    out["screen"] = {{"width", number(m.width)},
-                     {"height", number(m.height)},
-                     {"insets", {number(m.insets.top), number(m.insets.right), number(m.insets.bottom), number(m.insets.left)}},
-                     {"handheld", m.handheld},
-                     {"turnHint", engine.screen().turnHint}};
+    out["screen"] = {
+        {"width", number(m.width)},
+        {"height", number(m.height)},
+        {"insets", {number(m.insets.top), number(m.insets.right), number(m.insets.bottom), number(m.insets.left)}},
+        {"handheld", m.handheld},
+        {"turnHint", engine.screen().turnHint}};
     for (auto& [key, section] : dumpSections()) out[key] = section();
     // What a screen reader is given: the widgets, the title, what was announced and read aloud
     // (laying the scene out for it changes only the cached rectangles).

@@ -19,9 +19,9 @@ struct State {
     bool multiTouch = true;
     float padX = 0, padY = 0;
     bool hidden = false, hiddenBefore = false;  // now, and at the end of the last frame
-    bool turned = false;      // a phone held in landscape, its game under the hint to turn it
-    bool navigating = false;  // keys or a gamepad steer the selection
-    std::optional<OpenedFile> opened;            // this frame's
+    bool turned = false;                        // a phone held in landscape, its game under the hint to turn it
+    bool navigating = false;                    // keys or a gamepad steer the selection
+    std::optional<OpenedFile> opened;           // this frame's
     float smoothH = 0, smoothV = 0;
     std::array<long long, size_t(Key::Count)> pressedInScene{};  // scene load count at each key's press
 };

@@ -26,7 +26,26 @@ struct OpenedFile {
     std::optional<std::string> contents;
 };
 
-enum class Key { Left, Right, Up, Down, A, D, W, S, Return, Space, Escape, PadA, PadB, PadLeft, PadRight, PadUp, PadDown, Count };
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    W,
+    S,
+    Return,
+    Space,
+    Escape,
+    PadA,
+    PadB,
+    PadLeft,
+    PadRight,
+    PadUp,
+    PadDown,
+    Count
+};
 
 namespace Input {
 
@@ -34,7 +53,7 @@ float GetAxis(std::string_view name);
 float GetAxisRaw(std::string_view name);
 bool GetButtonDown(std::string_view name);  // went down this frame
 bool GetButton(std::string_view name);
-bool GetMouseButtonDown(int button);        // 0: primary
+bool GetMouseButtonDown(int button);  // 0: primary
 bool GetMouseButton(int button);
 bool GetMouseButtonUp(int button);
 int touchCount();
@@ -43,11 +62,11 @@ void setMultiTouchEnabled(bool on);
 bool GetKeyUp(Key k);    // released this frame, after a press in the scene now shown
 bool GetKeyDown(Key k);  // pressed this frame
 bool GetKey(Key k);
-Vec2 mousePosition();     // reference-screen coordinates, y up
-float mouseWheel();       // wheel steps this frame, up positive
-bool hidden();            // out of the player's sight now
-bool wentHidden();        // out of sight now, and not at the end of the last frame
-bool navigatingByKeys();  // a key (the back key aside) or the stick came after the last press or touch
+Vec2 mousePosition();            // reference-screen coordinates, y up
+float mouseWheel();              // wheel steps this frame, up positive
+bool hidden();                   // out of the player's sight now
+bool wentHidden();               // out of sight now, and not at the end of the last frame
+bool navigatingByKeys();         // a key (the back key aside) or the stick came after the last press or touch
 const OpenedFile* fileOpened();  // the file opened this frame (the last, if several), or null
 
 }  // namespace Input

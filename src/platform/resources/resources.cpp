@@ -22,8 +22,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 // A name below the images folder: not empty, no empty, "." or ".." segment, no backslash or NUL.
 bool isSafeName(std::string_view name) {
-    if (name.empty() || name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-        return false;
+    if (name.empty() || name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);

@@ -48,7 +48,7 @@ private:
         SDL_Texture* texture = nullptr;
         SDL_Rect src{};
         SDL_FRect dst{};
-        int first = 0, count = 0;          // Geometry: its vertices
+        int first = 0, count = 0;            // Geometry: its vertices
         int firstIndex = 0, indexCount = 0;  // ... and indices
     };
     void mix(std::uint64_t v);

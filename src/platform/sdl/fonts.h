@@ -10,8 +10,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace zw {
 
 struct FontFace {
-    std::string file;  // empty: none found
-    int index = 0;     // face index inside a collection
+    std::string file;              // empty: none found
+    int index = 0;                 // face index inside a collection
     bool synthesizedBold = false;  // no bold file: SDL_ttf emboldens the regular face
 };
 

@@ -75,7 +75,8 @@ void drawQuad(DrawList& out, DrawList::Texture tex, const Placement& at, Rect lo
         int tw = 0, th = 0;
         SDL_QueryTexture(tex.texture, nullptr, nullptr, &tw, &th);
         SDL_Rect src{int(std::lround(uv.u0 * tw)), int(std::lround(uv.v0 * th)),
-                     std::max(1, int(std::lround((uv.u1 - uv.u0) * tw))), std::max(1, int(std::lround((uv.v1 - uv.v0) * th)))};
+                     std::max(1, int(std::lround((uv.u1 - uv.u0) * tw))),
+                     std::max(1, int(std::lround((uv.v1 - uv.v0) * th)))};
         out.copy(tex, src, dst, c);
         return;
     }

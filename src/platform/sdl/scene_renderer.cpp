@@ -95,8 +95,8 @@ const DrawList& SceneRenderer::record(Engine& engine, const Viewport& view) {
     // The bars beside a picture of a shape the layout does not fill stay black: nothing is drawn
     // outside the screen's part that the picture covers.
     SDL_Rect screenClip = pixelRect(view, view.screen);
-    list_.fill({float(screenClip.x), float(screenClip.y), float(screenClip.w), float(screenClip.h)},
-               toSdl(screenColor_), SDL_BLENDMODE_NONE);
+    list_.fill({float(screenClip.x), float(screenClip.y), float(screenClip.w), float(screenClip.h)}, toSdl(screenColor_),
+               SDL_BLENDMODE_NONE);
     f.clip = screenClip;
     list_.setClip(&screenClip);
 

@@ -99,7 +99,7 @@ private:
     DrawList list_;
     std::unordered_map<std::string, DrawList::Texture> sprites_;
     std::unordered_map<std::string, int> fits_;  // label and box -> the pixel size that fits
-    int fitsGeneration_ = 0;                      // the text raster's generation they were measured in
+    int fitsGeneration_ = 0;                     // the text raster's generation they were measured in
     std::unordered_map<const TypeInfo*, Kind> kinds_;
     std::vector<std::pair<const Graphic*, const Selectable*>> tints_;  // reused by each record
 };

@@ -223,9 +223,7 @@ void SdlBackend::pace(double stillFor) {
     if (left > 0) SDL_Delay(Uint32(left * 1000));
 }
 
-bool SdlBackend::saveScreenshot(Engine& engine, const std::string& file) {
-    return saveScreenPng(canvas_, engine, file);
-}
+bool SdlBackend::saveScreenshot(Engine& engine, const std::string& file) { return saveScreenPng(canvas_, engine, file); }
 
 bool SdlBackend::openURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {

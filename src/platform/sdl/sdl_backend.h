@@ -83,15 +83,15 @@ private:
     std::unique_ptr<SoftwareCanvas> canvas_;  // made for the first screenshot
     SdlInput input_;
     ScreenInsets insets_;
-    bool handheld_ = false;       // a phone's or tablet's system, which the player can turn
+    bool handheld_ = false;  // a phone's or tablet's system, which the player can turn
     bool vsync_ = false;
     bool controllersStarted_ = false;
     bool firstFrame_ = true;
-    double period_ = 1.0 / 60;     // the display's frame, seconds
-    bool presented_ = false;       // the last frame was drawn and shown
-    bool mustRedraw_ = true;       // the window lost its picture
+    double period_ = 1.0 / 60;      // the display's frame, seconds
+    bool presented_ = false;        // the last frame was drawn and shown
+    bool mustRedraw_ = true;        // the window lost its picture
     unsigned long long shown_ = 0;  // the draw list hash of the picture shown
-    bool slept_ = false;           // the last pace() slept through still frames
+    bool slept_ = false;            // the last pace() slept through still frames
     std::chrono::steady_clock::time_point lastFrame_;
 };
 

@@ -131,7 +131,8 @@ bool SdlInput::feed(const SDL_Event& e, const PointerMapping& m) {
             return true;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) applyInputEvent(InputEvent::padAxis(0, stick(e.caxis.value)));
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) applyInputEvent(InputEvent::padAxis(1, -stick(e.caxis.value)));
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                applyInputEvent(InputEvent::padAxis(1, -stick(e.caxis.value)));
             return true;
         default: return false;
     }

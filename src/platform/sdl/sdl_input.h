@@ -14,7 +14,7 @@ union SDL_Event;
 namespace zw {
 
 struct PointerMapping {
-    Viewport view;             // in output pixels
+    Viewport view;              // in output pixels
     float pixelsPerPointX = 1;  // output pixels per window coordinate (high-DPI displays)
     float pixelsPerPointY = 1;
 };

@@ -68,17 +68,24 @@ StoreFault faultOf(int rc, int systemErrno, const std::string& path) {
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec)) return StoreFault::NoFolder;
     switch (systemErrno) {
-    case EACCES: case EPERM: case EROFS: return StoreFault::ReadOnly;
-    case ENOSPC: case EDQUOT: return StoreFault::Full;
-    case ENOENT: case ENOTDIR: return StoreFault::NoFolder;
-    case EISDIR: return StoreFault::IsFolder;
-    default: break;
+        case EACCES:
+        case EPERM:
+        case EROFS: return StoreFault::ReadOnly;
+        case ENOSPC:
+        case EDQUOT: return StoreFault::Full;
+        case ENOENT:
+        case ENOTDIR: return StoreFault::NoFolder;
+        case EISDIR: return StoreFault::IsFolder;
+        default: break;
     }
     switch (rc & 0xff) {
-    case SQLITE_READONLY: case SQLITE_PERM: case SQLITE_AUTH: return StoreFault::ReadOnly;
-    case SQLITE_FULL: return StoreFault::Full;
-    case SQLITE_BUSY: case SQLITE_LOCKED: return StoreFault::Busy;
-    default: return StoreFault::Failed;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return StoreFault::ReadOnly;
+        case SQLITE_FULL: return StoreFault::Full;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreFault::Busy;
+        default: return StoreFault::Failed;
     }
 }
 
@@ -159,16 +166,17 @@ std::string layoutDifference(sqlite3* db, int& rc) {
 // number and nothing else (a table of another layout may keep its values as text).
 std::optional<float> valueOf(sqlite3_stmt* rows, int column) {
     switch (sqlite3_column_type(rows, column)) {
-    case SQLITE_FLOAT: case SQLITE_INTEGER: return float(sqlite3_column_double(rows, column));
-    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
-    case SQLITE_TEXT: {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
-        char* end = nullptr;
-        const double v = text && *text ? std::strtod(text, &end) : 0.0;
-        if (!end || *end != '\0') return std::nullopt;
-        return float(v);
-    }
-    default: return std::nullopt;
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER: return float(sqlite3_column_double(rows, column));
+        case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
+        case SQLITE_TEXT: {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+            char* end = nullptr;
+            const double v = text && *text ? std::strtod(text, &end) : 0.0;
+            if (!end || *end != '\0') return std::nullopt;
+            return float(v);
+        }
+        default: return std::nullopt;
     }
 }
 
@@ -182,8 +190,9 @@ std::string columnBytes(sqlite3_stmt* rows, int column) {
 // open (another program held the file) makes them when the table is first needed.
 bool prepareBytes(PrefsDb& db) {
     if (db.upsertBytes) return true;
-    if (sqlite3_exec(db.handle, "CREATE TABLE IF NOT EXISTS byte_values (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db.handle,
+                     "CREATE TABLE IF NOT EXISTS byte_values (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
         return false;
     if (sqlite3_prepare_v3(db.handle,
                            "INSERT INTO byte_values (key, value) VALUES (?1, ?2) "
@@ -225,8 +234,8 @@ Opened openDb(const std::string& path, PrefsDb& db) {
     if (rc != SQLITE_OK) return fail(db, rc, path);
     if (!difference.empty()) return {Outcome::OtherFormat, StoreFault::OtherFormat, difference, {}};
 
-    rc = sqlite3_exec(db.handle, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value REAL)",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db.handle, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value REAL)", nullptr,
+                      nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, path);
 
     Opened result;
@@ -279,8 +288,8 @@ Opened openDb(const std::string& path, PrefsDb& db) {
                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                             -1, SQLITE_PREPARE_PERSISTENT, &db.upsert, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(db.handle, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                                &db.remove, nullptr);
+        rc = sqlite3_prepare_v3(db.handle, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &db.remove,
+                                nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, path);
     prepareBytes(db);  // (a file held by another program makes its table later)
     result.outcome = Outcome::Ok;
@@ -504,8 +513,7 @@ std::string setAside(const std::string& path, const std::string& suffix) {
     for (int n = 1; n < 10000; ++n) {
         std::string target = path + suffix + std::to_string(n);
         std::error_code ec;
-        if (fs::exists(target, ec) || fs::exists(target + "-journal", ec) || fs::exists(target + "-wal", ec))
-            continue;
+        if (fs::exists(target, ec) || fs::exists(target + "-journal", ec) || fs::exists(target + "-wal", ec)) continue;
         fs::rename(path, target, ec);
         if (ec) return {};
         for (const char* journal : {"-journal", "-wal", "-shm"}) {
@@ -535,10 +543,8 @@ void bindKey(sqlite3_stmt* s, const std::string& key) {
 int upsert(PrefsDb& db, const std::string& key, float value) {
     sqlite3_stmt* s = db.upsert;
     bindKey(s, key);
-    if (std::isnan(value))
-        sqlite3_bind_null(s, 2);
-    else
-        sqlite3_bind_double(s, 2, double(value));
+    if (std::isnan(value)) sqlite3_bind_null(s, 2);
+    else sqlite3_bind_double(s, 2, double(value));
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -618,9 +624,9 @@ bool FilePrefs::replace(StoreFault fault, const std::string& why, const detail::
     if (fresh.outcome != Outcome::Ok || !writeAll(*db, values)) {
         logError(what + "; moved it to " + moved + ", but a fresh store cannot be written (" +
                  (fresh.error.empty() ? db->message() : fresh.error) + "); values are kept in memory only");
-        report({fresh.outcome == Outcome::Ok ? faultOf(sqlite3_extended_errcode(db->handle),
-                                                       sqlite3_system_errno(db->handle), path_)
-                                             : fresh.fault});
+        report({fresh.outcome == Outcome::Ok
+                    ? faultOf(sqlite3_extended_errcode(db->handle), sqlite3_system_errno(db->handle), path_)
+                    : fresh.fault});
         return false;
     }
     logError(what + "; moved it to " + moved + " and started a fresh store with the " + std::to_string(values.size()) +
@@ -687,8 +693,7 @@ void FilePrefs::persistDelete(const std::string& key) {
     if (deleted && onCommitted_) onCommitted_();
 }
 
-std::string chooseStorePath(const std::optional<std::string>& optionValue,
-                            const std::function<std::string()>& defaultPath) {
+std::string chooseStorePath(const std::optional<std::string>& optionValue, const std::function<std::string()>& defaultPath) {
     if (optionValue && !optionValue->empty()) return *optionValue;
     if (const char* env = std::getenv("ZW_STORE"); env && *env) return env;
     return defaultPath();

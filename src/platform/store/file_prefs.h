@@ -75,7 +75,6 @@ private:
 // The store file to use: the command-line option's value if given and not empty, else the
 // environment variable ZW_STORE if set and not empty, else defaultPath() (only called then,
 // since finding the default folder may create it).
-std::string chooseStorePath(const std::optional<std::string>& optionValue,
-                            const std::function<std::string()>& defaultPath);
+std::string chooseStorePath(const std::optional<std::string>& optionValue, const std::function<std::string()>& defaultPath);
 
 }  // namespace zw

@@ -20,10 +20,8 @@ float Prefs::getFloat(std::string_view key, float defaultValue, const StoredRang
 
 bool Prefs::setFloat(std::string_view key, float value) {
     auto it = values_.find(key);
-    if (it == values_.end())
-        it = values_.emplace(std::string(key), value).first;
-    else
-        it->second = value;
+    if (it == values_.end()) it = values_.emplace(std::string(key), value).first;
+    else it->second = value;
     ++writes_;
     const bool kept = persistSet(it->first, value);
     setKept(it->first, kept);
@@ -60,10 +58,8 @@ std::optional<std::string> Prefs::getBytes(std::string_view key) const {
 
 bool Prefs::setBytes(std::string_view key, std::string bytes) {
     auto it = bytes_.find(key);
-    if (it == bytes_.end())
-        it = bytes_.emplace(std::string(key), std::move(bytes)).first;
-    else
-        it->second = std::move(bytes);
+    if (it == bytes_.end()) it = bytes_.emplace(std::string(key), std::move(bytes)).first;
+    else it->second = std::move(bytes);
     return persistSetBytes(it->first, it->second);
 }
 
@@ -89,9 +85,7 @@ void Prefs::report(StoreReport r) {
     reports_.push_back(std::move(r));
 }
 
-std::vector<std::pair<std::string, float>> Prefs::entries() const {
-    return {values_.begin(), values_.end()};
-}
+std::vector<std::pair<std::string, float>> Prefs::entries() const { return {values_.begin(), values_.end()}; }
 
 namespace {
 // The store of one context.
@@ -103,8 +97,6 @@ std::unique_ptr<Prefs>& current() { return Engine::current().state<StoreState>()
 
 Prefs& prefs() { return *current(); }
 
-void setPrefs(std::unique_ptr<Prefs> store) {
-    current() = store ? std::move(store) : std::make_unique<MemoryPrefs>();
-}
+void setPrefs(std::unique_ptr<Prefs> store) { current() = store ? std::move(store) : std::make_unique<MemoryPrefs>(); }
 
 }  // namespace zw

@@ -109,9 +109,15 @@ public:
 protected:
     // Called after the in-memory value has changed; a file store writes it through here and
     // returns whether it could.
-    virtual bool persistSet(const std::string& key, float value) { (void)key, (void)value; return true; }
+    virtual bool persistSet(const std::string& key, float value) {
+        (void)key, (void)value;
+        return true;
+    }
     virtual void persistDelete(const std::string& key) { (void)key; }
-    virtual bool persistSetBytes(const std::string& key, const std::string& bytes) { (void)key, (void)bytes; return true; }
+    virtual bool persistSetBytes(const std::string& key, const std::string& bytes) {
+        (void)key, (void)bytes;
+        return true;
+    }
     virtual void persistDeleteBytes(const std::string& key) { (void)key; }
 
     // The last write that has been committed; a store that commits within the call has

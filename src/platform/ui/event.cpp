@@ -91,7 +91,7 @@ void invokeBinding(const Binding& b, const Arg& eventValue) {
 }
 
 void UIEvent::Invoke(const Arg& value) const {
-    auto bs = bindings;   // a handler may replace the event's content
+    auto bs = bindings;  // a handler may replace the event's content
     auto ls = listeners_;
     for (auto& b : bs) invokeBinding(b, value);
     for (auto& l : ls) l(value);

@@ -18,8 +18,8 @@ struct Binding {
     GameObject* target = nullptr;
     std::string component;
     std::string op;
-    Json argJson;      // as written; converted when the scene is built
-    Arg arg;           // converted argument; empty means "pass the event's value"
+    Json argJson;  // as written; converted when the scene is built
+    Arg arg;       // converted argument; empty means "pass the event's value"
     bool hasArg = false;
     bool valid = false;  // resolved to an existing operation
 };

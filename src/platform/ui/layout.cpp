@@ -66,8 +66,8 @@ void GridLayoutGroup::layout() {
         innerH = size.y - paddingTop - paddingBottom;
     }
     Vec2 al = alignmentFractions(childAlignment);
-    float startX = paddingLeft + (innerW - blockW) * al.x;            // from the left edge
-    float startY = paddingTop + (innerH - blockH) * (1 - al.y);       // from the top edge
+    float startX = paddingLeft + (innerW - blockW) * al.x;       // from the left edge
+    float startY = paddingTop + (innerH - blockH) * (1 - al.y);  // from the top edge
     for (int i = 0; i < n; ++i) {
         int col = startAxis == 0 ? i % cols : i / std::max(1, rows);
         int row = startAxis == 0 ? i / cols : i % std::max(1, rows);
@@ -118,13 +118,15 @@ void layoutScene(Engine& e) {
     // grids fill), then scroll views clamp against the content sizes the grids gave.
     last.grids.clear();
     last.scrolls.clear();
-    e.forEachObject([&](GameObject& o) {
-        for (auto& c : o.components()) {
-            if (!c->enabled()) continue;
-            if (auto* g = declaredAs<GridLayoutGroup>(c.get())) last.grids.push_back(g);
-            else if (auto* s = declaredAs<ScrollRect>(c.get())) last.scrolls.push_back(s);
-        }
-    }, false);
+    e.forEachObject(
+        [&](GameObject& o) {
+            for (auto& c : o.components()) {
+                if (!c->enabled()) continue;
+                if (auto* g = declaredAs<GridLayoutGroup>(c.get())) last.grids.push_back(g);
+                else if (auto* s = declaredAs<ScrollRect>(c.get())) last.scrolls.push_back(s);
+            }
+        },
+        false);
     for (auto* g : last.grids) g->layout();
     for (auto* s : last.scrolls) s->clamp();
     last.done = true;

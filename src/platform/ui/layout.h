@@ -13,12 +13,12 @@ public:
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
-    int constraint = 0;        // 0 flexible, 1 fixed column count, 2 fixed row count
+    int constraint = 0;  // 0 flexible, 1 fixed column count, 2 fixed row count
     int constraintCount = 2;
-    int startAxis = 0;         // 0 horizontal (fill rows first), 1 vertical
+    int startAxis = 0;  // 0 horizontal (fill rows first), 1 vertical
     // Where the block of cells sits: "upperLeft", "upperCenter", "middleCenter", ...
     std::string childAlignment = "upperLeft";
-    bool fitHeight = false;    // grow the rectangle's height to the content (for scroll content)
+    bool fitHeight = false;  // grow the rectangle's height to the content (for scroll content)
     static void describe(TypeBuilder<GridLayoutGroup>& b);
     void layout();
 };

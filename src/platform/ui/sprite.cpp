@@ -44,7 +44,8 @@ SpriteRef loadSpriteFile(const std::string& file, const std::string& name) {
     const std::string key = std::string(1, '\0') + file;
     if (auto it = cache.find(key); it != cache.end() && it->second && it->second->name == name) return it->second;
     std::error_code ec;
-    SpriteRef result = std::filesystem::is_regular_file(file, ec) ? std::make_shared<Sprite>(Sprite{name, file, ""}) : nullptr;
+    SpriteRef result = std::filesystem::is_regular_file(file, ec) ? std::make_shared<Sprite>(Sprite{name, file, ""})
+                                                                  : nullptr;
     cache[key] = result;
     return result;
 }

@@ -15,15 +15,16 @@ struct PointerState {
     ComponentHandle<Slider> dragSlider;
     Vec2 pressPos{};
     bool dragging = false;
-    bool held = false;            // a press is going on
-    bool byTouch = false;         // a finger, not a mouse: nothing hovers once it lifts
-    bool gesture = false;         // a second finger came down: a pinch or a pan, never a tap
-    long long pressScene = -1;    // the scene load count when it went down
+    bool held = false;          // a press is going on
+    bool byTouch = false;       // a finger, not a mouse: nothing hovers once it lifts
+    bool gesture = false;       // a second finger came down: a pinch or a pan, never a tap
+    long long pressScene = -1;  // the scene load count when it went down
 };
 
 // The pointer's steps run over every shown object while the pointer moves: they find the
 // widget kinds by their declared type, not by a cast of every component.
-template <class T> T* declared(const GameObject& o) {
+template <class T>
+T* declared(const GameObject& o) {
     for (auto& c : o.components())
         if (auto* t = declaredAs<T>(c.get())) return t;
     return nullptr;
@@ -31,10 +32,12 @@ template <class T> T* declared(const GameObject& o) {
 
 std::vector<Selectable*> shownSelectables(Engine& e) {
     std::vector<Selectable*> out;
-    e.forEachObject([&](GameObject& o) {
-        for (auto& c : o.components())
-            if (auto* s = declaredAs<Selectable>(c.get())) out.push_back(s);
-    }, false);
+    e.forEachObject(
+        [&](GameObject& o) {
+            for (auto& c : o.components())
+                if (auto* s = declaredAs<Selectable>(c.get())) out.push_back(s);
+        },
+        false);
     return out;
 }
 
@@ -44,7 +47,8 @@ bool clippedAway(const GameObject& o, Vec2 p) {
     return false;
 }
 
-template <class T> T* inParents(GameObject* o) {
+template <class T>
+T* inParents(GameObject* o) {
     for (; o; o = o->parent())
         if (auto* t = declared<T>(*o)) return t;
     return nullptr;
@@ -75,24 +79,26 @@ GameObject* hitTest(Engine& e, Vec2 p) {
     GameObject* top = nullptr;
     GameObject* grown = nullptr;
     float grownDistance = 0;
-    e.forEachObject([&](GameObject& o) {
-        if (!o.hasRect()) return;
-        auto* g = declared<Graphic>(o);
-        if (!g || !g->enabled() || !g->raycastTarget) return;
-        const Rect r = o.worldRect();
-        if (r.contains(p)) {
-            if (clippedAway(o, p)) return;
-            top = &o;  // later in drawing order is on top
-            grown = nullptr;
-            return;
-        }
-        if (!touchArea(r, least).contains(p)) return;
-        auto* s = declared<Selectable>(o);
-        if (!s || !s->IsInteractable() || clippedAway(o, p)) return;
-        const float dx = std::max({r.x - p.x, 0.0f, p.x - r.x - r.w}), dy = std::max({r.y - p.y, 0.0f, p.y - r.y - r.h});
-        const float d = dx * dx + dy * dy;
-        if (!grown || d < grownDistance) grown = &o, grownDistance = d;
-    }, false);
+    e.forEachObject(
+        [&](GameObject& o) {
+            if (!o.hasRect()) return;
+            auto* g = declared<Graphic>(o);
+            if (!g || !g->enabled() || !g->raycastTarget) return;
+            const Rect r = o.worldRect();
+            if (r.contains(p)) {
+                if (clippedAway(o, p)) return;
+                top = &o;  // later in drawing order is on top
+                grown = nullptr;
+                return;
+            }
+            if (!touchArea(r, least).contains(p)) return;
+            auto* s = declared<Selectable>(o);
+            if (!s || !s->IsInteractable() || clippedAway(o, p)) return;
+            const float dx = std::max({r.x - p.x, 0.0f, p.x - r.x - r.w}), dy = std::max({r.y - p.y, 0.0f, p.y - r.y - r.h});
+            const float d = dx * dx + dy * dy;
+            if (!grown || d < grownDistance) grown = &o, grownDistance = d;
+        },
+        false);
     if (grown) {
         Selectable* onTop = top ? inParents<Selectable>(top) : nullptr;
         if (!onTop || !onTop->IsInteractable()) return grown;
@@ -109,12 +115,14 @@ Selectable* selectableAt(Engine& e, Vec2 p) {
 
 bool coveredAt(Engine& e, const GameObject& o, Vec2 p) {
     bool past = false, covered = false;
-    e.forEachObject([&](GameObject& x) {
-        if (&x == &o) past = true;
-        if (!past || covered || &x == &o || x.isChildOf(&o) || !x.hasRect()) return;
-        auto* g = declared<Graphic>(x);
-        if (g && g->enabled() && g->raycastTarget && x.worldRect().contains(p) && !clippedAway(x, p)) covered = true;
-    }, false);
+    e.forEachObject(
+        [&](GameObject& x) {
+            if (&x == &o) past = true;
+            if (!past || covered || &x == &o || x.isChildOf(&o) || !x.hasRect()) return;
+            auto* g = declared<Graphic>(x);
+            if (g && g->enabled() && g->raycastTarget && x.worldRect().contains(p) && !clippedAway(x, p)) covered = true;
+        },
+        false);
     return covered;
 }
 
@@ -139,8 +147,8 @@ void processPointer(Engine& e) {
     if (ps.held && ps.pressScene != e.sceneLoadCount()) ps = {};  // pressed in a scene that is gone
     layoutScene(e);
     // An idle pointer changes nothing: no hit test, and the hover state stays as it is.
-    const bool idle = Input::GetAxisRaw("Mouse X") == 0 && Input::GetAxisRaw("Mouse Y") == 0 &&
-                      !Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0) && Input::mouseWheel() == 0;
+    const bool idle = Input::GetAxisRaw("Mouse X") == 0 && Input::GetAxisRaw("Mouse Y") == 0 && !Input::GetMouseButton(0) &&
+                      !Input::GetMouseButtonUp(0) && Input::mouseWheel() == 0;
     if (idle) return;
     Vec2 p = Input::mousePosition();
     GameObject* hit = hitTest(e, p);

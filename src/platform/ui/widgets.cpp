@@ -15,7 +15,9 @@ static const Registration<Selectable> regSelectable{"Selectable"};
 static const Registration<Button> regButton{"Button"};
 static const Registration<Slider> regSlider{"Slider"};
 
-void Graphic::describe(TypeBuilder<Graphic>& b) { b.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget); }
+void Graphic::describe(TypeBuilder<Graphic>& b) {
+    b.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+}
 
 void Image::describe(TypeBuilder<Image>& b) {
     b.base<Graphic>()
@@ -58,9 +60,7 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = gameObject()->getComponent<Graphic>();
 }
 
-void Selectable::OnDisable() {
-    hovered = pressed = false;
-}
+void Selectable::OnDisable() { hovered = pressed = false; }
 
 void Selectable::Select() {
     if (auto* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
@@ -83,7 +83,9 @@ Color Selectable::stateColor() const {
     return normalColor;
 }
 
-void Button::describe(TypeBuilder<Button>& b) { b.base<Selectable>().field("onClick", &Button::onClick).op("Press", &Button::Press); }
+void Button::describe(TypeBuilder<Button>& b) {
+    b.base<Selectable>().field("onClick", &Button::onClick).op("Press", &Button::Press);
+}
 
 void Button::onSubmit() {
     if (IsInteractable()) onClick.Invoke();
@@ -101,9 +103,7 @@ void Slider::describe(TypeBuilder<Slider>& b) {
         .op("SetValue", &Slider::SetValue);
 }
 
-void Slider::Start() {
-    SetValueWithoutNotify(value);
-}
+void Slider::Start() { SetValueWithoutNotify(value); }
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;

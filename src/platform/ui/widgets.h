@@ -27,12 +27,12 @@ class Image : public Graphic {
 public:
     SpriteRef sprite;
     Color materialColor{1, 1, 1, 1};  // tint applied on top of `color`
-    int fillMethod = 0;                // FillMethod
+    int fillMethod = 0;               // FillMethod
     float fillAmount = 1;
-    int fillOrigin = 0;                // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
+    int fillOrigin = 0;  // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     bool preserveAspect = false;
-    float cornerRadius = 0;            // rounded corners for sprite-less panels, in reference pixels
+    float cornerRadius = 0;  // rounded corners for sprite-less panels, in reference pixels
     // A background or a full-width panel: each side that lies on the safe area's edge is drawn on
     // to the screen's edge, under a notch or a home indicator (screen.h). Only its drawing grows.
     bool toScreenEdges = false;
@@ -103,7 +103,7 @@ public:
     static void describe(TypeBuilder<Slider>& b);
 
     void Start() override;
-    void SetValue(float v);               // clamps, rounds if whole numbers, notifies on change
+    void SetValue(float v);  // clamps, rounds if whole numbers, notifies on change
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void setNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }

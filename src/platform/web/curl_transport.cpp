@@ -44,8 +44,7 @@ std::string schemeOf(const CurlLibrary& curl, const std::string& url) {
     if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
         curl.url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
         scheme = part;
-        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     }
     curl.free(part);
     curl.url_cleanup(u);
@@ -165,16 +164,11 @@ struct WebDriver {
         };
         std::string error;
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-            error = "Failed to fetch: the response is larger than " + std::to_string(r.options_.maxBodyBytes) +
-                    " bytes";
-        else if (code == CURLE_COULDNT_RESOLVE_HOST)
-            error = "Host Not Found: " + (detail.empty() ? reason : detail);
-        else if (code == CURLE_COULDNT_CONNECT)
-            error = withDetail("Failed to connect: " + reason);
-        else if (code != CURLE_OK)
-            error = withDetail("Failed to fetch: " + reason);
-        else if (status >= 400)
-            error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
+            error = "Failed to fetch: the response is larger than " + std::to_string(r.options_.maxBodyBytes) + " bytes";
+        else if (code == CURLE_COULDNT_RESOLVE_HOST) error = "Host Not Found: " + (detail.empty() ? reason : detail);
+        else if (code == CURLE_COULDNT_CONNECT) error = withDetail("Failed to connect: " + reason);
+        else if (code != CURLE_OK) error = withDetail("Failed to fetch: " + reason);
+        else if (status >= 400) error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
         r.timedOut_ = code == CURLE_OPERATION_TIMEDOUT;
         // A transfer that broke off leaves no usable body; an HTTP error status keeps its body.
         if (code != CURLE_OK || t.tooLarge) r.body_.clear();

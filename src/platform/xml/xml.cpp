@@ -292,7 +292,8 @@ private:
             }
         }
         const xmlChar* prefix = attr->ns ? attr->ns->prefix : nullptr;
-        xmlAttributePtr decl = doc_->intSubset ? xmlGetDtdQAttrDesc(doc_->intSubset, element->name, attr->name, prefix) : nullptr;
+        xmlAttributePtr decl = doc_->intSubset ? xmlGetDtdQAttrDesc(doc_->intSubset, element->name, attr->name, prefix)
+                                               : nullptr;
         if (decl && decl->atype != XML_ATTRIBUTE_CDATA) value = collapsedSpaces(value);
         xmlFreeNodeList(attr->children);
         attr->children = attr->last = nullptr;
@@ -591,7 +592,8 @@ void joinEntityText(void* userData, const xmlChar* name) {
     if (!ent || ent->etype != XML_INTERNAL_GENERAL_ENTITY || !onlyText(ent)) return xmlSAX2Reference(userData, name);
     ParseState& state = stateOf(userData);
     if (!state.budget.spend(ent)) {
-        state.fail("Entity expansion limit exceeded", ctxt->input ? ctxt->input->line : 0, ctxt->input ? ctxt->input->col : 0);
+        state.fail("Entity expansion limit exceeded", ctxt->input ? ctxt->input->line : 0,
+                   ctxt->input ? ctxt->input->col : 0);
         xmlStopParser(ctxt);
         return;
     }
@@ -602,7 +604,7 @@ void joinEntityText(void* userData, const xmlChar* name) {
 }  // namespace
 
 std::optional<XmlDocument> XmlDocument::parseFile(const std::string& path, XmlError* error,
-                                                 std::vector<XmlError>* warnings) {
+                                                  std::vector<XmlError>* warnings) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -663,13 +665,11 @@ bool mayHoldReferences(xmlDocPtr doc) {
 }
 }  // namespace
 
-std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error,
-                                              std::vector<XmlError>* warnings) {
+std::optional<XmlDocument> XmlDocument::parse(std::string_view text, XmlError* error, std::vector<XmlError>* warnings) {
     return parseText(text, error, warnings, [] {});
 }
 
-std::optional<XmlDocument> XmlDocument::parseText(std::string_view text, XmlError* error,
-                                                  std::vector<XmlError>* warnings,
+std::optional<XmlDocument> XmlDocument::parseText(std::string_view text, XmlError* error, std::vector<XmlError>* warnings,
                                                   const std::function<void()>& copied) {
     setUpParser();
     auto failed = [&](std::string message, int line, int column) -> std::optional<XmlDocument> {

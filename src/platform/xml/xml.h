@@ -33,7 +33,7 @@ struct XmlAttribute {
 
 struct XmlError {
     std::string message;  // the parser's own description
-    int line = 0;    // 0: the problem has no place in the text
+    int line = 0;         // 0: the problem has no place in the text
     int column = 0;
     // "line L, column C: message" (the column is left out when unknown, both when there is no line)
     std::string describe() const;
@@ -81,9 +81,7 @@ public:
     std::optional<XmlAttribute> attribute(std::size_t index) const;
     std::vector<XmlAttribute> attributes() const;
 
-    friend bool operator==(const XmlNode& a, const XmlNode& b) {
-        return a.node_ == b.node_ && a.detached_ == b.detached_;
-    }
+    friend bool operator==(const XmlNode& a, const XmlNode& b) { return a.node_ == b.node_ && a.detached_ == b.detached_; }
 
 private:
     friend class XmlDocument;
@@ -119,8 +117,8 @@ public:
 private:
     explicit XmlDocument(std::shared_ptr<const XmlNode::Doc> doc) : doc_(std::move(doc)) {}
     // parse(), calling `copied` once the parser holds its own copy of `text`.
-    static std::optional<XmlDocument> parseText(std::string_view text, XmlError* error,
-                                                std::vector<XmlError>* warnings, const std::function<void()>& copied);
+    static std::optional<XmlDocument> parseText(std::string_view text, XmlError* error, std::vector<XmlError>* warnings,
+                                                const std::function<void()>& copied);
     std::shared_ptr<const XmlNode::Doc> doc_;
 };
 
