@@ -16,15 +16,19 @@
 
 // One forward Fisher-Yates pass over the list itself, so every holder of the list sees the new
 // order. The position is kept in `index`, the controller's loop counter; each position draws
-// one random integer from [position, length).
+// one random integer from [position, length). `moves`, when given and as long as the list, is
+// permuted alongside (given the positions 0, 1, ..., it says where each item came from).
 template <class T>
-zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list, int& index) {
+zw::ListRef<T> shuffleInPlace(zw::ListRef<T> list, int& index, std::vector<int>* moves = nullptr) {
     if (!list) return list;
     std::vector<T>& v = *list;
     const int n = int(v.size());
+    if (moves && moves->size() != v.size()) moves = nullptr;
     for (index = 0; index < n; ++index) {
         const int j = zw::Random::range(index, n);
-        if (j != index) std::swap(v[size_t(index)], v[size_t(j)]);
+        if (j == index) continue;
+        std::swap(v[size_t(index)], v[size_t(j)]);
+        if (moves) std::swap((*moves)[size_t(index)], (*moves)[size_t(j)]);
     }
     return list;
 }

@@ -82,6 +82,8 @@ void ELKGameController::buildBoard(size_t listSize, CardFill fill) {
     defaultButton->setActive(false);
 
     pairsArray.assign(size_t(std::max(0, 2 * pairsCount)), nullptr);
+    boardStart_ = currentPair;
+    matched_.clear();
     const int limit = currentPair + pairsCount;
     size_t slot = 0;
     index = currentPair;

@@ -79,7 +79,8 @@ void ELKGameController::describe(TypeBuilder<ELKGameController>& b) {
         .field("pauseButton", &C::pauseButton)
         .field("isPaused", &C::isPaused)
         .field("buttonBeforePause", &C::buttonBeforePause)
-        .field("index", &C::index);
+        .field("index", &C::index)
+        .field("gameTitle", &C::gameTitle);
     // The interstitial handle and its request belong to the ads layer and are not scene data.
     b.op("Pause", &C::Pause)
         .op("Unpause", &C::Unpause)
@@ -98,7 +99,9 @@ void ELKGameController::describe(TypeBuilder<ELKGameController>& b) {
         .op("ShuffleSpritePairs", &C::ShuffleSpritePairs)
         .op("ShuffleTextTextPairs", &C::ShuffleTextTextPairs)
         .op("ShuffleImageSoundPairs", &C::ShuffleImageSoundPairs)
-        .op("ShuffleImageImagePairs", &C::ShuffleImageImagePairs);
+        .op("ShuffleImageImagePairs", &C::ShuffleImageImagePairs)
+        .op("SaveGame", &C::SaveGame)
+        .op("DiscardSavedGame", &C::DiscardSavedGame);
 }
 
 namespace {
@@ -133,23 +136,25 @@ void ELKGameController::Start() {
     timeLeft = time;
     if (GameObject* s = e.findWithTag(soundSourceTag)) soundSource = s;
 
-    if (filled(pairs)) {
-        pairsType = "ImageText";
-        if (randomizePairs) pairs = ShuffleSpritePairs(pairs);
-        UpdateLevel();
-    } else if (filled(pairsTextText)) {
-        pairsType = "TextText";
-        if (randomizePairs) pairsTextText = ShuffleTextTextPairs(pairsTextText);
-        UpdateLevelTextText();
-    } else if (filled(pairsImageSound)) {
-        pairsType = "ImageSound";
-        if (randomizePairs) pairsImageSound = ShuffleImageSoundPairs(pairsImageSound);
-        UpdateLevelImageSound();
-    } else if (filled(pairsImageImage)) {
-        pairsType = "ImageImage";
-        if (randomizePairs) pairsImageImage = ShuffleImageImagePairs(pairsImageImage);
-        UpdateLevelImageImage();
+    // A game chosen on the start menu to go on with, or else a new one (which takes the place
+    // of a game saved before); with no pair list there is no board and nothing to save.
+    std::optional<SavedGame> resumed = takePendingResume(e.sceneName());
+    if (!choosePairs()) return;
+    if (resumed) {
+        std::string why;
+        if (restore(*resumed, why)) {
+            Pause(true);  // the player chooses when the clock runs again
+        } else {
+            dropResume(why == "damaged" ? droppedLine(SavedGame::Problem::Damaged) : kListChangedLine, why);
+            e.loadScene(kStartMenuScene);
+        }
+        return;
     }
+    discardSavedGame();
+    saving_ = true;
+    if (randomizePairs) shufflePairs();
+    buildBoardOfKind();
+    SaveGame();
 }
 
 void ELKGameController::Update() {
@@ -217,6 +222,7 @@ void ELKGameController::Pause(bool showMenu) {
         if (pauseCanvas) pauseCanvas->setActive(true);
         gameObject()->setActive(false);
     }
+    SaveGame();  // as it stands now is how it goes on, after a kill as well
 }
 
 void ELKGameController::Unpause() {
@@ -228,9 +234,16 @@ void ELKGameController::Unpause() {
     resumeCutSequences();
 }
 
-void ELKGameController::Restart() { engine().loadScene(engine().sceneName()); }
+// Leaving a game discards it: it is not offered again.
+void ELKGameController::Restart() {
+    DiscardSavedGame();
+    engine().loadScene(engine().sceneName());
+}
 
-void ELKGameController::MainMenu() { engine().loadScene(mainMenuLevelName); }
+void ELKGameController::MainMenu() {
+    DiscardSavedGame();
+    engine().loadScene(mainMenuLevelName);
+}
 
 void ELKGameController::playOnce(const AudioClipRef& clip) const { playOneShot(soundSource, clip); }
 

@@ -9,18 +9,24 @@
 //   shuffle.cpp          the in-place shuffles of the four pair kinds
 //   board.cpp            building a board per level and mixing its cards
 //   selection.cpp        picking cards, level-up, game over and victory
+//   resume.cpp           the game in progress saved as it settles, and taken back (menus/saved_game.h)
 // The card layout it expects (children "Text", "Image", "Text2", "SoundIcon", an animator, and
 // for sound cards a one-shot sound) is described in board.cpp.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "matching/pair_types.h"
+#include "menus/saved_game.h"
 #include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/ui/widgets.h"
 
 namespace Elkwood {
+
+// A matching game's state in a saved game (SavedGame::state), for the state dump.
+nlohmann::ordered_json describeSavedMatching(std::string_view state);
 
 class ELKGameController : public zw::Component {
 public:
@@ -81,6 +87,9 @@ public:
     int index = 0;
     zw::InterstitialHandle interstitial;
     zw::AdRequest request;
+    // Beyond the layout the game started with: the game's name on the start menu's entry that
+    // goes on with it (「配對遊戲 困難」, followed by the level).
+    std::string gameTitle = "配對遊戲";
 
     void Start() override;   // the set-up step
     void Update() override;  // the per-frame step
@@ -90,6 +99,12 @@ public:
     void Pause(bool showMenu);
     void Unpause();
     void SelectObject(zw::GameObject* selectedObject);
+
+    // --- the game in progress, saved as it settles (resume.cpp) ---
+    // Writes the game in progress to the store: nothing once it is over.
+    void SaveGame();
+    // The player has left the game (the pause's 重新開始 and 主選單, Restart, MainMenu): its saved game goes.
+    void DiscardSavedGame();
 
 private:
     bool counting_ = false;  // the last Update moved the score's count-up
@@ -134,6 +149,21 @@ private:
     bool victoryUnderway_ = false;
     void resumeCutSequences();
     zw::GameObject* wrongPair_[2] = {nullptr, nullptr};  // the cards showing their ✗ until the next pick
+
+    // --- saving and resuming ---
+    bool saving_ = false;              // this game is in progress, and saved as it goes
+    std::uint32_t saves_ = 0;          // saves of it so far
+    std::vector<int> laidOut_;         // laidOut_[i]: where the pair now at i stood in the scene's list
+    std::uint64_t pairsFingerprint_ = 0;  // of the pair set played, as the scene lays it out
+    int boardStart_ = 0;               // the list position of the board's first pair
+    std::vector<int> matched_;         // the board's pairs found so far
+    // Chooses the pair kind and takes its list in the scene's order: true when there is one.
+    bool choosePairs();
+    // Shuffles the played list, keeping where each pair came from.
+    void shufflePairs();
+    // The state of a saved game put back: the list's order, the board, the score, the clock.
+    bool restore(const SavedGame& game, std::string& why);
+    zw::GameObject* cardOf(int pair, bool first) const;
 };
 
 }  // namespace Elkwood

@@ -1,5 +1,7 @@
 // Picking cards, scoring a matched pair, and the sequences that move the game on: the next
 // board, game over when the clock ran out, and victory when the pair set is used up.
+#include <cstdlib>
+
 #include "matching/game_controller.h"
 #include "components/controller_helpers.h"
 #include "components/play_sound.h"
@@ -56,6 +58,7 @@ void ELKGameController::SelectObject(GameObject* card) {
             if (auto* sound = card->getComponent<ELKPlaySound>()) sound->PlaySoundCurrent();
         }
         if (pairsType == "ImageSound") setChildrenInteractable(firstGroup, true);
+        SaveGame();
         return;
     }
 
@@ -75,6 +78,7 @@ void ELKGameController::SelectObject(GameObject* card) {
                 b->onClick.RemoveAllListeners();
             }
         playOnce(soundCorrect);
+        matched_.push_back(std::atoi(card->name.c_str() + 4));  // "Pair" + its list position
         pairsLeft -= 1;
         if (pairsLeft <= 0) StartCoroutine(LevelUp(0.5f));
     } else {
@@ -93,6 +97,7 @@ void ELKGameController::SelectObject(GameObject* card) {
     if (eventSystem && secondGroup)
         for (GameObject* child : secondGroup->children())
             if (auto* b = child->getComponent<Button>(); b && b->interactable) eventSystem->SetSelectedGameObject(child);
+    SaveGame();
 }
 
 bool ELKGameController::pairsRemainInAnyList() const {
@@ -122,6 +127,7 @@ Task ELKGameController::LevelUp(float delay) {
         buildBoardOfKind();
         timeLeft += timeBonus;
         UpdateTime();
+        SaveGame();
     } else {
         StartCoroutine(Victory(1.2f));
     }
@@ -139,7 +145,10 @@ Task ELKGameController::GameOver(float delay) {
     gameOverUnderway_ = true;
     co_await WaitSeconds(delay);
     gameOverUnderway_ = false;
-    if (!gameOverCanvas) co_return;
+    if (!gameOverCanvas) {
+        DiscardSavedGame();
+        co_return;
+    }
     auto& adLayer = ads();
     const bool loaded = adLayer.isLoaded(interstitial);
     if (loaded && score >= kGameOverAdScore) adLayer.showInterstitial(interstitial);
@@ -150,6 +159,7 @@ Task ELKGameController::GameOver(float delay) {
     if (Text* t = labelBelow(gameOverCanvas, "ScoreTexts/TextHighScore"))
         t->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     playOnce(soundGameOver);
+    DiscardSavedGame();  // the game is over
 }
 
 Task ELKGameController::Victory(float delay) {
@@ -157,7 +167,10 @@ Task ELKGameController::Victory(float delay) {
     victoryUnderway_ = true;
     co_await WaitSeconds(delay);
     victoryUnderway_ = false;
-    if (!victoryCanvas) co_return;
+    if (!victoryCanvas) {
+        DiscardSavedGame();
+        co_return;
+    }
     auto& adLayer = ads();
     if (adLayer.isLoaded(interstitial)) adLayer.showInterstitial(interstitial);
     else adLayer.loadInterstitial(interstitial, request);
@@ -170,6 +183,7 @@ Task ELKGameController::Victory(float delay) {
         bestLabel->text = highScoreLine(highScore, prefs().isKept(highScoreKey(engine().sceneName())));
     }
     playOnce(soundVictory);
+    DiscardSavedGame();  // the game is won
 }
 
 void ELKGameController::resumeCutSequences() {

@@ -74,6 +74,8 @@ void OWLPauseMenu::open(bool byKey) {
     // Keys and gamepads get a button to start from; a finger gets no focus ring.
     const bool keys = byKey || (c && c->keyboardControls);
     if (events) events->SetSelectedGameObject(keys && alive(firstButton) ? firstButton : nullptr);
+    // The game stands still here: as it is now is how it goes on, after a kill as well.
+    if (c) c->SaveGame();
 }
 
 void OWLPauseMenu::Continue() {

@@ -4,6 +4,8 @@
 // tagged "GameController") with "SetQuestions", starts the quiz with "StartGame" when the wheel's
 // start button is pressed, takes played categories off the wheel, and after categoriesToVictory
 // categories gives the controller its own final victory screen and sound.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -11,6 +13,8 @@
 #include "quiz/quiz_types.h"
 
 namespace Owlery {
+
+class OWLGameController;
 
 class OWLCategorySelector : public zw::Component {
 public:
@@ -49,9 +53,27 @@ public:
     // Shuffles in place (each place swapped with a random one at or after it) and returns the array.
     std::vector<Types::Category*>& ShuffleCategories(std::vector<Types::Category*>& list);
 
+    // --- the game in progress (the quiz controller saves and takes back the rest) ---
+    // The wheel's part of a saved game: each category of the scene, as laid out, by its name and
+    // list; their order on this wheel; and the next one to play.
+    std::string savedPart() const;
+    // Whether the set-up took its order and place from the game being taken back.
+    bool resumed() const { return resumed_; }
+    // The name of the category played now (the one started last), or at the wheel the one drawn.
+    std::string categoryInPlay(bool atTheWheel) const;
+    // The question list of the category played now.
+    zw::ListRef<Types::Question> listInPlay() const;
+
 private:
     void BuildWheel();
     bool nameWaits() const;
+    bool takeSavedPart(const std::string& bytes);
+    OWLGameController* controller() const;
+    // From the last category's start on, the controller ends on this wheel's victory screen.
+    void handOverVictory();
+    std::vector<Types::Category*> asLaidOut_;  // the scene's order, before any shuffle
+    std::vector<std::uint64_t> laidOutPrints_;  // ... each by its name and its list as the scene has it
+    bool resumed_ = false;
 };
 
 }  // namespace Owlery

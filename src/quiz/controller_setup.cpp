@@ -169,7 +169,9 @@ void OWLGameController::describe(zw::TypeBuilder<OWLGameController>& b) {
         .op("UpdatePlayers", &C::UpdatePlayers)
         .op("Updatelives", &C::Updatelives)
         .op("GameOver", &C::GameOver)
-        .op("Victory", &C::Victory);
+        .op("Victory", &C::Victory)
+        .op("SaveGame", &C::SaveGame)
+        .op("DiscardSavedGame", &C::DiscardSavedGame);
 }
 
 void OWLGameController::Start() {
@@ -219,6 +221,11 @@ void OWLGameController::Start() {
         answer->setActive(false);
     }
 
+    // A game chosen on the start menu to go on with: taken back once the scene is set up.
+    if ((resume_ = takePendingResume(engine().sceneName()))) {
+        StartCoroutine(Resume());
+        return;
+    }
     if (startCanvas) {
         startCanvas->setActive(true);
         return;
@@ -237,6 +244,7 @@ void OWLGameController::SetNumberOfPlayers(float setValue) {
 }
 
 zw::Task OWLGameController::StartGame() {
+    beginSaving();
     // The count of questions asked starts again only where the progress row has its label.
     zw::GameObject* row = engine().find("ProgressObject");
     zw::GameObject* label = row ? engine().find("ProgressObject/Text") : nullptr;
@@ -246,30 +254,8 @@ zw::Task OWLGameController::StartGame() {
 
     showProgressRow(row, label);
 
-    if (!xmlWebAddress.empty()) {
-        const zw::ListRef<Question>& cached = questionsFromWeb(xmlWebAddress);
-        if (cached->empty()) {
-            zw::WebOptions options;
-            options.maxBodyBytes = kQuestionListMaxBytes;
-            options.totalTimeoutMs = std::lround(double(xmlLoadTimeLimit()) * 1000.0);
-            fetch_ = zw::WebRequest::get(xmlWebAddress, options);
-            // The question card says that the list is on its way, with a way back to the menu.
-            zw::GameObject* waiting = questionObject ? questionObject->find("Loading") : nullptr;
-            if (waiting) waiting->setActive(true);
-            // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
-            co_await zw::WaitUntil([this] { return !fetch_ || fetch_->isDone(); });
-            if (waiting) waiting->setActive(false);
-            if (!fetch_ || !takeFetchedList()) co_return;
-            // The list's own pictures come from beside it before the first question is asked.
-            if (webPictures_) {
-                webPictures_->start(questions);
-                co_await zw::WaitUntil([this] { return !webPictures_ || webPictures_->done(); });
-                webPictures_.reset();
-            }
-        } else {
-            questions = cached;
-        }
-    }
+    co_await takeWebList();
+    if (!listReady_) co_return;
 
     // A list without questions would end at once in a victory, and an ad: it is never played.
     if (!questions || questions->empty()) {
@@ -281,6 +267,36 @@ zw::Task OWLGameController::StartGame() {
     co_await zw::NextFixedStep();
     SetQuestionList();
     StartCoroutine(AskQuestion(false));
+}
+
+zw::Task OWLGameController::takeWebList() {
+    listReady_ = true;
+    if (xmlWebAddress.empty()) co_return;
+    const zw::ListRef<Question>& cached = questionsFromWeb(xmlWebAddress);
+    if (!cached->empty()) {
+        questions = cached;
+        co_return;
+    }
+    zw::WebOptions options;
+    options.maxBodyBytes = kQuestionListMaxBytes;
+    options.totalTimeoutMs = std::lround(double(xmlLoadTimeLimit()) * 1000.0);
+    fetch_ = zw::WebRequest::get(xmlWebAddress, options);
+    // The question card says that the list is on its way, with a way back to the menu.
+    zw::GameObject* waiting = questionObject ? questionObject->find("Loading") : nullptr;
+    if (waiting) waiting->setActive(true);
+    // Only `this` is captured: the wait's predicate holds nothing that needs destroying.
+    co_await zw::WaitUntil([this] { return !fetch_ || fetch_->isDone(); });
+    if (waiting) waiting->setActive(false);
+    if (!fetch_ || !takeFetchedList()) {
+        listReady_ = false;
+        co_return;
+    }
+    // The list's own pictures come from beside it before the first question is asked.
+    if (webPictures_) {
+        webPictures_->start(questions);
+        co_await zw::WaitUntil([this] { return !webPictures_ || webPictures_->done(); });
+        webPictures_.reset();
+    }
 }
 
 // One numbered tab per question of the limit, cloned from the template tab, which is hidden
@@ -418,12 +434,20 @@ void OWLGameController::UpdateTime() {
     playTimeUpAnimation(timerIcon);
     playSound(soundTimeUp);
     showResult();
+    SaveGame();
 }
 
 // The names are copied: a load outside a frame replaces the scene, this component included, at once.
-void OWLGameController::Restart() { engine().loadScene(std::string(engine().sceneName())); }
+// Leaving a game discards it: it is not offered again.
+void OWLGameController::Restart() {
+    DiscardSavedGame();
+    engine().loadScene(std::string(engine().sceneName()));
+}
 
-void OWLGameController::MainMenu() { engine().loadScene(std::string(mainMenuLevelName)); }
+void OWLGameController::MainMenu() {
+    DiscardSavedGame();
+    engine().loadScene(std::string(mainMenuLevelName));
+}
 
 void OWLGameController::shareScreenShot() {}
 
@@ -460,7 +484,8 @@ void OWLGameController::toRound() {
     r.timeFactor = timeFactor;
     r.countCorrectAnswers = progressObject != nullptr;
 
-    round_.questions = questions;
+    // A list handed over since the last step (the scene's, the wheel's, the web's) is received anew.
+    if (round_.questions != questions) round_.receive(questions);
     round_.numberOfPlayers = numberOfPlayers;
     round_.currentPlayer = currentPlayer;
     round_.currentQuestion = currentQuestion;

@@ -6,10 +6,13 @@
 //   question_cycle.cpp     ordering, asking, judging, revealing
 //   players_endings.cpp    player slots, lives, game over and victory
 //   xml_reader.cpp         reading question lists
+//   resume.cpp             the game in progress saved as it settles, and taken back (menus/saved_game.h)
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "menus/saved_game.h"
 #include "platform/ads/ad_fields.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
@@ -27,6 +30,9 @@ namespace Owlery {
 
 // The line the error screen adds for a failed question-list fetch, from the fetch's error text.
 std::string xmlLoadErrorMessage(const std::string& error);
+
+// A quiz game's state in a saved game (SavedGame::state), for the state dump.
+nlohmann::ordered_json describeSavedQuiz(std::string_view state);
 
 class OWLGameController : public zw::Component {
 public:
@@ -177,6 +183,17 @@ public:
     // record of the questions asked in it (the answer review reads it).
     const Round& round() const { return round_; }
 
+    // --- the game in progress, saved as it settles (resume.cpp) ---
+    // A game of this controller begins (its start, or the wheel's first result): a game saved
+    // before, of any kind, is discarded, and this one is saved from now on.
+    void beginSaving();
+    // Writes the game in progress to the store: nothing before it has begun or once it is over.
+    void SaveGame();
+    // The player has left the game (Restart, MainMenu): its saved game goes.
+    void DiscardSavedGame();
+    // The wheel's part of the game being taken back, for the wheel's set-up; null when none.
+    const std::string* wheelToResume() const;
+
 private:
     bool gliding_ = false;  // the last Update moved something towards its place
     // The question at `currentQuestion`, or null when the index is outside the list.
@@ -191,7 +208,8 @@ private:
     void toRound();
     void fromRound();
     // What a step decided, shown.
-    void showQuestion();
+    // `fresh`: it has just been asked (its sound plays); else it is shown again as it stood.
+    void showQuestion(bool fresh = true);
     void showResult();
     void showEnding(const RoundEvents& ev);
     void showProgressRow(zw::GameObject* row, zw::GameObject* label);
@@ -202,6 +220,21 @@ private:
     void fillScoreTexts(zw::GameObject* canvas);
     void fillPlayersTable(zw::GameObject* canvas);
     std::string highScoreStoreKey() const;
+
+    // The list from the web address, when one is set: the run's copy, or a fetch (the start
+    // screen's card says it is on its way). listReady_ is false when there is nothing to play,
+    // and the error screen says why.
+    zw::Task takeWebList();
+    bool listReady_ = false;
+
+    // --- saving and resuming ---
+    bool saving_ = false;       // this controller's game is in progress, and saved as it goes
+    std::uint32_t saves_ = 0;   // saves of it so far
+    std::optional<SavedGame> resume_;  // the game to take back, from set-up until Resume has
+    std::string resumeWheel_;          // ... the wheel's part of it
+    zw::Task Resume();
+    void endOfGame();           // an ending has shown its screen: the saved game goes, unless the wheel goes on
+    bool wheelGoesOn() const;
 
     std::shared_ptr<zw::WebRequest> fetch_;  // the start sequence's pending web request
     std::shared_ptr<WebListPictures> webPictures_;  // the web list's own pictures, while they come

@@ -69,11 +69,13 @@ zw::Task OWLGameController::GameOver(float delay) {
     round_.finish(RoundEnding::GameOver);
     fromRound();
     co_await zw::WaitSeconds(delay);
-    if (!gameOverCanvas) co_return;
-    setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
-    gameOverCanvas->setActive(true);
-    fillScoreTexts(gameOverCanvas);
-    playSound(soundGameOver);
+    if (gameOverCanvas) {
+        setChildText(gameOverCanvas, "TextTitle", "遊戲結束");
+        gameOverCanvas->setActive(true);
+        fillScoreTexts(gameOverCanvas);
+        playSound(soundGameOver);
+    }
+    endOfGame();
 }
 
 zw::Task OWLGameController::Victory(float delay) {
@@ -81,7 +83,10 @@ zw::Task OWLGameController::Victory(float delay) {
     round_.finish(RoundEnding::Victory);
     fromRound();
     co_await zw::WaitSeconds(delay);
-    if (!victoryCanvas) co_return;
+    if (!victoryCanvas) {
+        endOfGame();
+        co_return;
+    }
     setChildText(victoryCanvas, "TextTitle", "恭喜過關");
     victoryCanvas->setActive(true);
     if (victoryCanvas->find("ScoreTexts/TextScore") && victoryCanvas->find("ScoreTexts/TextHighScore"))
@@ -92,6 +97,7 @@ zw::Task OWLGameController::Victory(float delay) {
     if (victoryCanvas->find("ScoreTexts/TextProgress"))
         setChildText(victoryCanvas, "ScoreTexts/TextProgress", zw::formatInt(correctAnswers) + "/" + zw::formatInt(total));
     playSound(soundVictory);
+    endOfGame();
 }
 
 void OWLGameController::fillPlayersTable(zw::GameObject* canvas) {

@@ -87,11 +87,12 @@ zw::Task OWLGameController::AskQuestion(bool /*animateQuestion*/) {
     if (questionLimit > 0 && progressTextObject)
         setText(progressTextObject, zw::formatInt(questionLimitCount) + "/" + zw::formatInt(questionLimit));
     showEnding(ev);
+    SaveGame();
 }
 
 // The question the round has just put up: its texts and picture, the answer buttons, the bonus,
 // the clock, the sound.
-void OWLGameController::showQuestion() {
+void OWLGameController::showQuestion(bool fresh) {
     Question* q = currentQuestionRecord();
     if (!q) return;
     setChildText(questionObject, "Text", q->question);
@@ -138,7 +139,7 @@ void OWLGameController::showQuestion() {
             setChildText(bonusObject, "Text", zw::formatPoints(bonus));
         }
     selectObject(keyboardControls && !answerObjects.empty() ? answerObjects[0] : nullptr);
-    playSound(soundQuestion);
+    if (fresh) playSound(soundQuestion);
 }
 
 void OWLGameController::ChooseAnswer(int answerIndex) {
@@ -160,6 +161,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
             }
         playSound(soundCorrect);
         showResult();
+        SaveGame();
         return;
     }
 
@@ -171,6 +173,7 @@ void OWLGameController::ChooseAnswer(int answerIndex) {
     showEnding(ev);
     if (ev.questionEnded) showResult();
     playSound(soundWrong);
+    SaveGame();
 }
 
 void OWLGameController::ShowResult(bool /*isCorrectAnswer*/) {

@@ -145,6 +145,13 @@ void Round::order(QuestionList list, std::mt19937_64& rng) {
     }
 }
 
+void Round::receive(QuestionList list) {
+    questions = std::move(list);
+    order_.clear();
+    answerOrder_.clear();
+    track();
+}
+
 // A list handed over without order() counts as received in the order it has.
 void Round::track() {
     const size_t n = questions ? questions->size() : 0;

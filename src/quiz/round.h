@@ -159,6 +159,9 @@ public:
     // Puts `list` in playing order: shuffled, then sorted by bonus (or, unsorted, asked straight
     // through as one group). The list becomes the round's; null is an empty list.
     void order(QuestionList list, std::mt19937_64& rng);
+    // Takes `list` as the round's list as it stands now (one handed over by the scene, the wheel
+    // or the web): where its questions and answers stand now is where they came from.
+    void receive(QuestionList list);
 
     // First step of an ask: moves to the next question, or past the bonus group just done.
     // False when the game has ended: nothing more is asked.
@@ -221,6 +224,11 @@ public:
     // was then (a level's list freshly read from its file); the list is put back into the
     // order the round had. Null with `why` on damaged or foreign bytes, or another list.
     static std::optional<Round> read(std::string_view bytes, QuestionList list, std::string* why = nullptr);
+    // The state in what write() wrote, without a list (to show it): nothing is checked against a
+    // list, the round has none, and its order of questions and answers is not kept.
+    static std::optional<Round> peek(std::string_view bytes) { return read(bytes, nullptr); }
+    // What `why` says when the bytes are sound but were written for another list, or the list changed since.
+    static constexpr const char* kAnotherList = "the saved round was played on another question list";
     // A digest of the list as the round received it.
     std::uint64_t listFingerprint() const;
     static std::uint64_t fingerprintOf(const std::vector<Question>& list);

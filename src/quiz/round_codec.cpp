@@ -22,6 +22,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "platform/core/byte_codec.h"
 #include "quiz/round.h"
 
 namespace Owlery {
@@ -31,108 +32,8 @@ namespace {
 constexpr char kMagic[4] = {'Z', 'W', 'R', 'Q'};
 constexpr std::uint64_t kVersion = 1;
 
-std::uint32_t crc32(std::string_view bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-struct Out {
-    std::string s;
-    void byte(std::uint8_t b) { s.push_back(char(b)); }
-    void fixed(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) byte(std::uint8_t(v >> (8 * i)));
-    }
-    void varint(std::uint64_t v) {
-        while (v >= 0x80) {
-            byte(std::uint8_t(v | 0x80));
-            v >>= 7;
-        }
-        byte(std::uint8_t(v));
-    }
-    void integer(int v) { varint((std::uint64_t(std::int64_t(v)) << 1) ^ std::uint64_t(std::int64_t(v) >> 63)); }
-    void real(float f) { fixed(bitsOf(f), 4); }
-    void text(const std::string& t) {
-        varint(t.size());
-        s += t;
-    }
-    void texts(const std::vector<std::string>& v) {
-        varint(v.size());
-        for (const std::string& t : v) text(t);
-    }
-    void flags(std::initializer_list<bool> bits) {
-        std::uint8_t b = 0, k = 0;
-        for (bool on : bits) b |= std::uint8_t(on) << k++;
-        byte(b);
-    }
-};
-
-struct In {
-    std::string_view s;
-    size_t at = 0;
-    bool ok = true;
-
-    size_t left() const { return s.size() - at; }
-    std::uint8_t byte() {
-        if (at >= s.size()) return ok = false, 0;
-        return std::uint8_t(s[at++]);
-    }
-    std::uint64_t fixed(int n) {
-        std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v |= std::uint64_t(byte()) << (8 * i);
-        return v;
-    }
-    std::uint64_t varint() {
-        std::uint64_t v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            const std::uint8_t b = byte();
-            v |= std::uint64_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) return v;
-        }
-        return ok = false, 0;
-    }
-    int integer() {
-        const std::uint64_t z = varint();
-        const std::int64_t v = std::int64_t(z >> 1) ^ -std::int64_t(z & 1);
-        if (v < INT32_MIN || v > INT32_MAX) return ok = false, 0;
-        return int(v);
-    }
-    // A count of items that take at least one byte each: never more than the bytes left.
-    size_t count() {
-        const std::uint64_t n = varint();
-        if (n > left()) return ok = false, 0;
-        return size_t(n);
-    }
-    float real() {
-        const std::uint32_t bits = std::uint32_t(fixed(4));
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        if (!std::isfinite(f)) ok = false;
-        return f;
-    }
-    bool flag(std::uint8_t bits, int k) const { return (bits >> k) & 1; }
-    std::string text() {
-        const size_t n = count();
-        if (!ok) return {};
-        std::string t(s.substr(at, n));
-        at += n;
-        return t;
-    }
-    std::vector<std::string> texts() {
-        std::vector<std::string> v(count());
-        for (std::string& t : v) t = text();
-        return v;
-    }
-};
+using Out = zw::ByteWriter;
+using In = zw::ByteReader;
 
 bool isPermutation(const std::vector<int>& v, size_t n) {
     if (v.size() != n) return false;
@@ -221,30 +122,31 @@ struct RoundCodec {
             o.byte(a.timedOut);
             o.integer(a.player);
         }
-        o.fixed(crc32(o.s), 4);
+        o.seal();
         return std::move(o.s);
     }
 
+    // With `list` null, the state alone: nothing is checked against a list or arranged.
     static std::optional<Round> read(std::string_view bytes, Round::QuestionList list, std::string* why) {
+        const bool onList = list != nullptr;
         auto fail = [&](const char* reason) -> std::optional<Round> {
             if (why) *why = reason;
             return std::nullopt;
         };
         if (bytes.size() < 4 + 1 + 4 || bytes.substr(0, 4) != std::string_view(kMagic, 4))
             return fail("not a saved round");
-        const std::string_view body = bytes.substr(0, bytes.size() - 4);
-        In tail{bytes.substr(bytes.size() - 4)};
-        if (crc32(body) != std::uint32_t(tail.fixed(4))) return fail("the saved round is damaged");
+        const std::optional<std::string_view> body = zw::unsealed(bytes);
+        if (!body) return fail("the saved round is damaged");
 
-        In in{body, 4};
+        In in{*body, 4};
         const std::uint64_t version = in.varint();
         if (!in.ok || version != kVersion) return fail("the saved round is of another version");
-        if (!list) list = std::make_shared<std::vector<Types::Question>>();
         const std::uint64_t fingerprint = in.fixed(8);
         const std::uint64_t length = in.varint();
-        if (!in.ok || length != list->size() || fingerprint != Round::fingerprintOf(*list))
-            return fail("the saved round was played on another question list");
-        const size_t n = list->size();
+        if (!in.ok) return fail("the saved round is damaged");
+        if (onList && (length != list->size() || fingerprint != Round::fingerprintOf(*list)))
+            return fail(Round::kAnotherList);
+        const std::uint64_t n = length;
 
         Round r;
         RoundRules& k = r.rules;
@@ -284,22 +186,29 @@ struct RoundCodec {
             p.livesEndGame = in.byte() != 0;
         }
 
-        std::vector<int> order(n);
-        std::iota(order.begin(), order.end(), 0);
+        // (Nothing is made as long as the list before it is known to be the round's: the bytes
+        // bound every count.)
+        std::vector<int> order;  // empty: in received order
         if (const size_t m = in.count(); m != 0) {
             if (m != n) return fail("the saved round is damaged");
-            for (int& q : order) q = int(std::min<std::uint64_t>(in.varint(), n));
-            if (!isPermutation(order, n)) return fail("the saved round is damaged");
+            order.resize(m);
+            for (int& q : order) q = int(std::min<std::uint64_t>(in.varint(), m));
+            if (!isPermutation(order, m)) return fail("the saved round is damaged");
         }
-        std::vector<std::vector<int>> answerOrder(n);
+        std::vector<std::vector<int>> answerOrder(onList ? size_t(n) : 0);
         for (size_t m = in.count(); m > 0 && in.ok; --m) {
             const std::uint64_t i = in.varint();
-            if (i >= n || !answerOrder[size_t(i)].empty()) return fail("the saved round is damaged");
-            std::vector<int>& a = answerOrder[size_t(i)];
-            a.resize(in.count());
+            if (i >= n) return fail("the saved round is damaged");
+            std::vector<int> a(in.count());
             for (int& x : a) x = int(std::min<std::uint64_t>(in.varint(), a.size()));
+            if (!onList) {
+                if (!isPermutation(a, a.size())) return fail("the saved round is damaged");
+                continue;
+            }
             const auto& answers = (*list)[size_t(i)].answers;
-            if (!answers || !isPermutation(a, answers->size())) return fail("the saved round is damaged");
+            if (!answerOrder[size_t(i)].empty() || !answers || !isPermutation(a, answers->size()))
+                return fail("the saved round is damaged");
+            answerOrder[size_t(i)] = std::move(a);
         }
 
         r.wrongPicks.resize(in.count());
@@ -316,7 +225,12 @@ struct RoundCodec {
         }
         if (!in.ok || in.left() != 0) return fail("the saved round is damaged");
 
+        if (!onList) return r;
         // The bytes are sound: put the list into the round's order.
+        if (order.empty()) {
+            order.resize(size_t(n));
+            std::iota(order.begin(), order.end(), 0);
+        }
         std::vector<Types::Question>& v = *list;
         for (size_t i = 0; i < n; ++i)
             if (!answerOrder[i].empty()) arrange(*v[i].answers, answerOrder[i]);

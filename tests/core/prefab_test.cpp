@@ -45,7 +45,8 @@ struct PrefabTest : ::testing::Test {
                {"prefab": "Card", "name": "Left", "rect": {"pos": [-200, 0]}},
                {"prefab": "Card", "name": "Right", "rect": {"pos": [200, 0]},
                 "set": {"Counter.label": "right", "Badge:Text.text": "R",
-                        "Button.onClick": [{"target": "@Canvas", "component": "Counter", "op": "Add", "arg": 10}]}}
+                        "Button.onClick": [{"target": "@Canvas", "component": "Counter", "op": "Add", "arg": 10},
+                                           {"target": "@Canvas", "component": "Counter", "op": "Add", "arg": 100}]}}
              ]}]})");
         setAssetDir(dir.string());
     }
@@ -70,7 +71,9 @@ TEST_F(PrefabTest, InstancesKeepTheirOwnReferencesAndOverridesAndTheirWiringRuns
     h.tap("Canvas/Left");
     h.tap("Canvas/Right");
     EXPECT_EQ(left->getComponent<Counter>()->value, 1);
-    EXPECT_EQ(h.find("Canvas")->getComponent<Counter>()->value, 10);
+    // The override's wiring replaces the prefab's, a longer list of it too.
+    EXPECT_EQ(right->getComponent<Counter>()->value, 0);
+    EXPECT_EQ(h.find("Canvas")->getComponent<Counter>()->value, 110);
     EXPECT_EQ(h.log().count(LogLevel::Error), 0);
 }
 

@@ -28,7 +28,8 @@ lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 2, lines
 before, after = (json.loads(l) for l in lines)
 final = json.load(open(sys.argv[2]))
-assert list(before.keys()) == ["scene", "timeScale", "prefs", "interstitialShown", "screen", "objects"], list(before.keys())
+assert list(before.keys()) == ["scene", "timeScale", "prefs", "interstitialShown", "screen", "savedGame", "objects"], list(before.keys())
+assert before["savedGame"] is None  # no game in progress
 assert before["interstitialShown"] is False
 # The headless screen: a phone's, 360 x 640 CSS pixels without insets, upright.
 assert before["screen"] == {"width": 360, "height": 640, "insets": [0, 0, 0, 0], "handheld": True, "turnHint": False}, before["screen"]

@@ -429,3 +429,167 @@ TEST_F(StoreTest, AFileHeldByAnotherProgramAtTheStartIsStillUsedOnceItIsFree) {
     EXPECT_TRUE(p.setFloat("ZW_Game1HighScore", 2000));
     EXPECT_EQ(readRaw(path, "ZW_Game1HighScore"), 2000.0);
 }
+
+namespace {
+
+// A byte value read through a separate SQLite connection, as another process would see it.
+std::optional<std::string> readRawBytes(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM byte_values WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                auto bytes = static_cast<const char*>(sqlite3_column_blob(s, 0));
+                result = std::string(bytes ? bytes : "", size_t(sqlite3_column_bytes(s, 0)));
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Bytes of every value, and longer than a page, so that the value spans overflow pages.
+std::string allByteValues(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = char(i * 7 + i / 256);
+    return s;
+}
+
+}  // namespace
+
+TEST(Prefs, ByteValuesLiveApartFromTheFloats) {
+    zw::MemoryPrefs p;
+    EXPECT_FALSE(p.getBytes("SavedGame"));
+    p.setFloat("SavedGame", 3.0f);
+    EXPECT_TRUE(p.setBytes("SavedGame", std::string("a\0b", 3)));
+    EXPECT_EQ(p.getBytes("SavedGame"), std::string("a\0b", 3));
+    EXPECT_EQ(p.getFloat("SavedGame"), 3.0f);
+    using E = std::vector<std::pair<std::string, float>>;
+    EXPECT_EQ(p.entries(), (E{{"SavedGame", 3.0f}}));
+    p.setBytes("SavedGame", "");
+    EXPECT_EQ(p.getBytes("SavedGame"), "");  // empty bytes are a value, not "absent"
+    p.deleteBytes("SavedGame");
+    p.deleteBytes("NeverThere");
+    EXPECT_FALSE(p.getBytes("SavedGame"));
+    EXPECT_TRUE(p.hasKey("SavedGame"));
+}
+
+TEST_F(StoreTest, ByteValuesSurviveReopeningExactlyAndEachWriteIsCommittedBeforeItReturns) {
+    const std::string path = dir.file("prefs.sqlite");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"SavedGame", allByteValues(20000)},
+        {"zeros", std::string(5, '\0')},
+        {"empty", ""},
+        {"x'); DROP TABLE byte_values; --", "sql"},
+    };
+    {
+        zw::FilePrefs p(path);
+        p.setFloat("ZW_Game1HighScore", 1900);
+        for (auto& [k, v] : cases) {
+            EXPECT_TRUE(p.setBytes(k, v));
+            EXPECT_EQ(readRawBytes(path, k), v) << k;  // the store is still open
+        }
+        p.setBytes("gone", "x");
+        p.deleteBytes("gone");
+        EXPECT_EQ(readRawBytes(path, "gone"), std::nullopt);
+    }
+    zw::FilePrefs again(path);
+    for (auto& [k, v] : cases) EXPECT_EQ(again.getBytes(k), v) << k;
+    EXPECT_FALSE(again.getBytes("gone"));
+    EXPECT_EQ(again.getFloat("ZW_Game1HighScore"), 1900);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+// A store of a build before byte values (a table prefs alone) opens as it is and gains them; a
+// store with them opens in such a build unchanged, since the table prefs is as it was.
+TEST_F(StoreTest, AStoreWithoutByteValuesOpensAsItIsAndGainsThem) {
+    const std::string path = dir.file("prefs.sqlite");
+    writeStore(path, 3);
+    {
+        zw::FilePrefs p(path);
+        EXPECT_FALSE(p.takeReport());
+        EXPECT_EQ(p.getFloat("ZW_Game3HighScore"), 1003);
+        EXPECT_TRUE(p.setBytes("SavedGame", "state"));
+    }
+    EXPECT_EQ(readRaw(path, "ZW_Game3HighScore"), 1003.0);
+    EXPECT_EQ(readRawBytes(path, "SavedGame"), "state");
+    zw::FilePrefs again(path);
+    EXPECT_FALSE(again.takeReport());
+    EXPECT_EQ(again.getBytes("SavedGame"), "state");
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+TEST_F(StoreTest, AByteValueThatCannotBeWrittenIsKeptInMemoryAndTheFileKeepsTheOldOne) {
+    const std::string path = dir.file("prefs.sqlite");
+    zw::FilePrefs p(path);
+    ASSERT_TRUE(p.setBytes("SavedGame", "first"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(p.setBytes("SavedGame", "second"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot write \"SavedGame\""));
+    EXPECT_EQ(p.getBytes("SavedGame"), "second");
+    EXPECT_EQ(p.takeReport(), (zw::StoreReport{zw::StoreFault::Busy}));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(readRawBytes(path, "SavedGame"), "first");
+    EXPECT_TRUE(p.setBytes("SavedGame", "third"));
+    EXPECT_EQ(readRawBytes(path, "SavedGame"), "third");
+}
+
+// A damaged store gives its byte values to the fresh one as it gives its floats; where the byte
+// values' own pages are damaged, the floats still come.
+TEST_F(StoreTest, ADamagedFileGivesTheByteValuesThatStillReadToTheFreshStore) {
+    struct Case {
+        const char* name;
+        std::function<int(const std::string&)> damage;
+        bool bytesKept;
+    };
+    const Case cases[] = {
+        {"a zeroed page of floats", zeroOneTableLeaf, true},
+        {"the byte values' page zeroed",
+         [](const std::string& path) {
+             std::string bytes = readFile(path);
+             const size_t root = size_t(rootPage(path, "byte_values") - 1) * kPage;
+             std::fill(bytes.begin() + long(root), bytes.begin() + long(root + kPage), '\0');
+             writeFile(path, bytes);
+             return 0;
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string path = dir.file(std::string(k.name) + ".sqlite");
+        writeStore(path, 400);
+        {
+            zw::FilePrefs p(path);
+            ASSERT_TRUE(p.setBytes("SavedGame", allByteValues(9000)));
+            ASSERT_TRUE(p.setBytes("Small", "s"));
+        }
+        const int lost = k.damage(path);
+        log.clear();
+        {
+            zw::FilePrefs p(path);
+            EXPECT_TRUE(log.contains(LogLevel::Error, "damaged"));
+            std::optional<zw::StoreReport> r = p.takeReport();
+            ASSERT_TRUE(r);
+            EXPECT_TRUE(r->replaced);
+            EXPECT_EQ(r->recovered, 401 - lost + (k.bytesKept ? 2 : 0));
+            EXPECT_EQ(int(p.entries().size()), 401 - lost);
+            if (k.bytesKept) {
+                EXPECT_EQ(p.getBytes("SavedGame"), allByteValues(9000));
+                EXPECT_EQ(p.getBytes("Small"), "s");
+            } else {
+                EXPECT_FALSE(p.getBytes("Small"));
+            }
+            EXPECT_TRUE(p.setBytes("After", "a"));
+        }
+        zw::FilePrefs again(path);
+        EXPECT_FALSE(again.takeReport());
+        EXPECT_EQ(again.getBytes("After"), "a");
+        EXPECT_EQ(again.getBytes("SavedGame").has_value(), k.bytesKept);
+    }
+}

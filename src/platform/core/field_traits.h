@@ -191,13 +191,13 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static bool read(const Json& v, std::vector<T>& out, LoadContext& ctx) {
+        if (!v.is_null() && !v.is_array()) return typeError<std::vector<T>>(v, ctx, "an array");
+        if (!out.empty()) ctx.replaced.push_back(std::make_shared<std::vector<T>>(std::move(out)));
         if (v.is_null()) {
             out.clear();
             return true;
         }
-        if (!v.is_array()) return typeError<std::vector<T>>(v, ctx, "an array");
-        out.clear();
-        out.resize(v.size());  // sized first: deferred references keep element addresses
+        out = std::vector<T>(v.size());  // sized first: deferred references keep element addresses
         bool ok = true;
         std::string base = ctx.where;
         for (size_t i = 0; i < v.size(); ++i) {

@@ -51,6 +51,10 @@ public:
     virtual void deferObject(const std::string& path, std::function<void(GameObject*)> assign);
     // Actions run after every reference is resolved (button wiring uses it).
     virtual void deferAfterRefs(std::function<void()> action);
+    // Values that references still to be fixed up point into, kept alive (and no longer used)
+    // until the load has resolved them: a list read twice in one load (a prefab's, then a scene's
+    // override of it) leaves the first list's references waiting.
+    std::vector<std::shared_ptr<void>> replaced;
 
 protected:
     std::string file_;

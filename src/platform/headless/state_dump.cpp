@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ads/ads.h"
+#include "platform/core/dump_sections.h"
 #include "platform/core/numbers.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/widgets.h"
@@ -71,6 +72,7 @@ nlohmann::ordered_json stateDump(const Engine& engine) {
                      {"insets", {number(m.insets.top), number(m.insets.right), number(m.insets.bottom), number(m.insets.left)}},
                      {"handheld", m.handheld},
                      {"turnHint", engine.screen().turnHint}};
+    for (auto& [key, section] : dumpSections()) out[key] = section();
     Out objects = Out::array();
     engine.forEachObject([&](GameObject& o) { objects.push_back(objectEntry(o)); }, true);
     out["objects"] = std::move(objects);

@@ -4,6 +4,7 @@
 //   {"scene": NAME, "timeScale": F, "prefs": {KEY: F, ...}, "interstitialShown": B,
 //    "screen": {"width": F, "height": F, "insets": [top, right, bottom, left], "handheld": B,
 //               "turnHint": B},                             (CSS pixels)
+//    KEY: ... for each part the game adds (platform/core/dump_sections.h: "savedGame"),
 //    "objects": [{"path": "A/B", "shown": true, "tag": T, "components": ["Text", ...],
 //                 "text": S, "color": [r, g, b, a],        (labels and world texts)
 //                 "sprite": S, "fill": F,                  (images; also "color")

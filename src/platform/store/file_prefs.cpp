@@ -26,10 +26,14 @@ struct detail::PrefsDb {
     sqlite3* handle = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* upsertBytes = nullptr;
+    sqlite3_stmt* removeBytes = nullptr;
 
     ~PrefsDb() {
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
+        sqlite3_finalize(upsertBytes);
+        sqlite3_finalize(removeBytes);
         sqlite3_close(handle);
     }
     std::string message() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
@@ -44,11 +48,13 @@ bool isCorruption(int rc) {
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
+using detail::Values;
+
 struct Opened {
     Outcome outcome = Outcome::Failed;
     StoreFault fault = StoreFault::Failed;  // when Failed: why, for the player
     std::string error;
-    std::vector<std::pair<std::string, float>> values;
+    Values values;
 };
 
 using detail::PrefsDb;
@@ -98,19 +104,26 @@ std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
     return out;
 }
 
-// Whether the file holds our table as this game writes it: empty (a new store), or a table
-// prefs (key TEXT PRIMARY KEY, value) beside anything else. Empty when it does; else what differs.
-std::string layoutDifference(sqlite3* db, int& rc) {
-    std::optional<std::string> type = queryText(db, "SELECT type FROM sqlite_master WHERE lower(name) = 'prefs'", rc);
-    if (rc != SQLITE_OK) return {};
-    if (!type) {
-        std::optional<std::string> other = queryText(
-            db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", rc);
-        return rc == SQLITE_OK && other ? "it holds the table " + *other + " and no table prefs" : "";
-    }
-    if (*type != "table") return "prefs is a " + *type + ", not a table";
+// Whether `table`, if the file has it, is a table with the columns (key PRIMARY KEY, value).
+// Empty when it is, or when there is no such table; else what differs.
+std::string tableDifference(sqlite3* db, const std::string& table, bool& present, int& rc) {
     sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &s, nullptr);
+    std::optional<std::string> type;
+    rc = sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE lower(name) = ?1", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            type = text ? text : "";
+        }
+        rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_finalize(s);
+    present = type.has_value();
+    if (rc != SQLITE_OK || !type) return {};
+    if (*type != "table") return table + " is a " + *type + ", not a table";
+    rc = sqlite3_prepare_v2(db, ("SELECT name, pk FROM pragma_table_info('" + table + "')").c_str(), -1, &s, nullptr);
     if (rc != SQLITE_OK) return {};
     std::vector<std::pair<std::string, int>> columns;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -124,7 +137,22 @@ std::string layoutDifference(sqlite3* db, int& rc) {
     if (columns == ours) return {};
     std::string names;
     for (auto& [name, pk] : columns) names += (names.empty() ? "" : ", ") + name;
-    return "its table prefs has the columns (" + names + ")";
+    return "its table " + table + " has the columns (" + names + ")";
+}
+
+// Whether the file holds our tables as this game writes them: empty (a new store), or a table
+// prefs (key TEXT PRIMARY KEY, value) beside anything else, with or without a table byte_values
+// of the same columns (a store of an earlier build has none). Empty when it does; else what differs.
+std::string layoutDifference(sqlite3* db, int& rc) {
+    bool hasPrefs = false, hasBytes = false;
+    std::string difference = tableDifference(db, "prefs", hasPrefs, rc);
+    if (rc != SQLITE_OK || !difference.empty()) return difference;
+    if (!hasPrefs) {
+        std::optional<std::string> other = queryText(
+            db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", rc);
+        return rc == SQLITE_OK && other ? "it holds the table " + *other + " and no table prefs" : "";
+    }
+    return tableDifference(db, "byte_values", hasBytes, rc);
 }
 
 // A stored value as a float: a number, NULL (a NaN, as the store writes it), or a text that is a
@@ -144,7 +172,33 @@ std::optional<float> valueOf(sqlite3_stmt* rows, int column) {
     }
 }
 
-// Opens the file, checks it, creates the table if needed, reads every value and makes sure that
+// A text or blob column as it is stored, zero bytes included.
+std::string columnBytes(sqlite3_stmt* rows, int column) {
+    auto bytes = static_cast<const char*>(sqlite3_column_blob(rows, column));
+    return std::string(bytes ? bytes : "", size_t(sqlite3_column_bytes(rows, column)));
+}
+
+// The statements that write byte values. A store whose table byte_values could not be made at
+// open (another program held the file) makes them when the table is first needed.
+bool prepareBytes(PrefsDb& db) {
+    if (db.upsertBytes) return true;
+    if (sqlite3_exec(db.handle, "CREATE TABLE IF NOT EXISTS byte_values (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    if (sqlite3_prepare_v3(db.handle,
+                           "INSERT INTO byte_values (key, value) VALUES (?1, ?2) "
+                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                           -1, SQLITE_PREPARE_PERSISTENT, &db.upsertBytes, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db.handle, "DELETE FROM byte_values WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                           &db.removeBytes, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(std::exchange(db.upsertBytes, nullptr));
+        sqlite3_finalize(std::exchange(db.removeBytes, nullptr));
+        return false;
+    }
+    return true;
+}
+
+// Opens the file, checks it, creates the tables if needed, reads every value and makes sure that
 // a write can get through.
 Opened openDb(const std::string& path, PrefsDb& db) {
     int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -180,14 +234,27 @@ Opened openDb(const std::string& path, PrefsDb& db) {
     rc = sqlite3_prepare_v2(db.handle, "SELECT key, value FROM prefs", -1, &all, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, path);
     while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        auto key = static_cast<const char*>(sqlite3_column_blob(all, 0));
-        int length = sqlite3_column_bytes(all, 0);
         // What is no number (a text or a blob put there by hand) reads as a NaN: no value the game writes.
         const float value = valueOf(all, 1).value_or(std::numeric_limits<float>::quiet_NaN());
-        result.values.emplace_back(std::string(key ? key : "", size_t(length)), value);
+        result.values.floats.emplace_back(columnBytes(all, 0), value);
     }
     sqlite3_finalize(all);
     if (rc != SQLITE_DONE) return fail(db, rc, path);
+
+    // A store of an earlier build has no byte values yet: the table comes with the first write
+    // that can get through (below), so that a store which only reads still gives its floats.
+    bool hasBytes = false;
+    tableDifference(db.handle, "byte_values", hasBytes, rc);
+    if (rc != SQLITE_OK) return fail(db, rc, path);
+    if (hasBytes) {
+        rc = sqlite3_prepare_v2(db.handle, "SELECT key, value FROM byte_values", -1, &all, nullptr);
+        if (rc != SQLITE_OK) return fail(db, rc, path);
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW)
+            if (sqlite3_column_type(all, 1) == SQLITE_BLOB)  // anything else was not written by the game
+                result.values.bytes.emplace_back(columnBytes(all, 0), columnBytes(all, 1));
+        sqlite3_finalize(all);
+        if (rc != SQLITE_DONE) return fail(db, rc, path);
+    }
 
     auto cannotWrite = [&](int code, std::string why) {
         result.fault = faultOf(code, sqlite3_system_errno(db.handle), path);
@@ -215,6 +282,7 @@ Opened openDb(const std::string& path, PrefsDb& db) {
         rc = sqlite3_prepare_v3(db.handle, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                                 &db.remove, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, path);
+    prepareBytes(db);  // (a file held by another program makes its table later)
     result.outcome = Outcome::Ok;
     return result;
 }
@@ -319,21 +387,16 @@ std::optional<std::pair<std::string, std::string>> keyAndValueColumns(sqlite3* d
     return std::pair{key, value};
 }
 
-// Every value of a damaged or foreign store that can still be read. Rows are read in rowid
-// order; where a damaged page stops the walk, it starts again one rowid further on, until it
-// lands past the page, so that only the rows on damaged pages are lost. Takes over `db`.
-std::vector<std::pair<std::string, float>> salvage(sqlite3* db) {
-    std::vector<std::pair<std::string, float>> out;
-    auto columns = db ? keyAndValueColumns(db) : std::nullopt;
+// Walks the rows of `sql` (a query of rowid and two columns, "WHERE rowid >= ?1 ORDER BY rowid")
+// in rowid order, handing each to `row`; where a damaged page stops the walk, it starts again one
+// rowid further on, until it lands past the page, so that only the rows on damaged pages are lost.
+template <class Row>
+void walkRows(sqlite3* db, const std::string& sql, Row row) {
     sqlite3_stmt* rows = nullptr;
-    if (!columns || sqlite3_prepare_v2(db, ("SELECT rowid, " + sqlIdentifier(columns->first) + ", " + sqlIdentifier(columns->second) +
-                                            " FROM prefs WHERE rowid >= ?1 ORDER BY rowid").c_str(),
-                                       -1, &rows, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) {
         sqlite3_finalize(rows);
-        sqlite3_close(db);
-        return out;
+        return;
     }
-    std::set<std::string> seen;
     constexpr int kMaxMisses = 10000;  // rowids tried in a row past damage before giving up
     sqlite3_int64 next = 1;            // the store's rows have the rowids SQLite gives, from 1 up
     for (int misses = 0; misses < kMaxMisses && next < std::numeric_limits<sqlite3_int64>::max(); ++misses, ++next) {
@@ -345,23 +408,45 @@ std::vector<std::pair<std::string, float>> salvage(sqlite3* db) {
             if (rowid < next) break;  // out of order: a damaged page, stepped over below
             misses = 0;
             next = rowid;
-            if (sqlite3_column_type(rows, 1) != SQLITE_TEXT) continue;
-            std::optional<float> value = valueOf(rows, 2);
-            if (!value) continue;
-            auto text = static_cast<const char*>(sqlite3_column_blob(rows, 1));
-            std::string key(text ? text : "", size_t(sqlite3_column_bytes(rows, 1)));
-            if (seen.insert(key).second) out.emplace_back(std::move(key), *value);
+            row(rows);
         }
         if (rc == SQLITE_DONE) break;
     }
     sqlite3_finalize(rows);
+}
+
+// Every value of a damaged or foreign store that can still be read: the floats of its table
+// prefs, and the byte values of its table byte_values (a byte value whose pages are damaged
+// may come back cut or changed: whoever reads it checks it). Takes over `db`.
+Values salvage(sqlite3* db) {
+    Values out;
+    if (!db) return out;
+    if (auto columns = keyAndValueColumns(db)) {
+        std::set<std::string> seen;
+        walkRows(db,
+                 "SELECT rowid, " + sqlIdentifier(columns->first) + ", " + sqlIdentifier(columns->second) +
+                     " FROM prefs WHERE rowid >= ?1 ORDER BY rowid",
+                 [&](sqlite3_stmt* rows) {
+                     if (sqlite3_column_type(rows, 1) != SQLITE_TEXT) return;
+                     std::optional<float> value = valueOf(rows, 2);
+                     if (!value) return;
+                     std::string key = columnBytes(rows, 1);
+                     if (seen.insert(key).second) out.floats.emplace_back(std::move(key), *value);
+                 });
+    }
+    std::set<std::string> seen;
+    walkRows(db, "SELECT rowid, key, value FROM byte_values WHERE rowid >= ?1 ORDER BY rowid", [&](sqlite3_stmt* rows) {
+        if (sqlite3_column_type(rows, 1) != SQLITE_TEXT || sqlite3_column_type(rows, 2) != SQLITE_BLOB) return;
+        std::string key = columnBytes(rows, 1);
+        if (seen.insert(key).second) out.bytes.emplace_back(std::move(key), columnBytes(rows, 2));
+    });
     sqlite3_close(db);
     return out;
 }
 
 // Salvage from a file: walked in a copy in memory, which also reads a file of another version
 // and leaves the file as it is; a file too large to copy is walked through a read-only connection.
-std::vector<std::pair<std::string, float>> salvageFile(const std::string& path) {
+Values salvageFile(const std::string& path) {
     if (std::optional<std::string> bytes = readWhole(path)) return salvage(openImage(std::move(*bytes)));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -460,14 +545,28 @@ int upsert(PrefsDb& db, const std::string& key, float value) {
     return rc;
 }
 
+// One byte value written through the prepared statement; the result code of the step.
+int upsertBytes(PrefsDb& db, const std::string& key, const std::string& bytes) {
+    sqlite3_stmt* s = db.upsertBytes;
+    bindKey(s, key);
+    sqlite3_bind_blob64(s, 2, bytes.data(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc;
+}
+
 // Writes every value in one transaction. False, with nothing written, if any write fails.
-bool writeAll(PrefsDb& db, const std::vector<std::pair<std::string, float>>& values) {
-    if (sqlite3_exec(db.handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    for (auto& [key, value] : values)
-        if (upsert(db, key, value) != SQLITE_DONE) {
-            sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
+bool writeAll(PrefsDb& db, const Values& values) {
+    if (!prepareBytes(db) || sqlite3_exec(db.handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    bool ok = true;
+    for (auto& [key, value] : values.floats) ok = ok && upsert(db, key, value) == SQLITE_DONE;
+    for (auto& [key, bytes] : values.bytes) ok = ok && upsertBytes(db, key, bytes) == SQLITE_DONE;
+    if (!ok) {
+        sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
     return sqlite3_exec(db.handle, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -491,7 +590,8 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
         replace(opened.fault, opened.error, salvageFile(path_));
         return;
     }
-    for (auto& [key, value] : opened.values) loadValue(std::move(key), value);
+    for (auto& [key, value] : opened.values.floats) loadValue(std::move(key), value);
+    for (auto& [key, bytes] : opened.values.bytes) loadBytes(std::move(key), std::move(bytes));
     if (opened.outcome != Outcome::Ok) {
         logError("Store file " + path_ + " cannot be used (" + opened.error + "); values are kept in memory only");
         report({opened.fault});
@@ -500,9 +600,9 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
     db_ = std::move(db);
 }
 
-bool FilePrefs::replace(StoreFault fault, const std::string& why,
-                        const std::vector<std::pair<std::string, float>>& values) {
-    for (auto& [key, value] : values) loadValue(key, value);
+bool FilePrefs::replace(StoreFault fault, const std::string& why, const detail::Values& values) {
+    for (auto& [key, value] : values.floats) loadValue(key, value);
+    for (auto& [key, bytes] : values.bytes) loadBytes(key, bytes);
     db_.reset();
     const bool damaged = fault == StoreFault::Damaged;
     const std::string what = "Store file " + path_ + (damaged ? " is damaged (" : " is of another layout or version (") +
@@ -534,6 +634,32 @@ bool FilePrefs::replace(StoreFault fault, const std::string& why,
 FilePrefs::~FilePrefs() = default;
 
 bool FilePrefs::isPersistent() const { return db_ != nullptr; }
+
+bool FilePrefs::persistSetBytes(const std::string& key, const std::string& bytes) {
+    if (!db_) return false;
+    if (!prepareBytes(*db_) || upsertBytes(*db_, key, bytes) != SQLITE_DONE) {
+        logError("Store file " + path_ + ": cannot write \"" + key + "\" (" + db_->message() +
+                 "); the value is kept in memory only");
+        report({faultOf(sqlite3_extended_errcode(db_->handle), sqlite3_system_errno(db_->handle), path_)});
+        return false;
+    }
+    if (onCommitted_) onCommitted_();
+    return true;
+}
+
+void FilePrefs::persistDeleteBytes(const std::string& key) {
+    if (!db_ || !prepareBytes(*db_)) return;
+    sqlite3_stmt* s = db_->removeBytes;
+    bindKey(s, key);
+    const bool deleted = sqlite3_step(s) == SQLITE_DONE;
+    if (!deleted) {
+        logError("Store file " + path_ + ": cannot delete \"" + key + "\" (" + db_->message() + ")");
+        report({faultOf(sqlite3_extended_errcode(db_->handle), sqlite3_system_errno(db_->handle), path_)});
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (deleted && onCommitted_) onCommitted_();
+}
 
 bool FilePrefs::persistSet(const std::string& key, float value) {
     if (!db_) return false;

@@ -1,6 +1,8 @@
 #pragma once
-// A store kept in one SQLite file. Every value is loaded at open; every change is written
-// through in its own transaction, committed before setFloat / deleteKey return.
+// A store kept in one SQLite file: the floats in the table prefs, the byte values in the table
+// byte_values (made at the first open that can write, so that a store of an earlier build opens
+// as it is, and an earlier build opens this one). Every value is loaded at open; every change is
+// written through in its own transaction, committed before setFloat / setBytes / deleteKey return.
 //
 // Failures never stop the game. A file that cannot be opened or written (a folder in its place, a
 // missing folder, a file or folder that may not be written, a full disk) is reported with
@@ -9,7 +11,7 @@
 // open (a write is tried and rolled back) is reported then, not at the first high score.
 //
 // A damaged file (SQLite's integrity check at open, or an empty file with a journal left beside
-// it) gives every value that can still be read (from the journal's copy of the pages, for an
+// it) gives every value that can still be read, byte values included, (from the journal's copy of the pages, for an
 // empty file) to a fresh file that takes its place, and is kept as FILE.corrupt-<n>. A file of
 // another layout or version (a header this build may not write, a table prefs with other
 // columns, another program's tables) is treated alike and kept as FILE.old-<n>. Neither name is
@@ -27,7 +29,13 @@ namespace zw {
 
 namespace detail {
 struct PrefsDb;
-}
+// The values of a store: its floats (table prefs) and its byte values (table byte_values).
+struct Values {
+    std::vector<std::pair<std::string, float>> floats;
+    std::vector<std::pair<std::string, std::string>> bytes;
+    size_t size() const { return floats.size() + bytes.size(); }
+};
+}  // namespace detail
 
 class FilePrefs final : public Prefs {
 public:
@@ -51,10 +59,12 @@ public:
 
 private:
     bool persistSet(const std::string& key, float value) override;
+    void persistDelete(const std::string& key) override;
+    bool persistSetBytes(const std::string& key, const std::string& bytes) override;
+    void persistDeleteBytes(const std::string& key) override;
     // Takes `values` into memory, sets the file aside and starts a fresh one holding them.
     // False if it could not (the values then live in memory only).
-    bool replace(StoreFault fault, const std::string& why, const std::vector<std::pair<std::string, float>>& values);
-    void persistDelete(const std::string& key) override;
+    bool replace(StoreFault fault, const std::string& why, const detail::Values& values);
 
     std::string path_;
     std::unique_ptr<detail::PrefsDb> db_;

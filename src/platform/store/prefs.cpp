@@ -46,6 +46,29 @@ void Prefs::deleteKey(std::string_view key) {
     persistDelete(name);
 }
 
+std::optional<std::string> Prefs::getBytes(std::string_view key) const {
+    auto it = bytes_.find(key);
+    if (it == bytes_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool Prefs::setBytes(std::string_view key, std::string bytes) {
+    auto it = bytes_.find(key);
+    if (it == bytes_.end())
+        it = bytes_.emplace(std::string(key), std::move(bytes)).first;
+    else
+        it->second = std::move(bytes);
+    return persistSetBytes(it->first, it->second);
+}
+
+void Prefs::deleteBytes(std::string_view key) {
+    auto it = bytes_.find(key);
+    if (it == bytes_.end()) return;
+    std::string name = it->first;
+    bytes_.erase(it);
+    persistDeleteBytes(name);
+}
+
 std::optional<StoreReport> Prefs::takeReport() {
     if (reports_.empty()) return std::nullopt;
     StoreReport r = std::move(reports_.front());

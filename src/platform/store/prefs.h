@@ -1,5 +1,6 @@
 #pragma once
-// The persistent key-value store of 32-bit floats that game code reads and writes.
+// The persistent key-value store of 32-bit floats that game code reads and writes, and beside
+// them a few byte values (the game in progress is kept as one).
 //
 // Every store keeps all its values in memory; reads never touch the disk. A store on a file
 // (FilePrefs, file_prefs.h) also writes each change through to the file before the call returns.
@@ -79,6 +80,15 @@ public:
     // Every key and value, sorted by key (the runner's state dump prints them).
     std::vector<std::pair<std::string, float>> entries() const;
 
+    // Byte values live under keys of their own, apart from the floats (entries() lists only
+    // floats, and a key may name one of each). A write replaces the whole value: a store on a
+    // file commits it in one transaction, so that the file holds the old bytes or the new ones,
+    // never a part of either.
+    std::optional<std::string> getBytes(std::string_view key) const;
+    // False when the bytes could not be kept (as setFloat): they are then held in memory only.
+    bool setBytes(std::string_view key, std::string bytes);
+    void deleteBytes(std::string_view key);
+
     // The oldest report the start menu has not taken yet; each report is taken once.
     std::optional<StoreReport> takeReport();
     // Queues a report for the player. The same fault (replaced or not) is told once per store:
@@ -90,12 +100,16 @@ protected:
     // returns whether it could.
     virtual bool persistSet(const std::string& key, float value) { (void)key, (void)value; return true; }
     virtual void persistDelete(const std::string& key) { (void)key; }
+    virtual bool persistSetBytes(const std::string& key, const std::string& bytes) { (void)key, (void)bytes; return true; }
+    virtual void persistDeleteBytes(const std::string& key) { (void)key; }
 
     // Fills the in-memory values without writing them anywhere (used when a file is loaded).
     void loadValue(std::string key, float value) { values_[std::move(key)] = value; }
+    void loadBytes(std::string key, std::string bytes) { bytes_[std::move(key)] = std::move(bytes); }
 
 private:
     std::map<std::string, float, std::less<>> values_;
+    std::map<std::string, std::string, std::less<>> bytes_;
     std::set<std::string, std::less<>> unkept_;
     mutable std::set<std::string, std::less<>> refused_;  // keys whose value was read as absent, logged
     std::deque<StoreReport> reports_;
