@@ -13,9 +13,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 check_installed "$prefix"
 check_icons "$prefix"
 for f in share/applications/org.zwquiz.ZWQuiz.desktop share/metainfo/org.zwquiz.ZWQuiz.metainfo.xml \
-         share/doc/zwquiz/CREDITS.md share/doc/zwquiz/README.md; do
+         share/doc/zwquiz/CREDITS.md share/doc/zwquiz/README.md share/doc/zwquiz/copyright \
+         share/doc/zwquiz/changelog.gz; do
     [ -s "$prefix/$f" ] || fail "no $f"
 done
+check_manual "$prefix/share/man/man6/zwquiz.6.gz" "$prefix/bin/zwquiz"
 # The authors' notes in the asset folders stay in the source tree.
 ! find "$prefix/share/zwquiz" -name '*.md' | grep -q . || fail "notes installed among the assets"
 echo "install into a prefix: ok"

@@ -1,6 +1,7 @@
 # Checks on an installed copy of the game, sourced by the install and package tests.
-# check_installed ROOT: ROOT/bin/zwquiz and ROOT/share/... as `cmake --install --prefix ROOT` or
-# the package (ROOT = its usr/) put them.
+# check_installed ROOT [GAMES ASSETS]: ROOT/bin/zwquiz and its assets in ROOT/share/zwquiz as
+# `cmake --install --prefix ROOT` puts them, or the folders GAMES and ASSETS below ROOT instead
+# (the package's games/ and share/games/zwquiz, ROOT being its usr/).
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -16,10 +17,11 @@ print(title["text"])'
 }
 
 check_installed() {
-    local root="$1" bin="$1/bin/zwquiz"
-    local away; away="$(mktemp -d)"
-    [ -x "$bin" ] || fail "no executable at bin/zwquiz"
-    [ -f "$root/share/zwquiz/scenes/ZW_StartMenu.json" ] || fail "no assets in share/zwquiz"
+    local root="$1" games="${2:-bin}" assets="${3:-share/zwquiz}"
+    local bin="$root/$games/zwquiz" away
+    away="$(mktemp -d)"
+    [ -x "$bin" ] || fail "no executable at $games/zwquiz"
+    [ -f "$root/$assets/scenes/ZW_StartMenu.json" ] || fail "no assets in $assets"
 
     # Started from an unrelated folder, with nothing pointing it at its assets, it reaches the start menu.
     local title
@@ -28,7 +30,7 @@ check_installed() {
     [ "$title" = "ZW 問答" ] || fail "start menu title '$title'"
     # ... from the installed assets, not from the tree it was built from: a change to the installed
     # copy shows.
-    sed -i 's/"text": "ZW 問答"/"text": "ZW 問答 installed"/' "$root/share/zwquiz/scenes/ZW_StartMenu.json"
+    sed -i 's/"text": "ZW 問答"/"text": "ZW 問答 installed"/' "$root/$assets/scenes/ZW_StartMenu.json"
     title="$(cd "$away" && env -u ZW_ASSETS "$bin" --headless --seconds 1 --dump - 2>/dev/null | menu_title)"
     [ "$title" = "ZW 問答 installed" ] || fail "the installed game read its start menu elsewhere ('$title')"
 
@@ -59,4 +61,24 @@ check_icons() {
             || fail "no ${size}x${size} icon"
     done
     grep -qx "Icon=$id" "$root/share/applications/$id.desktop" || fail "the menu entry names another icon"
+}
+
+# check_manual PAGE GAME: the manual page renders without a warning and names every command and
+# option that GAME's --help lists.
+check_manual() {
+    local page="$1" game="$2" text warnings name
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "the manual page does not render cleanly: $warnings"
+    text="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null | col -b)"
+    echo "$text" | grep -q '^NAME' || fail "the manual page did not render"
+    local help; help="$("$game" --help)"
+    # Commands: the usage lines' "zwquiz NAME"; options: every --long one and the short -h.
+    local names
+    names="$(echo "$help" | sed -n 's/^ *\(usage: \)\{0,1\}zwquiz \([a-z][a-z]*\).*/\2/p' | sort -u)
+$(echo "$help" | grep -o -- '--[a-z][a-z-]*' | sort -u)
+-h"
+    [ "$(echo "$names" | grep -c .)" -gt 10 ] || fail "could not read the commands and options from --help"
+    for name in $names; do
+        echo "$text" | grep -qE -- "(^|[^a-z-])$name([^a-z-]|\$)" || fail "the manual page does not name $name"
+    done
 }

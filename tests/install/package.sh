@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package that the package preset builds: its control fields, its files, its
-# dependencies (every linked library's package, the libraries loaded by name, the fonts), and
-# the game unpacked from it running from another folder.
+# dependencies (every linked library's package, the libraries loaded by name, the fonts), the
+# game unpacked from it into a temporary root running from /usr/games there, and its manual page.
 # Usage: package.sh PACKAGE_BUILD_DIR VERSION
 set -euo pipefail
 build="$1" version="$2"
@@ -15,18 +15,25 @@ trap 'rm -rf "$tmp"' EXIT
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = zwquiz ] && [ "$(field Version)" = "$version" ] && [ "$(field Section)" = games ] \
     || fail "control fields: $(dpkg-deb --field "$deb")"
+# The maintainer and home page are the build's settings.
+cache="$build/CMakeCache.txt"
+setting() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
+[ "$(field Maintainer)" = "$(setting ZW_MAINTAINER)" ] && [ "$(field Homepage)" = "$(setting ZW_HOMEPAGE)" ] \
+    || fail "Maintainer '$(field Maintainer)' or Homepage '$(field Homepage)' is not the build's setting"
 
-# The files: the game, its assets (every file of assets/ but the authors' notes), the menu entry,
-# metainfo, icons and documents under usr/, and nothing else (no headers, libraries, tests).
+# The files: the game in usr/games, its assets (every file of assets/ but the authors' notes) in
+# usr/share/games/zwquiz, the menu entry, metainfo, icons, manual page and documents, and nothing
+# else (no headers, libraries, tests).
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort > "$tmp/files"
 {
-    echo usr/bin/zwquiz
-    (cd "$source_dir/assets" && find . -type f ! -name '*.md' | sed 's|^\./|usr/share/zwquiz/|')
+    echo usr/games/zwquiz
+    (cd "$source_dir/assets" && find . -type f ! -name '*.md' | sed 's|^\./|usr/share/games/zwquiz/|')
+    echo usr/share/man/man6/zwquiz.6.gz
     echo usr/share/applications/org.zwquiz.ZWQuiz.desktop
     echo usr/share/metainfo/org.zwquiz.ZWQuiz.metainfo.xml
     echo usr/share/icons/hicolor/scalable/apps/org.zwquiz.ZWQuiz.svg
     for size in 16 22 24 32 48 64 128 256 512; do echo "usr/share/icons/hicolor/${size}x${size}/apps/org.zwquiz.ZWQuiz.png"; done
-    printf 'usr/share/doc/zwquiz/%s\n' CREDITS.md README.md question-lists.md
+    printf 'usr/share/doc/zwquiz/%s\n' CREDITS.md README.md question-lists.md copyright changelog.gz
 } | sort > "$tmp/expected"
 diff -u "$tmp/expected" "$tmp/files" || fail "the package's files differ from the expected list"
 
@@ -40,8 +47,8 @@ owner() {
 depends="$(field Depends)"
 echo "Depends: $depends"
 names="$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')"
-dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$tmp" ./usr/bin/zwquiz
-needed="$(readelf -d "$tmp/usr/bin/zwquiz" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$tmp" ./usr/games/zwquiz
+needed="$(readelf -d "$tmp/usr/games/zwquiz" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
 # The libraries loaded by name stay out of the game's start.
 ! echo "$needed" | grep -E '^lib(curl|minizip|xlsxwriter)\.' || fail "the game links a library it should load by name"
 for soname in $needed; do
@@ -58,6 +65,7 @@ done
 
 # Unpacked as dpkg would install it, the game runs from its own folders.
 dpkg-deb -x "$deb" "$tmp/root"
-check_installed "$tmp/root/usr"
+check_installed "$tmp/root/usr" games share/games/zwquiz
 check_icons "$tmp/root/usr"
+check_manual "$tmp/root/usr/share/man/man6/zwquiz.6.gz" "$tmp/root/usr/games/zwquiz"
 echo "package: ok ($(stat -c %s "$deb") bytes)"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "components/player_settings.h"
@@ -111,6 +112,44 @@ TEST_F(SettingsScreen, EverySwitchSaysWhatItIsAndIsKeptAcrossARestart) {
     ASSERT_TRUE(h->tap("Canvas/Rows/ReducedMotion"));
     EXPECT_EQ(h->engine().textScale(), 1);
     EXPECT_FALSE(h->engine().reducedMotion());
+}
+
+// 關於, from the settings: every licence the repository's files are under is named, and the back
+// button and the back key return to the settings.
+TEST_F(SettingsScreen, AboutNamesEveryLicenceAndGoesBackToTheSettings) {
+    auto h = run();
+    ASSERT_TRUE(h->load("ZW_Settings"));
+    h->seconds(0.6);
+    ASSERT_TRUE(h->tap("Canvas/AboutButton"));
+    ASSERT_TRUE(h->runUntil([&] { return h->engine().sceneName() == "ZW_About"; }, 1));
+    h->frame();
+    std::string shown;
+    h->engine().forEachObject(
+        [&](GameObject& o) {
+            if (auto* t = o.getComponent<Text>()) shown += t->text + "\n";
+        },
+        false);
+    // The licence files beside the assets, by the name the page gives each.
+    const std::map<std::string, std::string> names = {
+        {"LICENSE", "MIT"}, {"CC-BY-4.0.txt", "CC BY 4.0"}, {"OFL-1.1.txt", "SIL Open Font License 1.1"}};
+    const fs::path root = fs::path(assetPath("scenes")).parent_path().parent_path();
+    std::vector<fs::path> files = {root / "LICENSE"};
+    for (auto& e : fs::directory_iterator(root / "LICENSES")) files.push_back(e.path());
+    for (const fs::path& f : files) {
+        SCOPED_TRACE(f.string());
+        auto name = names.find(f.filename().string());
+        ASSERT_NE(name, names.end()) << "a licence file the page does not know";
+        EXPECT_NE(shown.find(name->second), std::string::npos) << shown;
+    }
+
+    ASSERT_TRUE(h->tap("Canvas/BackButton"));
+    ASSERT_TRUE(h->runUntil([&] { return h->engine().sceneName() == "ZW_Settings"; }, 1));
+    h->seconds(0.6);
+    ASSERT_TRUE(h->tap("Canvas/AboutButton"));
+    ASSERT_TRUE(h->runUntil([&] { return h->engine().sceneName() == "ZW_About"; }, 1));
+    h->frame();
+    h->key(Key::Escape);
+    EXPECT_TRUE(h->runUntil([&] { return h->engine().sceneName() == "ZW_Settings"; }, 1));
 }
 
 TEST(PlayerSettings, ASwitchIsOnOnlyWhenStoredAsOne) {

@@ -314,6 +314,8 @@ TEST_P(EveryScreen, Menus) {
     check("the start menu");
     load("ZW_Settings");
     check("the settings");
+    load("ZW_About");
+    check("the licences");
     prefs().setFloat("ZW_Game1HighScore", 2725);
     load("ZW_LevelSelect");
     check("the level list");

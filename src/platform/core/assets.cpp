@@ -10,9 +10,10 @@ namespace zw {
 
 namespace {
 
-// The asset folder of an installed copy: ZW_INSTALLED_ASSETS (the data folder as seen from the
-// folder of programs, "../share/zwquiz") taken from the running executable's own folder, if
-// that folder has scenes in it. Empty when there is none, as in a build tree.
+// The asset folder of an installed copy: ZW_INSTALLED_ASSETS (the asset folder as seen from the
+// folder of programs, "../share/zwquiz" or "../share/games/zwquiz") taken from the running
+// executable's own folder, if that folder has scenes in it. Empty when there is none, as in a
+// build tree.
 std::string installedAssetDir() {
 #if defined(ZW_INSTALLED_ASSETS) && defined(__linux__) && !defined(__EMSCRIPTEN__)
     namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #pragma once
 // Where packaged assets live, for the current context: the folder set with setAssetDir, else
 // ZW_ASSETS from the environment, else the installed assets found from the executable's own
-// folder (bin/../share/zwquiz), else the source tree's own assets folder (a build tree; on the
-// web, the page's preloaded /assets).
+// folder (bin/../share/zwquiz, or games/../share/games/zwquiz in the package), else the folder the
+// build gives (the source tree's assets in a build tree; on the web, the page's preloaded /assets).
 #include <map>
 #include <string>
 

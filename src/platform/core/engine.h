@@ -163,7 +163,7 @@ public:
     LogSinks& log() { return log_; }
     std::mt19937_64& randomGenerator() { return random_; }
     // The asset folder: the one set, else ZW_ASSETS from the environment, else an installed
-    // copy's (share/zwquiz beside the executable's bin/), else the build's.
+    // copy's (found from the executable's folder), else the build's.
     std::string assetDir() const;
     void setAssetDir(std::string dir);  // empty: back to the default
     // Changes whenever the asset folder does, so that caches of assets know to start over.
