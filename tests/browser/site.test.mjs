@@ -59,3 +59,12 @@ test("the service worker keeps every file of the game once, and only files that 
   const packs = JSON.parse(stream.match(/const PACKS = (\{.*?\});\s*\/\//s)[1]).packs.map((p) => p.file);
   for (const p of packs) assert.ok(listed.includes(p), `${p} is not kept`);
 });
+
+// The 關於 screen says the licences' full texts are in the site's licenses/ folder.
+test("the site carries the licence texts that 關於 points to", () => {
+  for (const name of ["LICENSE.txt", "CREDITS.md", "CC-BY-4.0.txt", "OFL-1.1.txt"]) {
+    const file = path.join(site, "licenses", name);
+    assert.ok(fs.existsSync(file) && fs.statSync(file).size > 0, `licenses/${name}`);
+  }
+  assert.match(fs.readFileSync(path.join(site, "licenses/LICENSE.txt"), "utf8"), /MIT License/);
+});

@@ -93,6 +93,15 @@ def main():
         if not out.exists() or out.stat().st_mtime < Path(__file__).stat().st_mtime:
             make_icon(source, font, out, size)
 
+    # The licence texts that the 關於 screen points to (licenses/), as the desktop's package has them.
+    licences = site / "licenses"
+    shutil.rmtree(licences, ignore_errors=True)
+    licences.mkdir()
+    shutil.copyfile(source / "LICENSE", licences / "LICENSE.txt")
+    shutil.copyfile(source / "CREDITS.md", licences / "CREDITS.md")
+    for text in sorted((source / "LICENSES").glob("*.txt")):
+        shutil.copyfile(text, licences / text.name)
+
     manifest = {
         "name": NAME,
         "short_name": NAME,
